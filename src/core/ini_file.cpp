@@ -1,0 +1,2 @@
+// Placeholder until the settings store lands.
+#include "core/ini_file.h"
