@@ -1,0 +1,45 @@
+#include "gui/support/scripted_prompts.h"
+
+#include <QTest>
+
+namespace Pitwright::Testing {
+
+bool ScriptedPrompts::confirm(QWidget*, const QString& text) {
+    record("confirm", text);
+    if (confirmAnswers.empty()) {
+        unexpected << "confirm: " + text;
+        QTest::qFail(qPrintable("unexpected question: " + text), __FILE__, __LINE__);
+        return false;
+    }
+    const bool answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return answer;
+}
+
+QString ScriptedPrompts::fileDialog(const QString& kind, const QString& title,
+                                    const QString& folder, const QString& filter) {
+    record(kind, title);
+    lastDialogTitle = title;
+    lastDialogFolder = folder;
+    lastDialogFilter = filter;
+    if (fileAnswers.empty()) {
+        unexpected << kind + ": " + title;
+        QTest::qFail(qPrintable("unexpected file dialog: " + title), __FILE__, __LINE__);
+        return QString();
+    }
+    const QString answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+QString ScriptedPrompts::openFileName(QWidget*, const QString& title, const QString& folder,
+                                      const QString& filter) {
+    return fileDialog("open", title, folder, filter);
+}
+
+QString ScriptedPrompts::saveFileName(QWidget*, const QString& title, const QString& folder,
+                                      const QString& filter) {
+    return fileDialog("save", title, folder, filter);
+}
+
+}  // namespace Pitwright::Testing

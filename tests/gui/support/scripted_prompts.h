@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+#include "gui/app/prompts.h"
+
+namespace Pitwright::Testing {
+
+// Prompts for tests: records every box and dialog as "kind: text", answers
+// questions and file dialogs from queues, and fails the test on a question
+// or dialog that nobody queued an answer for.
+class ScriptedPrompts : public Prompts {
+public:
+    void error(QWidget*, const QString& text) override { record("error", text); }
+    void information(QWidget*, const QString& text) override { record("information", text); }
+    void plain(QWidget*, const QString& text) override { record("plain", text); }
+    bool confirm(QWidget*, const QString& text) override;
+    QString openFileName(QWidget*, const QString& title, const QString& folder,
+                         const QString& filter) override;
+    QString saveFileName(QWidget*, const QString& title, const QString& folder,
+                         const QString& filter) override;
+    void beep() override { record("beep", QString()); }
+
+    // Queue answers.
+    void answerConfirm(bool yes) { confirmAnswers.push_back(yes); }
+    void answerFileDialog(const QString& path) { fileAnswers.push_back(path); }  // "" = cancel
+
+    // Everything shown so far, oldest first: "error: Unable to patch GP2".
+    QStringList shown;
+    // The last file dialog's title, folder and filter.
+    QString lastDialogTitle, lastDialogFolder, lastDialogFilter;
+    // Set when a question or dialog came with no answer queued.
+    QStringList unexpected;
+
+    void clear() { shown.clear(); unexpected.clear(); }
+
+private:
+    void record(const QString& kind, const QString& text) { shown << kind + ": " + text; }
+    QString fileDialog(const QString& kind, const QString& title, const QString& folder,
+                       const QString& filter);
+    std::deque<bool> confirmAnswers;
+    std::deque<QString> fileAnswers;
+};
+
+}  // namespace Pitwright::Testing
