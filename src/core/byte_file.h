@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace Pitwright {
+
+// One open of a file of bytes, closed when it goes out of scope. Used by the
+// value accessors of GP2.EXE and of layout files, which open, position, move
+// single bytes and close on every call.
+class ByteFile {
+public:
+    enum class Mode { Read, Patch };
+
+    // Read opens read-only. Patch opens an existing file for update without
+    // creating or truncating it, and refuses a file that carries no write
+    // permission bit at all (the read-only attribute, honoured even for root).
+    // On failure the file is not open and error() says why.
+    ByteFile(const std::filesystem::path& path, Mode mode);
+    ~ByteFile();
+    ByteFile(const ByteFile&) = delete;
+    ByteFile& operator=(const ByteFile&) = delete;
+
+    bool isOpen() const { return file_ != nullptr; }
+    const std::string& error() const { return error_; }
+    // Length of the file when it was opened.
+    std::uint64_t size() const { return size_; }
+
+    // Both refuse any offset at or past the end of the file, so a patch never
+    // extends it.
+    bool readByte(std::uint64_t offset, std::uint8_t& byte);
+    bool writeByte(std::uint64_t offset, std::uint8_t byte);
+    // Flushes and closes; false when the last writes did not reach the file.
+    bool close();
+
+private:
+    bool seek(std::uint64_t offset);
+
+    std::FILE* file_ = nullptr;
+    std::uint64_t size_ = 0;
+    std::string error_;
+};
+
+// True when the file exists and has no write permission bit for anyone.
+bool isWriteProtected(const std::filesystem::path& path);
+
+}  // namespace Pitwright

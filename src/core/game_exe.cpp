@@ -1,0 +1,175 @@
+#include "core/game_exe.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/byte_file.h"
+
+namespace Pitwright {
+
+namespace {
+
+// SVGA offsets of the words 1..58 lie 1285000 past the slots of a layout
+// file; this is the part that differs per index.
+constexpr std::array<std::uint16_t, LayoutValueCount> SvgaWordOffsetsFrom1285000{
+    0,   300, 304, 316, 320, 324, 328, 332, 336, 340, 344, 348, 352, 356, 360,
+    364, 368, 372, 376, 420, 424, 380, 384, 388, 392, 396, 400, 404, 408, 412,
+    416, 244, 248, 252, 256, 260, 264, 268, 272, 276, 280, 284, 288, 292, 296,
+    308, 312, 436, 440, 428, 432, 444, 448, 452, 456, 460, 464, 468, 472};
+
+constexpr std::uint32_t SvgaLcdOffset = 1285753;
+constexpr std::uint32_t VgaLcdOffset = 1284512;
+
+constexpr DamageGaugeParts makeParts(CockpitResolution resolution) {
+    constexpr std::array<std::array<int, 4>, 10> distances{{
+        // SVGA x, y, VGA x, y
+        {3, 0, 2, 0},
+        {5, 36, 2, 15},
+        {0, 30, 0, 12},
+        {16, 30, 8, 12},
+        {0, 5, 0, 2},
+        {17, 5, 8, 2},
+        {8, 8, 4, 4},
+        {8, 21, 4, 9},
+        {8, 8, 4, 4},
+        {8, 21, 4, 9},
+    }};
+    const bool svga = resolution == CockpitResolution::SVGA;
+    const std::uint32_t first = 1285500 - (svga ? 0 : GameExeLayoutTable::VgaShift);
+    DamageGaugeParts parts{};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::uint32_t x = first + 8 * static_cast<std::uint32_t>(i);
+        parts[i] = {x, distances[i][svga ? 0 : 2], x + 4, distances[i][svga ? 1 : 3]};
+    }
+    return parts;
+}
+
+constexpr DamageGaugeParts SvgaParts = makeParts(CockpitResolution::SVGA);
+constexpr DamageGaugeParts VgaParts = makeParts(CockpitResolution::VGA);
+
+bool isDamageGaugeIndex(int index) { return index == 57 || index == 58; }
+
+int partDistance(const DamageGaugePart& part, int index) {
+    return index == 57 ? part.xDistance : part.yDistance;
+}
+
+std::uint32_t partOffset(const DamageGaugePart& part, int index) {
+    return index == 57 ? part.xOffset : part.yOffset;
+}
+
+void checkIndex(int index) {
+    if (index < 0 || index >= LayoutValueCount)
+        throw GameExeError("layout index out of range: " + std::to_string(index));
+}
+
+}  // namespace
+
+std::int64_t roundHalfToEven(std::int64_t numerator, std::int64_t denominator) {
+    const std::int64_t quotient = numerator / denominator;
+    const std::int64_t twiceRemainder = 2 * (numerator % denominator);
+    if (twiceRemainder > denominator) return quotient + 1;
+    if (twiceRemainder == denominator) return quotient % 2 == 0 ? quotient : quotient + 1;
+    return quotient;
+}
+
+std::uint32_t GameExeLayoutTable::offset(CockpitResolution resolution, int index) {
+    checkIndex(index);
+    const bool svga = resolution == CockpitResolution::SVGA;
+    if (index == 0) return svga ? SvgaLcdOffset : VgaLcdOffset;
+    const std::uint32_t svgaOffset = 1285000 + SvgaWordOffsetsFrom1285000[static_cast<std::size_t>(index)];
+    return svga ? svgaOffset : svgaOffset - VgaShift;
+}
+
+const DamageGaugeParts& GameExeLayoutTable::damageGaugeParts(CockpitResolution resolution) {
+    return resolution == CockpitResolution::SVGA ? SvgaParts : VgaParts;
+}
+
+int GameExeLayoutTable::lcdMinimumY(CockpitResolution resolution) {
+    return resolution == CockpitResolution::SVGA ? 0 : 126;
+}
+
+int GameExeLayoutTable::lcdMaximumY(CockpitResolution resolution) {
+    return resolution == CockpitResolution::SVGA ? 537 : 381;
+}
+
+std::uint8_t GameExeLayoutTable::encodeLcdY(CockpitResolution resolution, int y) {
+    // SVGA: Y x 0.475, done in whole numbers so that the halves are exact.
+    const std::int64_t byte = resolution == CockpitResolution::SVGA
+                                  ? roundHalfToEven(std::int64_t{y} * 475, 1000)
+                                  : std::int64_t{y} - 126;
+    return static_cast<std::uint8_t>(byte);
+}
+
+int GameExeLayoutTable::decodeLcdByte(CockpitResolution resolution, std::uint8_t byte) {
+    // SVGA: b x 2.10526
+    return resolution == CockpitResolution::SVGA
+               ? static_cast<int>(roundHalfToEven(std::int64_t{byte} * 210526, 100000))
+               : byte + 126;
+}
+
+bool GameExeLayoutTable::valueFits(CockpitResolution resolution, int index, LayoutValue value) {
+    if (index < 0 || index >= LayoutValueCount) return false;
+    if (index == 0) return value >= lcdMinimumY(resolution) && value <= lcdMaximumY(resolution);
+    if (value < 0 || value > MaximumWordValue) return false;
+    if (!isDamageGaugeIndex(index)) return true;
+    for (const DamageGaugePart& part : damageGaugeParts(resolution)) {
+        const std::int64_t partValue = std::int64_t{value} + partDistance(part, index);
+        if (partValue < 0 || partValue > MaximumWordValue) return false;
+    }
+    return true;
+}
+
+std::uint64_t GameExeLayoutTable::sizeNeededToWrite(CockpitResolution resolution, int index) {
+    const std::uint64_t own = offset(resolution, index) + (index == 0 ? 1 : 2);
+    if (!isDamageGaugeIndex(index)) return own;
+    std::uint64_t needed = own;
+    for (const DamageGaugePart& part : damageGaugeParts(resolution))
+        needed = std::max<std::uint64_t>(needed, partOffset(part, index) + 2);
+    return needed;
+}
+
+std::uint64_t GameExeLayoutTable::sizeNeededForLayout(CockpitResolution resolution) {
+    std::uint64_t needed = 0;
+    for (int index = 0; index < LayoutValueCount; ++index)
+        needed = std::max(needed, sizeNeededToWrite(resolution, index));
+    return needed;
+}
+
+LayoutValue ReadGameExeValue(const std::filesystem::path& path, CockpitResolution resolution,
+                             int index) {
+    const std::uint32_t at = GameExeLayoutTable::offset(resolution, index);
+    ByteFile file(path, ByteFile::Mode::Read);
+    if (!file.isOpen()) throw GameExeError(file.error());
+    std::uint8_t low = 0;
+    if (!file.readByte(at, low)) throw GameExeError(file.error());
+    if (index == 0) return GameExeLayoutTable::decodeLcdByte(resolution, low);
+    std::uint8_t high = 0;
+    if (!file.readByte(at + 1, high)) throw GameExeError(file.error());
+    return low + 256 * high;
+}
+
+bool WriteGameExeValue(const std::filesystem::path& path, CockpitResolution resolution, int index,
+                       LayoutValue value) noexcept {
+    try {
+        if (!GameExeLayoutTable::valueFits(resolution, index, value)) return false;
+        ByteFile file(path, ByteFile::Mode::Patch);
+        if (!file.isOpen()) return false;
+        if (file.size() < GameExeLayoutTable::sizeNeededToWrite(resolution, index)) return false;
+        const std::uint32_t at = GameExeLayoutTable::offset(resolution, index);
+        if (index == 0)
+            return file.writeByte(at, GameExeLayoutTable::encodeLcdY(resolution, value)) && file.close();
+        auto writeWord = [&file](std::uint32_t where, LayoutValue word) {
+            return file.writeByte(where, static_cast<std::uint8_t>(word % 256)) &&
+                   file.writeByte(where + 1, static_cast<std::uint8_t>(word / 256));
+        };
+        if (!writeWord(at, value)) return false;
+        if (isDamageGaugeIndex(index))
+            for (const DamageGaugePart& part : GameExeLayoutTable::damageGaugeParts(resolution))
+                if (!writeWord(partOffset(part, index), value + partDistance(part, index))) return false;
+        return file.close();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace Pitwright

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+
+#include "core/catalogue.h"
+
+namespace Pitwright {
+
+// Raised by ReadGameExeValue when GP2.EXE cannot be read: missing file, no
+// access, or a file too short for the offset.
+class GameExeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One of the ten parts of the damage gauge. The game keeps their positions
+// beside the gauge's own; each follows the gauge at a fixed distance.
+struct DamageGaugePart {
+    std::uint32_t xOffset;
+    int xDistance;
+    std::uint32_t yOffset;
+    int yDistance;
+};
+
+using DamageGaugeParts = std::array<DamageGaugePart, 10>;
+
+// Where GP2.EXE keeps each layout value. Words (indices 1..58) are unsigned
+// 16-bit little-endian at the offset; the two bytes after them belong to the
+// game. Index 0, the LCD display unit's Y, is one coded byte.
+struct GameExeLayoutTable {
+    static constexpr std::uint32_t SvgaBlockStart = 1285244;
+    static constexpr std::uint32_t VgaBlockStart = 1283960;
+    // The VGA block is the SVGA block moved down by this many bytes.
+    static constexpr std::uint32_t VgaShift = 1284;
+
+    // Offset of the value's byte (index 0) or low byte (1..58).
+    static std::uint32_t offset(CockpitResolution resolution, int index);
+    static const DamageGaugeParts& damageGaugeParts(CockpitResolution resolution);
+
+    // The Y range the LCD byte holds: VGA 126..381, SVGA 0..537.
+    static int lcdMinimumY(CockpitResolution resolution);
+    static int lcdMaximumY(CockpitResolution resolution);
+    static std::uint8_t encodeLcdY(CockpitResolution resolution, int y);  // y within range
+    static int decodeLcdByte(CockpitResolution resolution, std::uint8_t byte);
+
+    // True when the value fits its field (for 57 and 58 every damage part too).
+    static bool valueFits(CockpitResolution resolution, int index, LayoutValue value);
+    // File length needed to hold every byte that writing this index touches.
+    static std::uint64_t sizeNeededToWrite(CockpitResolution resolution, int index);
+    // ... and to write a whole layout of this resolution.
+    static std::uint64_t sizeNeededForLayout(CockpitResolution resolution);
+};
+
+constexpr int MaximumWordValue = 65535;
+
+// Rounds numerator / denominator (both non-negative) to the nearest integer,
+// exact halves to the even neighbour.
+std::int64_t roundHalfToEven(std::int64_t numerator, std::int64_t denominator);
+
+// Reads one layout value from GP2.EXE (opened read-only). Raises GameExeError.
+LayoutValue ReadGameExeValue(const std::filesystem::path& path, CockpitResolution resolution,
+                             int index);
+
+// Writes one layout value into an existing GP2.EXE in place; for 57 and 58 the
+// ten damage parts as well. Returns false on any failure and never raises. A
+// value its field cannot hold, an index outside 0..58, a write-protected file
+// or a file too short for any byte of the write is refused before the first
+// byte is written.
+bool WriteGameExeValue(const std::filesystem::path& path, CockpitResolution resolution, int index,
+                       LayoutValue value) noexcept;
+
+}  // namespace Pitwright

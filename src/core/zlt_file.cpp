@@ -1,0 +1,197 @@
+#include "core/zlt_file.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "core/byte_file.h"
+#include "core/game_exe.h"
+
+namespace Pitwright {
+
+namespace {
+
+constexpr std::string_view Signature = "ZLTQEB";
+// The layout area copies the game's SVGA table, 1285000 bytes lower.
+constexpr std::uint32_t GameExeToZltShift = 1285000;
+
+void putCountedText(std::vector<std::uint8_t>& image, Zlt::TextField field, std::string_view text) {
+    const std::size_t length = std::min(text.size(), field.capacity);
+    image[field.lengthOffset] = static_cast<std::uint8_t>(length);
+    std::copy_n(text.begin(), length, image.begin() + static_cast<std::ptrdiff_t>(field.lengthOffset + 1));
+}
+
+std::string countedText(const std::vector<std::uint8_t>& image, Zlt::TextField field) {
+    const std::size_t length = std::min<std::size_t>(image[field.lengthOffset], field.capacity);
+    const auto first = image.begin() + static_cast<std::ptrdiff_t>(field.lengthOffset + 1);
+    return std::string(first, first + static_cast<std::ptrdiff_t>(length));
+}
+
+// The comment cut to its field without parting a CR from its LF.
+std::string commentForField(std::string_view comment) {
+    std::string text = withCrLfLineBreaks(comment);
+    if (text.size() > Zlt::CommentField.capacity) {
+        text.resize(Zlt::CommentField.capacity);
+        if (text.back() == '\r') text.pop_back();
+    }
+    return text;
+}
+
+CockpitResolution resolutionFromByte(std::uint8_t byte) {
+    if (byte > 1) throw ZltError("unknown resolution byte " + std::to_string(byte) + " in layout file");
+    return byte == 0 ? CockpitResolution::SVGA : CockpitResolution::VGA;
+}
+
+std::uint8_t readOneByte(const std::filesystem::path& path, std::size_t offset) {
+    ByteFile file(path, ByteFile::Mode::Read);
+    std::uint8_t byte = 0;
+    if (!file.isOpen() || !file.readByte(offset, byte)) throw ZltError(file.error());
+    return byte;
+}
+
+bool writeOneByte(const std::filesystem::path& path, std::size_t offset, std::uint8_t byte) {
+    ByteFile file(path, ByteFile::Mode::Patch);
+    return file.isOpen() && file.writeByte(offset, byte) && file.close();
+}
+
+}  // namespace
+
+std::size_t Zlt::valueOffset(int index) {
+    if (index < 0 || index >= LayoutValueCount)
+        throw ZltError("layout index out of range: " + std::to_string(index));
+    if (index == 0) return LcdOffset;
+    return GameExeLayoutTable::offset(CockpitResolution::SVGA, index) - GameExeToZltShift;
+}
+
+std::uint8_t Zlt::resolutionByte(CockpitResolution resolution) {
+    return resolution == CockpitResolution::SVGA ? 0 : 1;
+}
+
+bool Zlt::valueFits(CockpitResolution resolution, int index, LayoutValue value) {
+    if (index < 0 || index >= LayoutValueCount) return false;
+    if (index == 0)
+        return value >= GameExeLayoutTable::lcdMinimumY(resolution) &&
+               value <= GameExeLayoutTable::lcdMaximumY(resolution);
+    return value >= 0 && value <= MaximumWordValue;
+}
+
+std::string withCrLfLineBreaks(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            result += "\r\n";
+        } else if (text[i] == '\n') {
+            result += "\r\n";
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+std::vector<std::uint8_t> composeZltImage(CockpitResolution resolution, const ZltAuthorInfo& author,
+                                          const std::vector<std::uint8_t>& picture) {
+    if (picture.size() > Zlt::PictureCapacity)
+        throw ZltError("picture too large for a layout file: " + std::to_string(picture.size()) +
+                       " bytes (at most " + std::to_string(Zlt::PictureCapacity) + ")");
+    std::vector<std::uint8_t> image(Zlt::FileSize, 0);
+    std::copy(Signature.begin(), Signature.end(), image.begin());
+    image[Zlt::VersionOffset] = Zlt::WriterVersion;
+    image[Zlt::ResolutionOffset] = Zlt::resolutionByte(resolution);
+    const std::string sizeText = std::to_string(picture.size());
+    image[Zlt::DigitCountOffset] = static_cast<std::uint8_t>(sizeText.size());
+    std::copy(sizeText.begin(), sizeText.end(), image.begin() + Zlt::SizeTextOffset);
+    putCountedText(image, Zlt::NameField, author.AuthorName);
+    putCountedText(image, Zlt::EmailField, author.AuthorEmail);
+    putCountedText(image, Zlt::DateField, author.BuildDate);
+    putCountedText(image, Zlt::PictureNameField, author.PictureName);
+    putCountedText(image, Zlt::CommentField, commentForField(author.AuthorComment));
+    std::copy(picture.begin(), picture.end(), image.begin() + Zlt::PictureOffset);
+    return image;
+}
+
+ZltContents parseZltImage(const std::vector<std::uint8_t>& image) {
+    if (image.size() < Zlt::PictureOffset)
+        throw ZltError("layout file too short: " + std::to_string(image.size()) + " bytes");
+    ZltContents contents;
+    contents.version = image[Zlt::VersionOffset];
+    contents.resolution = resolutionFromByte(image[Zlt::ResolutionOffset]);
+
+    const std::size_t digits = image[Zlt::DigitCountOffset];
+    if (digits == 0 || digits > Zlt::SizeTextCapacity)
+        throw ZltError("layout file has a bad picture size (" + std::to_string(digits) + " digits)");
+    std::uint64_t size = 0;
+    for (std::size_t i = 0; i < digits; ++i) {
+        const std::uint8_t c = image[Zlt::SizeTextOffset + i];
+        if (c < '0' || c > '9') throw ZltError("layout file's picture size is not a number");
+        size = size * 10 + (c - '0');  // 19 digits fit in 64 bits
+    }
+    const std::uint64_t held = std::min<std::uint64_t>(image.size() - Zlt::PictureOffset, Zlt::PictureCapacity);
+    if (size > held)
+        throw ZltError("layout file's picture size " + std::to_string(size) + " is more than the file holds (" +
+                       std::to_string(held) + " bytes)");
+    const auto first = image.begin() + Zlt::PictureOffset;
+    contents.picture.assign(first, first + static_cast<std::ptrdiff_t>(size));
+
+    contents.author.AuthorName = countedText(image, Zlt::NameField);
+    contents.author.AuthorEmail = countedText(image, Zlt::EmailField);
+    contents.author.PictureName = countedText(image, Zlt::PictureNameField);
+    contents.author.AuthorComment = countedText(image, Zlt::CommentField);
+    // The date is read up to its first 0 byte; its length byte is not trusted.
+    const auto date = image.begin() + static_cast<std::ptrdiff_t>(Zlt::DateField.lengthOffset + 1);
+    contents.author.BuildDate.assign(date, std::find(date, date + Zlt::DateField.capacity, 0));
+    return contents;
+}
+
+ZltContents readZltFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(path, ec)) throw ZltError("cannot open layout file " + path.string());
+    // Nothing past the picture area is ever used: a huge file is not loaded whole.
+    std::vector<std::uint8_t> image(Zlt::FileSize);
+    in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    if (in.bad()) throw ZltError("cannot read layout file " + path.string());
+    image.resize(static_cast<std::size_t>(in.gcount()));
+    return parseZltImage(image);
+}
+
+LayoutValue ReadZltValue(const std::filesystem::path& path, int index) {
+    const std::size_t at = Zlt::valueOffset(index);
+    if (index == 0) {
+        const CockpitResolution resolution = resolutionFromByte(readOneByte(path, Zlt::ResolutionOffset));
+        const std::uint8_t byte = readOneByte(path, at);
+        // An SVGA file made without a display unit position puts it at 322.
+        if (resolution == CockpitResolution::SVGA && byte == 0) return 322;
+        return GameExeLayoutTable::decodeLcdByte(resolution, byte);
+    }
+    ByteFile file(path, ByteFile::Mode::Read);
+    std::uint8_t low = 0;
+    std::uint8_t high = 0;
+    if (!file.isOpen() || !file.readByte(at, low) || !file.readByte(at + 1, high)) throw ZltError(file.error());
+    return low + 256 * high;
+}
+
+bool WriteZltValue(const std::filesystem::path& path, int index, LayoutValue value) noexcept {
+    try {
+        if (index < 0 || index >= LayoutValueCount) return false;
+        const std::size_t at = Zlt::valueOffset(index);
+        {
+            // Check everything the write will need before the first byte goes out.
+            ByteFile file(path, ByteFile::Mode::Patch);
+            if (!file.isOpen() || file.size() < at + (index == 0 ? 1 : 2)) return false;
+        }
+        if (index == 0) {
+            const CockpitResolution resolution = resolutionFromByte(readOneByte(path, Zlt::ResolutionOffset));
+            if (!Zlt::valueFits(resolution, 0, value)) return false;
+            return writeOneByte(path, at, GameExeLayoutTable::encodeLcdY(resolution, value));
+        }
+        if (!Zlt::valueFits(CockpitResolution::SVGA, index, value)) return false;
+        return writeOneByte(path, at, static_cast<std::uint8_t>(value % 256)) &&
+               writeOneByte(path, at + 1, static_cast<std::uint8_t>(value / 256));
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace Pitwright

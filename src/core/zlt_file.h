@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/catalogue.h"
+
+namespace Pitwright {
+
+// Raised when a layout file cannot be read or made: I/O failure, a picture
+// size that is no number or more than the file holds, an unknown resolution
+// byte, a picture too large for the file.
+class ZltError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The layout file's fixed places and capacities.
+namespace Zlt {
+constexpr std::size_t FileSize = 151001;
+constexpr std::size_t PictureOffset = 1000;
+constexpr std::size_t PictureCapacity = 150001;
+constexpr std::uint8_t WriterVersion = 4;  // the minor number of 1.x
+constexpr std::size_t VersionOffset = 6;
+constexpr std::size_t ResolutionOffset = 7;
+constexpr std::size_t DigitCountOffset = 10;
+constexpr std::size_t SizeTextOffset = 32;
+constexpr std::size_t SizeTextCapacity = 19;
+constexpr std::size_t LcdOffset = 480;
+
+struct TextField {
+    std::size_t lengthOffset;  // the characters follow it
+    std::size_t capacity;
+};
+constexpr TextField NameField{51, 99};
+constexpr TextField EmailField{651, 99};
+constexpr TextField DateField{751, 10};
+constexpr TextField PictureNameField{762, 61};
+constexpr TextField CommentField{832, 150};
+
+// Offset of the value's byte (index 0) or of its slot (1..58).
+std::size_t valueOffset(int index);
+std::uint8_t resolutionByte(CockpitResolution resolution);
+// True when the layout file can store the value faithfully.
+bool valueFits(CockpitResolution resolution, int index, LayoutValue value);
+}  // namespace Zlt
+
+// The author block. Texts are single-byte characters of the Windows ANSI code
+// page, each at most its field's capacity when read from a file.
+struct ZltAuthorInfo {
+    std::string AuthorName;
+    std::string AuthorEmail;
+    std::string BuildDate;
+    std::string PictureName;
+    std::string AuthorComment;
+    friend bool operator==(const ZltAuthorInfo&, const ZltAuthorInfo&) = default;
+};
+
+// Everything of a layout file except its layout values, which are read one by
+// one through ReadZltValue.
+struct ZltContents {
+    int version = 0;
+    CockpitResolution resolution = CockpitResolution::SVGA;
+    ZltAuthorInfo author;
+    std::vector<std::uint8_t> picture;  // the stored PCX file, exactly its size field long
+};
+
+// Turns every line break (CR LF, lone LF, lone CR) into CR LF.
+std::string withCrLfLineBreaks(std::string_view text);
+
+// The complete 151001-byte image of a new layout file, layout values all 0:
+// texts longer than their fields are cut (a comment never between CR and LF).
+// Raises ZltError for a picture larger than the picture area.
+std::vector<std::uint8_t> composeZltImage(CockpitResolution resolution, const ZltAuthorInfo& author,
+                                          const std::vector<std::uint8_t>& picture);
+
+// Reads the author block, picture and resolution from a file's bytes / from a
+// file. Never reads past the end nor more than the picture area. Raises ZltError.
+ZltContents parseZltImage(const std::vector<std::uint8_t>& image);
+ZltContents readZltFile(const std::filesystem::path& path);
+
+// One layout value of an existing layout file (opened read-only). Raises ZltError.
+LayoutValue ReadZltValue(const std::filesystem::path& path, int index);
+
+// Writes one layout value into an existing layout file in place, one
+// open-seek-write-close per byte. Returns false on any failure and never
+// raises. A value the file cannot hold, a file too short for the slot, a
+// write-protected file or (for index 0) an unknown resolution byte is refused
+// before the first byte is written.
+bool WriteZltValue(const std::filesystem::path& path, int index, LayoutValue value) noexcept;
+
+}  // namespace Pitwright
