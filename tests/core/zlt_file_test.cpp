@@ -1,0 +1,262 @@
+#include "core/zlt_file.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "core/atomic_file.h"
+#include "core/layout_patch.h"
+#include "core/safe_file_name.h"
+#include "support/gp2_exe_standin.h"
+
+namespace Pitwright {
+namespace {
+
+using Testing::ScratchFolder;
+using Bytes = std::vector<std::uint8_t>;
+constexpr auto SVGA = CockpitResolution::SVGA;
+constexpr auto VGA = CockpitResolution::VGA;
+
+Bytes pictureOf(std::size_t size) {
+    Bytes picture(size);
+    for (std::size_t i = 0; i < size; ++i) picture[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    return picture;
+}
+
+ZltAuthorInfo someAuthor() { return {"Ann Author", "ann@example.org", "12.03.1997", "cpithi.pcx", "Line one\r\nLine two"}; }
+
+std::filesystem::path makeZlt(const ScratchFolder& folder, CockpitResolution resolution, const Bytes& picture = pictureOf(100)) {
+    const auto path = folder / "design.zlt";
+    Testing::writeWholeFile(path, composeZltImage(resolution, someAuthor(), picture));
+    return path;
+}
+
+TEST(ZltImage, HasTheFixedSizeAndHeaderWhateverThePicture) {
+    for (const std::size_t pictureSize : {std::size_t{0}, std::size_t{5000}, Zlt::PictureCapacity}) {
+        SCOPED_TRACE(pictureSize);
+        const Bytes picture = pictureOf(pictureSize);
+        const Bytes image = composeZltImage(VGA, someAuthor(), picture);
+        ASSERT_EQ(image.size(), Zlt::FileSize);
+        EXPECT_EQ(std::string(image.begin(), image.begin() + 6), "ZLTQEB");
+        EXPECT_EQ(image[6], 4);
+        EXPECT_EQ(image[7], 1);
+        const std::string digits = std::to_string(pictureSize);
+        EXPECT_EQ(image[10], digits.size());
+        EXPECT_EQ(std::string(image.begin() + 32, image.begin() + 32 + static_cast<long>(digits.size())), digits);
+        for (std::size_t i = 244; i < 1000; ++i)
+            if (i < 651 && image[i] != 0) ADD_FAILURE() << "layout area or reserved byte " << i << " not 0";
+
+        const ZltContents contents = parseZltImage(image);
+        EXPECT_EQ(contents.picture, picture);
+        EXPECT_EQ(contents.author, someAuthor());
+        EXPECT_EQ(contents.resolution, VGA);
+        EXPECT_EQ(contents.version, 4);
+    }
+}
+
+TEST(ZltImage, RefusesAPictureLargerThanTheArea) {
+    EXPECT_THROW(composeZltImage(SVGA, {}, pictureOf(Zlt::PictureCapacity + 1)), ZltError);
+}
+
+TEST(ZltImage, TextsAreCutToTheirFieldsAndCommentBreaksBecomeCrLf) {
+    ZltAuthorInfo author;
+    author.AuthorName = std::string(99, 'n');
+    author.AuthorEmail = std::string(100, 'e');
+    author.BuildDate = "2024-01-01xx";
+    author.PictureName = std::string(70, 'p');
+    author.AuthorComment = std::string(149, 'c') + "\n" + "tail";  // the break would straddle 150
+    const Bytes image = composeZltImage(SVGA, author, {});
+    EXPECT_EQ(image[51], 99);
+    EXPECT_EQ(image[151], 0);  // reserved byte after a full name
+    EXPECT_EQ(image[651], 99);
+    EXPECT_EQ(image[751], 10);
+    EXPECT_EQ(image[762], 61);
+    EXPECT_EQ(image[824], 0);
+    EXPECT_EQ(image[832], 149);  // the CR would be cut from its LF, so neither is kept
+
+    const ZltAuthorInfo read = parseZltImage(image).author;
+    EXPECT_EQ(read.AuthorName, author.AuthorName);
+    EXPECT_EQ(read.AuthorEmail, std::string(99, 'e'));
+    EXPECT_EQ(read.BuildDate, "2024-01-01");
+    EXPECT_EQ(read.PictureName, std::string(61, 'p'));
+    EXPECT_EQ(read.AuthorComment, std::string(149, 'c'));
+
+    EXPECT_EQ(withCrLfLineBreaks("a\nb\r\nc\rd\n\n"), "a\r\nb\r\nc\r\nd\r\n\r\n");
+    author.AuthorComment = "one\ntwo";
+    EXPECT_EQ(parseZltImage(composeZltImage(SVGA, author, {})).author.AuthorComment, "one\r\ntwo");
+}
+
+struct BadImageCase {
+    const char* what;
+    std::size_t offset;
+    std::uint8_t byte;
+    std::size_t keepBytes = Zlt::FileSize;
+};
+
+void PrintTo(const BadImageCase& c, std::ostream* out) { *out << c.what; }
+
+class ZltBadImage : public testing::TestWithParam<BadImageCase> {};
+
+TEST_P(ZltBadImage, IsRefusedWithAZltError) {
+    const BadImageCase& c = GetParam();
+    Bytes image = composeZltImage(SVGA, someAuthor(), pictureOf(100));  // size text "100"
+    image.at(c.offset) = c.byte;
+    image.resize(c.keepBytes);
+    EXPECT_THROW(parseZltImage(image), ZltError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZltBadImage,
+                         testing::Values(BadImageCase{"digit count 0", 10, 0},
+                                         BadImageCase{"digit count 20", 10, 20},
+                                         BadImageCase{"a letter in the size", 33, 'x'},
+                                         BadImageCase{"a blank in the size", 32, ' '},
+                                         BadImageCase{"digit count longer than the digits", 10, 4},
+                                         BadImageCase{"size past the end of a cut file", 0, 'Z', 1099},
+                                         BadImageCase{"resolution byte 2", 7, 2},
+                                         BadImageCase{"shorter than the header", 0, 'Z', 999}));
+
+TEST(ZltImage, NeverTakesMoreThanTheAreaOrTrustsOversizedLengthBytes) {
+    Bytes image = composeZltImage(SVGA, someAuthor(), pictureOf(10));
+    const std::string huge = "150002";
+    image[10] = static_cast<std::uint8_t>(huge.size());
+    std::copy(huge.begin(), huge.end(), image.begin() + 32);
+    image.push_back(0);  // even with a byte to spare after the area
+    EXPECT_THROW(parseZltImage(image), ZltError);
+
+    image = composeZltImage(SVGA, someAuthor(), pictureOf(10));
+    image[51] = 255;  // name length beyond its 99-byte field
+    image[832] = 200;
+    image[751] = 0;  // the date is read up to its first 0, not by its length byte
+    const ZltAuthorInfo author = parseZltImage(image).author;
+    EXPECT_EQ(author.AuthorName.size(), 99u);
+    EXPECT_EQ(author.AuthorComment.size(), 150u);
+    EXPECT_EQ(author.BuildDate, "12.03.1997");
+}
+
+TEST(ZltFile, ReadsTheWholeFileAndFailsClearlyWhenItCannot) {
+    ScratchFolder folder;
+    const auto path = makeZlt(folder, SVGA, pictureOf(Zlt::PictureCapacity));
+    const ZltContents contents = readZltFile(path);
+    EXPECT_EQ(contents.picture, pictureOf(Zlt::PictureCapacity));  // to the file's last byte
+    EXPECT_THROW(readZltFile(folder / "missing.zlt"), ZltError);
+    EXPECT_THROW(readZltFile(folder.path()), ZltError);
+}
+
+TEST(ZltValue, WordsAreLittleEndianInTheirSlots) {
+    ScratchFolder folder;
+    const auto path = makeZlt(folder, SVGA);
+    Bytes expected = Testing::readWholeFile(path);
+    expected[300] = 0x2C;
+    expected[301] = 0x01;
+    expected[428] = 0xFF;
+    expected[429] = 0xFF;
+    ASSERT_TRUE(WriteZltValue(path, 1, 300));
+    ASSERT_TRUE(WriteZltValue(path, 49, 65535));
+    EXPECT_EQ(Testing::readWholeFile(path), expected);
+    EXPECT_EQ(ReadZltValue(path, 1), 300);
+    EXPECT_EQ(ReadZltValue(path, 49), 65535);
+    EXPECT_EQ(Zlt::valueOffset(31), 244u);
+    EXPECT_EQ(Zlt::valueOffset(58), 472u);
+}
+
+TEST(ZltValue, TheLcdByteFollowsTheResolutionByte) {
+    ScratchFolder folder;
+    const auto path = makeZlt(folder, VGA);
+    EXPECT_EQ(ReadZltValue(path, 0), 126);  // a VGA file's zero byte
+
+    ASSERT_TRUE(WriteZltValue(path, 0, 150));
+    EXPECT_EQ(Testing::readWholeFile(path)[480], 24);
+    EXPECT_EQ(ReadZltValue(path, 0), 150);
+
+    Bytes image = Testing::readWholeFile(path);
+    image[7] = 0;  // now an SVGA file: the same byte reads differently
+    Testing::writeWholeFile(path, image);
+    EXPECT_EQ(ReadZltValue(path, 0), 51);
+
+    image[480] = 0;
+    Testing::writeWholeFile(path, image);
+    EXPECT_EQ(ReadZltValue(path, 0), 322);  // an SVGA file's zero byte
+    ASSERT_TRUE(WriteZltValue(path, 0, 100));
+    EXPECT_EQ(Testing::readWholeFile(path)[480], 48);
+    EXPECT_EQ(ReadZltValue(path, 0), 101);
+}
+
+TEST(ZltValue, RefusedWritesLeaveTheFileAsItWas) {
+    ScratchFolder folder;
+    const auto path = makeZlt(folder, VGA);
+    const Bytes before = Testing::readWholeFile(path);
+    EXPECT_FALSE(WriteZltValue(path, 1, -1));
+    EXPECT_FALSE(WriteZltValue(path, 1, 65536));
+    EXPECT_FALSE(WriteZltValue(path, 0, 125));  // under the VGA range
+    EXPECT_FALSE(WriteZltValue(path, 59, 0));
+    EXPECT_EQ(Testing::readWholeFile(path), before);
+
+    Bytes unknown = before;
+    unknown[7] = 2;
+    Testing::writeWholeFile(path, unknown);
+    EXPECT_FALSE(WriteZltValue(path, 0, 200));
+    EXPECT_THROW(ReadZltValue(path, 0), ZltError);
+    EXPECT_EQ(Testing::readWholeFile(path), unknown);
+
+    const auto cut = folder / "cut.zlt";
+    Testing::writeWholeFile(cut, Bytes(before.begin(), before.begin() + 301));  // ends inside slot 1
+    EXPECT_FALSE(WriteZltValue(cut, 1, 300));
+    EXPECT_EQ(Testing::readWholeFile(cut).size(), 301u);
+    EXPECT_THROW(ReadZltValue(cut, 1), ZltError);
+
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_FALSE(WriteZltValue(path, 1, 300));
+    EXPECT_FALSE(WriteZltValue(folder / "missing.zlt", 1, 300));
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing.zlt"));
+}
+
+TEST(ZltValue, AWholeLayoutRoundTrips) {
+    ScratchFolder folder;
+    const auto path = makeZlt(folder, SVGA);
+    CockpitLayout layout;
+    for (int index = 0; index < LayoutValueCount; ++index) layout[index] = index * 1000 + 7;
+    layout[0] = 322;
+    ASSERT_EQ(checkLayoutForZlt(SVGA, layout), std::nullopt);
+    ASSERT_EQ(writeLayoutToZlt(path, layout), std::nullopt);
+    for (int index = 0; index < LayoutValueCount; ++index) EXPECT_EQ(ReadZltValue(path, index), layout[index]);
+    EXPECT_EQ(Testing::readWholeFile(path).size(), Zlt::FileSize);
+    layout[0] = 100;
+    EXPECT_EQ(checkLayoutForZlt(VGA, layout)->index, 0);
+}
+
+TEST(SafeFileName, KeepsOnlyAPlainNameInTheFolder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"cpithi.pcx", "cpithi.pcx"},
+        {"C:\\GP2\\BITMAPS\\CPITHI.PCX", "CPITHI.PCX"},
+        {"../../etc/passwd", "passwd"},
+        {"..", "cockpit.pcx"},
+        {"a..pcx", "a.pcx"},
+        {"", "cockpit.pcx"},
+        {"   ", "cockpit.pcx"},
+        {"dir/", "cockpit.pcx"},
+        {"bad\x01\nname.pcx", "badname.pcx"},
+        {"C:cpit.pcx", "Ccpit.pcx"},
+        {" my pic.pcx ", "my pic.pcx"},
+    };
+    for (const auto& [name, safe] : cases) EXPECT_EQ(safeFileName(name), safe) << '"' << name << '"';
+}
+
+TEST(AtomicFile, ReplacesWholeOrLeavesTheOldFile) {
+    ScratchFolder folder;
+    const auto target = folder / "out.pcx";
+    writeFileAtomically(target, Bytes{1, 2, 3});
+    EXPECT_EQ(Testing::readWholeFile(target), (Bytes{1, 2, 3}));
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    writeFileAtomically(target, Bytes{9});
+    EXPECT_EQ(Testing::readWholeFile(target), Bytes{9});
+    EXPECT_EQ(std::filesystem::status(target).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    EXPECT_THROW(writeFileAtomically(folder / "no" / "such.pcx", Bytes{1}), FileWriteError);
+    EXPECT_THROW(writeFileAtomically(folder.path(), Bytes{1}), FileWriteError);
+    const auto entries = std::distance(std::filesystem::directory_iterator(folder.path()), {});
+    EXPECT_EQ(entries, 1);  // no temporary file left behind
+}
+
+}  // namespace
+}  // namespace Pitwright

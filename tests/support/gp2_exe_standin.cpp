@@ -1,0 +1,61 @@
+#include "support/gp2_exe_standin.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+#include "core/game_exe.h"
+
+namespace Pitwright::Testing {
+
+namespace fs = std::filesystem;
+
+ScratchFolder::ScratchFolder() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path_ = fs::temp_directory_path() / ("pitwright-test-" + std::to_string(random()));
+        if (fs::create_directory(path_)) return;
+    }
+    throw std::runtime_error("cannot create a scratch folder");
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    // Tests make files read-only; give write back so they can be removed.
+    for (const auto& entry : fs::recursive_directory_iterator(path_, ec))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+std::size_t gp2ExeFullSize() {
+    return static_cast<std::size_t>(std::max(GameExeLayoutTable::sizeNeededForLayout(CockpitResolution::SVGA),
+                                             GameExeLayoutTable::sizeNeededForLayout(CockpitResolution::VGA)));
+}
+
+std::uint8_t standinPatternByte(std::size_t offset) {
+    return static_cast<std::uint8_t>((offset * 7 + offset / 251 + 13) & 0xFF);
+}
+
+fs::path writeGp2ExeStandin(const fs::path& path, std::size_t size, StandinFill fill) {
+    std::vector<std::uint8_t> bytes(size, 0);
+    if (fill == StandinFill::Pattern)
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = standinPatternByte(i);
+    writeWholeFile(path, bytes);
+    return path;
+}
+
+std::vector<std::uint8_t> readWholeFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeWholeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace Pitwright::Testing

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Pitwright::Testing {
+
+// A fresh folder under the system's temporary folder, removed with everything
+// in it when the object goes.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Length of a stand-in that holds every layout offset of both resolutions,
+// damage gauge parts and both LCD bytes included.
+std::size_t gp2ExeFullSize();
+
+enum class StandinFill {
+    Zeros,
+    // Every byte differs from its neighbours, so a stray or missing write shows.
+    Pattern,
+};
+
+std::uint8_t standinPatternByte(std::size_t offset);
+
+// Writes a GP2.EXE stand-in of the given length and returns its path.
+std::filesystem::path writeGp2ExeStandin(const std::filesystem::path& path, std::size_t size,
+                                         StandinFill fill = StandinFill::Zeros);
+
+std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path);
+void writeWholeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace Pitwright::Testing
