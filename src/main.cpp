@@ -1,7 +1,3 @@
-#include <QApplication>
+#include "gui/app/startup.h"
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    app.setApplicationName("Pitwright");
-    return 0;
-}
+int main(int argc, char* argv[]) { return Pitwright::runPitwright(argc, argv); }

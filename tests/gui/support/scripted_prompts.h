@@ -16,6 +16,7 @@ public:
     void error(QWidget*, const QString& text) override { record("error", text); }
     void information(QWidget*, const QString& text) override { record("information", text); }
     void plain(QWidget*, const QString& text) override { record("plain", text); }
+    void defaultError(QWidget*, const QString& text) override { record("default error", text); }
     bool confirm(QWidget*, const QString& text) override;
     QString openFileName(QWidget*, const QString& title, const QString& folder,
                          const QString& filter) override;

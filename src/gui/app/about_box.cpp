@@ -1,0 +1,61 @@
+#include "gui/app/about_box.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/app/logo.h"
+#include "gui/app/main_window.h"
+#include "gui/app/window_placement.h"
+
+namespace Pitwright {
+
+TFormAbout::TFormAbout(TMainForm& main)
+    : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      main_(main) {
+    setObjectName("FormAbout");
+    setWindowTitle("About Pitwright");
+    setFixedSize(389, 239);
+
+    auto* frame = new QFrame(this);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setGeometry(8, 8, 204, 154);
+    auto* logo = new QLabel(frame);
+    logo->setObjectName("Image1");
+    logo->setGeometry(2, 2, 200, 150);
+    logo->setPixmap(pitwrightLogo());
+
+    auto* version = new QLabel("Pitwright 1.4", this);
+    version->setObjectName("Label1");
+    QFont big = version->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    version->setFont(big);
+    version->setGeometry(224, 8, 157, 30);
+
+    auto* legal = new QGroupBox(this);
+    legal->setGeometry(220, 40, 161, 150);
+    auto* notice = new QLabel(
+        "A cockpit editor for Grand Prix 2.\n\nGrand Prix 2 is a trademark of its owners. "
+        "Pitwright is not made or supported by them.\n\nBack up GP2.EXE before patching it.",
+        legal);
+    notice->setWordWrap(true);
+    auto* layout = new QVBoxLayout(legal);
+    layout->addWidget(notice);
+
+    auto* ok = new QPushButton("&OK", this);
+    ok->setObjectName("Button1");
+    ok->setGeometry(157, 200, 75, 27);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    centreOnScreen(this);
+}
+
+void TFormAbout::hideEvent(QHideEvent* event) {
+    main_.setEnabled(true);
+    QWidget::hideEvent(event);
+}
+
+}  // namespace Pitwright

@@ -1,0 +1,30 @@
+#include "gui/app/app_folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace Pitwright {
+
+QString applicationFolder() {
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/");
+}
+
+QString programDataFolder() {
+    const QString own = QCoreApplication::applicationDirPath();
+    if (QFileInfo(own).isWritable()) return own + "/";
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty()) data = QDir::homePath() + "/.local/share";
+    return data + "/Pitwright/";
+}
+
+QString pluginsFolder() { return programDataFolder() + "plugins/"; }
+QString tempFolder() { return programDataFolder() + "temp/"; }
+
+void createProgramFolders() {
+    QDir().mkpath(pluginsFolder());
+    QDir().mkpath(tempFolder());
+}
+
+}  // namespace Pitwright

@@ -1,0 +1,125 @@
+#include "gui/app/startup.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QThread>
+#include <QTimer>
+#include <exception>
+
+#include "gui/app/first_run_dialog.h"
+#include "gui/app/logo.h"
+#include "gui/app/main_window.h"
+#include "gui/app/qt_prompts.h"
+#include "gui/app/settings.h"
+#include "gui/app/window_placement.h"
+
+namespace Pitwright {
+
+StartupTiming& startupTiming() {
+    static StartupTiming timing;
+    return timing;
+}
+
+TFormInitialize::TFormInitialize(TMainForm& main, QString fileArgument)
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      main_(main),
+      fileArgument_(std::move(fileArgument)) {
+    setObjectName("FormInitialize");
+    setWindowTitle("Pitwright");
+    setFixedSize(205, 184);
+
+    auto* upper = new QFrame(this);
+    upper->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    upper->setGeometry(0, 0, 204, 154);
+    auto* logo = new QLabel(upper);
+    logo->setObjectName("Image1");
+    logo->setGeometry(2, 2, 200, 150);
+    logo->setScaledContents(true);
+    logo->setPixmap(pitwrightLogo());
+
+    auto* lower = new QFrame(this);
+    lower->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lower->setGeometry(0, 156, 205, 27);
+    auto* caption = new QLabel("Initializing ...", lower);
+    caption->setGeometry(4, 0, 80, 27);
+    ProgressBar1 = new QProgressBar(lower);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setRange(0, 11);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setGeometry(5, 6, 194, 15);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(startupTiming().splashStepMs);
+    connect(Timer1, &QTimer::timeout, this, &TFormInitialize::Timer1Timer);
+
+    centreOnScreen(this);
+    show();
+    main_.setEnabled(false);
+}
+
+void TFormInitialize::Timer1Timer() {
+    Timer1->stop();
+    if (!settingsFile().readBool("Config", "OK", false)) main_.showDialog(main_.firstRunDialog());
+    if (!fileArgument_.isEmpty()) {
+        // Whatever its extension, the argument is opened as a layout file.
+        main_.setPendingFileName(fileArgument_);
+        main_.command("FromZLTFile1")->trigger();
+    }
+    close();
+    main_.setEnabled(true);
+}
+
+TFormInitialize* startUp(TMainForm& main, const QString& fileArgument) {
+    auto* splash = new TFormInitialize(main, fileArgument);
+    splash->repaint();
+    QCoreApplication::processEvents();
+    QThread::msleep(static_cast<unsigned long>(startupTiming().splashPauseMs));
+    splash->ProgressBar1->setValue(1);
+    main.createStartupWindows([splash](int step) { splash->ProgressBar1->setValue(step); });
+    splash->Timer1->start();
+    return splash;
+}
+
+namespace {
+
+// Errors that no command catches end the command and are shown in the
+// application's own error box.
+class PitwrightApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    TMainForm* mainForm = nullptr;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            if (mainForm) mainForm->showDefaultError(QString::fromLocal8Bit(error.what()));
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+int runPitwright(int argc, char* argv[]) {
+    PitwrightApplication app(argc, argv);
+    QApplication::setApplicationName("Pitwright");
+    QApplication::setApplicationDisplayName("Pitwright");
+    QtPrompts prompts;
+    TMainForm main(prompts);
+    app.mainForm = &main;
+    const QStringList arguments = QCoreApplication::arguments();
+    std::unique_ptr<TFormInitialize> splash(startUp(main, arguments.size() > 1 ? arguments[1] : QString()));
+    main.showMaximized();
+    const int result = QApplication::exec();
+    app.mainForm = nullptr;
+    return result;
+}
+
+}  // namespace Pitwright

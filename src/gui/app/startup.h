@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QProgressBar;
+class QTimer;
+
+namespace Pitwright {
+
+class TMainForm;
+
+// The intervals that pace the start-up; tests shorten them.
+struct StartupTiming {
+    int splashPauseMs = 500;   // after the splash window is first painted
+    int splashStepMs = 2000;   // until the splash timer's step runs
+};
+StartupTiming& startupTiming();
+
+// The splash window: logo, "Initializing ..." and a progress bar 0..11.
+// Its timer step finishes the start-up.
+class TFormInitialize : public QWidget {
+    Q_OBJECT
+public:
+    TFormInitialize(TMainForm& main, QString fileArgument);
+
+    QProgressBar* ProgressBar1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    void Timer1Timer();
+
+private:
+    TMainForm& main_;
+    QString fileArgument_;
+};
+
+// The start-up sequence up to the message loop: creates the splash window,
+// the windows created once, and starts the splash timer. The caller owns the
+// returned splash window.
+TFormInitialize* startUp(TMainForm& main, const QString& fileArgument);
+
+// The program: application title, main window, start-up, message loop.
+int runPitwright(int argc, char* argv[]);
+
+}  // namespace Pitwright
