@@ -1,0 +1,35 @@
+#include "gui/support/app_fixture.h"
+
+#include <QAction>
+#include <QTest>
+
+#include "gui/app/settings.h"
+
+namespace Pitwright::Testing {
+
+AppFixture::AppFixture(bool configured, bool createWindows) {
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
+    if (configured) settings().writeBool("Config", "OK", true);
+    createMainWindow(createWindows);
+}
+
+AppFixture::~AppFixture() { main.reset(); }
+
+IniFile AppFixture::settings() const { return settingsFile(); }
+
+void AppFixture::createMainWindow(bool createWindows) {
+    main.reset();
+    main = std::make_unique<TMainForm>(prompts);
+    if (createWindows) main->createStartupWindows();
+}
+
+void AppFixture::trigger(const QString& name) {
+    QAction* action = main->command(name);
+    if (!action) {
+        QTest::qFail(qPrintable("no command " + name), __FILE__, __LINE__);
+        return;
+    }
+    action->trigger();
+}
+
+}  // namespace Pitwright::Testing

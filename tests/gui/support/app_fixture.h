@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/ini_file.h"
+#include "gui/app/main_window.h"
+#include "gui/support/scripted_prompts.h"
+
+namespace Pitwright::Testing {
+
+// A main window of its own for one test: settings in a temporary
+// XDG_CONFIG_HOME (ZLT.INI with Config/OK = 1 unless told otherwise), scripted
+// prompts, and the windows created at start-up.
+class AppFixture {
+public:
+    explicit AppFixture(bool configured = true, bool createWindows = true);
+    ~AppFixture();
+
+    ScriptedPrompts prompts;
+    QTemporaryDir dir;
+    std::unique_ptr<TMainForm> main;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    IniFile settings() const;
+    // Builds the main window (done by the constructor unless createWindows is false).
+    void createMainWindow(bool createWindows = true);
+    // Triggers the named command; fails the test when there is none.
+    void trigger(const QString& name);
+};
+
+}  // namespace Pitwright::Testing
