@@ -1,0 +1,87 @@
+#include "core/game_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace Pitwright {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::vector<std::string> components(std::string_view name) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : name) {
+        if (isSeparator(c)) {
+            if (!part.empty()) parts.push_back(std::move(part));
+            part.clear();
+        } else {
+            part.push_back(c);
+        }
+    }
+    if (!part.empty()) parts.push_back(std::move(part));
+    return parts;
+}
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+// The entry of folder called `name` in any letter case; empty when there is none.
+std::string matchEntry(const fs::path& folder, const std::string& name) {
+    std::error_code error;
+    if (fs::exists(folder / name, error)) return name;
+    std::string found;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        if (sameIgnoringCase(entry, name) && (found.empty() || entry < found)) found = entry;
+    }
+    return found;
+}
+
+// A folder written the Windows way keeps backslashes in the joined name.
+char separatorOf(std::string_view folder) {
+    const bool windowsStyle = folder.find('\\') != std::string_view::npos && folder.find('/') == std::string_view::npos;
+    return windowsStyle ? '\\' : '/';
+}
+
+std::string plainJoin(std::string_view folder, std::string_view relativeName) {
+    const char separator = separatorOf(folder);
+    std::string joined(folder);
+    if (!joined.empty() && !isSeparator(joined.back())) joined.push_back(separator);
+    for (char c : relativeName) joined.push_back(isSeparator(c) ? separator : c);
+    return joined;
+}
+
+}  // namespace
+
+std::string folderPart(std::string_view path) {
+    const auto last = path.find_last_of("/\\");
+    return last == std::string_view::npos ? std::string() : std::string(path.substr(0, last + 1));
+}
+
+std::string findGameFile(std::string_view gameFolder, std::string_view relativeName) {
+    const std::vector<std::string> parts = components(relativeName);
+    if (parts.empty()) return plainJoin(gameFolder, relativeName);
+    fs::path current = gameFolder.empty() ? fs::path(".") : fs::path(std::string(gameFolder));
+    std::string resolved(gameFolder);
+    if (!resolved.empty() && !isSeparator(resolved.back())) resolved.push_back('/');
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string entry = matchEntry(current, parts[i]);
+        if (entry.empty()) return plainJoin(gameFolder, relativeName);
+        current /= entry;
+        resolved += entry;
+        if (i + 1 < parts.size()) resolved.push_back('/');
+    }
+    return resolved;
+}
+
+}  // namespace Pitwright

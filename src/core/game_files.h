@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Pitwright {
+
+// The folder part of a path as the game's tools write it: everything up to and
+// including the last '/' or '\'; empty when there is neither. Works on Windows
+// paths ("C:\GP2\GP2.EXE" gives "C:\GP2\") as well as on native ones.
+std::string folderPart(std::string_view path);
+
+// A file of the game's folder, named the way the game names it
+// ("bitmaps\cpithi.pcx"). Game folders copied from a Windows installation
+// keep whatever letter case the installer chose (BITMAPS/CPITHI.PCX), so each
+// component is matched without regard to case; an exact match is preferred.
+// Returns the path of the file that exists, or, when some component does not
+// exist, the folder followed by the name with the folder's own separator.
+std::string findGameFile(std::string_view gameFolder, std::string_view relativeName);
+
+}  // namespace Pitwright

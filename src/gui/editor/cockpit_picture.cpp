@@ -1,0 +1,112 @@
+#include "gui/editor/cockpit_picture.h"
+
+#include <QBitmap>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace Pitwright {
+
+CockpitPicture::CockpitPicture(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Image1"));
+    // Every pixel of the widget is painted, so Qt need not clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CockpitPicture::setImage(const QImage& image) {
+    image_ = image;
+    cacheValid_ = false;
+    update();
+}
+
+void CockpitPicture::setScale(const ZoomScale& scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    cacheValid_ = false;
+    update();
+}
+
+void CockpitPicture::resizeEvent(QResizeEvent* event) {
+    cacheValid_ = false;
+    QWidget::resizeEvent(event);
+}
+
+void CockpitPicture::setZoomPointer(bool on) {
+    zoomPointer_ = on;
+    if (on)
+        setCursor(zoomCursor());
+    else
+        unsetCursor();
+}
+
+void CockpitPicture::rebuildCache() {
+    cacheValid_ = true;
+    cache_ = QPixmap();
+    if (image_.isNull() || width() <= 0 || height() <= 0) return;
+    // Only the part that falls inside the picture area is scaled: a hostile
+    // file's huge picture never becomes a huge pixmap.
+    const int sourceWidth = std::min(image_.width(), scale_.toGame(width()) + 1);
+    const int sourceHeight = std::min(image_.height(), scale_.toGame(height()) + 1);
+    const QImage visible = image_.copy(0, 0, sourceWidth, sourceHeight).convertToFormat(QImage::Format_RGB32);
+    const int targetWidth = std::min(width(), scale_.sizeToWindow(sourceWidth));
+    const int targetHeight = std::min(height(), scale_.sizeToWindow(sourceHeight));
+    const QImage scaled = visible.scaled(scale_.sizeToWindow(sourceWidth), scale_.sizeToWindow(sourceHeight),
+                                         Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    cache_ = QPixmap::fromImage(scaled.copy(0, 0, targetWidth, targetHeight));
+}
+
+void CockpitPicture::paintEvent(QPaintEvent* event) {
+    if (!cacheValid_) rebuildCache();
+    QPainter painter(this);
+    const QRect pictureRect(QPoint(0, 0), cache_.size());
+    for (const QRect& exposed : event->region()) {
+        const QRect inside = exposed & pictureRect;
+        if (!inside.isEmpty()) painter.drawPixmap(inside.topLeft(), cache_, inside);
+        for (const QRect& outside : QRegion(exposed).subtracted(QRegion(pictureRect)))
+            painter.fillRect(outside, palette().window());
+    }
+}
+
+void CockpitPicture::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) leftPressed_ = true;
+    QWidget::mousePressEvent(event);
+}
+
+void CockpitPicture::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const bool click = leftPressed_ && rect().contains(event->position().toPoint());
+        leftPressed_ = false;
+        if (click && zoomPointer_) emit leftClicked();
+    } else if (event->button() == Qt::RightButton && zoomPointer_) {
+        emit rightReleased();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+QCursor zoomCursor() {
+    // In a cursor bitmap colour1 is black; the mask's colour1 marks the pixels shown.
+    QBitmap shape(32, 32);
+    QBitmap mask(32, 32);
+    shape.fill(Qt::color0);
+    mask.fill(Qt::color0);
+    const QRect lens(1, 1, 17, 17);
+    {
+        QPainter painter(&mask);
+        painter.setPen(QPen(Qt::color1, 3));
+        painter.setBrush(Qt::color1);
+        painter.drawEllipse(lens);
+        painter.setPen(QPen(Qt::color1, 6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(16, 16, 29, 29);
+    }
+    {
+        QPainter painter(&shape);
+        painter.setPen(QPen(Qt::color1, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(lens);
+        painter.setPen(QPen(Qt::color1, 4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(16, 16, 29, 29);
+    }
+    return QCursor(shape, mask, 0, 0);
+}
+
+}  // namespace Pitwright

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include "gui/editor/zoom_scale.h"
+
+namespace Pitwright {
+
+// The editor's picture control Image1. The cockpit is pixel art: every game
+// pixel is drawn as a crisp square of the zoom, from a pixmap scaled once per
+// zoom, and only the exposed part is painted, so moving a shape over it costs
+// two small blits. The shapes are its children.
+class CockpitPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit CockpitPicture(QWidget* parent);
+
+    // The picture at one game pixel per image pixel; a null image shows nothing.
+    void setImage(const QImage& image);
+    const QImage& image() const { return image_; }
+    void setScale(const ZoomScale& scale);
+    ZoomScale scale() const { return scale_; }
+
+    // Zoom mode: the magnifying-glass pointer, and clicks zoom.
+    void setZoomPointer(bool on);
+    bool zoomPointer() const { return zoomPointer_; }
+
+signals:
+    void leftClicked();
+    void rightReleased();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void rebuildCache();
+
+    QImage image_;
+    QPixmap cache_;  // the visible part of the picture at the zoom
+    bool cacheValid_ = false;
+    ZoomScale scale_;
+    bool zoomPointer_ = false;
+    bool leftPressed_ = false;
+};
+
+// The zoom pointer: a 32 x 32 two-colour magnifying glass, hot spot top-left.
+QCursor zoomCursor();
+
+}  // namespace Pitwright

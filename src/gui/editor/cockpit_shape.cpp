@@ -1,0 +1,85 @@
+#include "gui/editor/cockpit_shape.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace Pitwright {
+
+CockpitShape::CockpitShape(const Instrument& instrument, QWidget* picture)
+    : QWidget(picture), instrument_(instrument), pen_(Qt::white, 0, Qt::DotLine), brush_(Qt::white, Qt::NoBrush) {
+    setObjectName(QString::fromLatin1(instrument.shapeName.data(), static_cast<int>(instrument.shapeName.size())));
+    if (instrument.showsTooltip) setToolTip(hint());
+    setVisible(false);
+}
+
+QString CockpitShape::hint() const {
+    return QString::fromLatin1(instrument_.hint.data(), static_cast<int>(instrument_.hint.size()));
+}
+
+void CockpitShape::place(QPoint gamePosition, PixelSize baseSize, const ZoomScale& scale) {
+    gamePosition_ = gamePosition;
+    setGeometry(scale.toWindow(gamePosition.x()), scale.toWindow(gamePosition.y()), scale.sizeToWindow(baseSize.width),
+                scale.sizeToWindow(baseSize.height));
+}
+
+void CockpitShape::setWindowPosition(QPoint windowPosition, const ZoomScale& scale) {
+    move(windowPosition);
+    gamePosition_ = {scale.toGame(windowPosition.x()), scale.toGame(windowPosition.y())};
+}
+
+void CockpitShape::setWindowTop(int windowTop, const ZoomScale& scale) {
+    move(x(), windowTop);
+    gamePosition_.setY(scale.toGame(windowTop));
+}
+
+void CockpitShape::setPenColor(const QColor& color) {
+    if (pen_.color() == color) return;
+    pen_.setColor(color);
+    update();
+}
+
+void CockpitShape::setPenStyle(Qt::PenStyle style) {
+    if (pen_.style() == style) return;
+    pen_.setStyle(style);
+    update();
+}
+
+void CockpitShape::setBrushColor(const QColor& color) {
+    if (brush_.color() == color) return;
+    brush_.setColor(color);
+    update();
+}
+
+void CockpitShape::setBrushStyle(Qt::BrushStyle style) {
+    if (brush_.style() == style) return;
+    brush_.setStyle(style);
+    update();
+}
+
+void CockpitShape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (brush_.style() != Qt::NoBrush) painter.fillRect(rect(), brush_);
+    painter.setPen(pen_);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void CockpitShape::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    grabOffset_ = event->position().toPoint();
+    dragging_ = true;
+    emit dragStarted(this);
+}
+
+void CockpitShape::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) return QWidget::mouseMoveEvent(event);
+    emit dragMoved(this, mapToParent(event->position().toPoint()), grabOffset_);
+}
+
+void CockpitShape::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !dragging_) return QWidget::mouseReleaseEvent(event);
+    dragging_ = false;
+    emit dragEnded(this);
+}
+
+}  // namespace Pitwright

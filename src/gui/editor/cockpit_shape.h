@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QBrush>
+#include <QPen>
+#include <QWidget>
+
+#include "core/catalogue.h"
+#include "gui/editor/zoom_scale.h"
+
+namespace Pitwright {
+
+// One Instrument's outline over the picture. It knows its position in game
+// pixels as well as in window pixels: both move together, through the zoom
+// mapping, so nothing is lost when the window pixel is coarser than the game
+// pixel ("50%"). A press of the left button starts a drag at once.
+class CockpitShape : public QWidget {
+    Q_OBJECT
+public:
+    CockpitShape(const Instrument& instrument, QWidget* picture);
+
+    const Instrument& instrument() const { return instrument_; }
+    QString hint() const;
+
+    // Position in game pixels: left / top read back through the zoom mapping.
+    QPoint gamePosition() const { return gamePosition_; }
+    // Lays the shape out from game pixels: position and base size through `scale`.
+    void place(QPoint gamePosition, PixelSize baseSize, const ZoomScale& scale);
+    // Moves the shape to a window position; its game position follows.
+    void setWindowPosition(QPoint windowPosition, const ZoomScale& scale);
+    // Moves only vertically; the game X stays (the LCD display unit's X is fixed).
+    void setWindowTop(int windowTop, const ZoomScale& scale);
+
+    // Look: outline colour and style, fill style and colour.
+    QColor penColor() const { return pen_.color(); }
+    Qt::PenStyle penStyle() const { return pen_.style(); }
+    QColor brushColor() const { return brush_.color(); }
+    Qt::BrushStyle brushStyle() const { return brush_.style(); }
+    void setPenColor(const QColor& color);
+    void setPenStyle(Qt::PenStyle style);
+    void setBrushColor(const QColor& color);
+    void setBrushStyle(Qt::BrushStyle style);
+
+    bool isDragging() const { return dragging_; }
+
+signals:
+    void dragStarted(CockpitShape* shape);
+    // The pointer in the picture's pixels and where in the shape it was grabbed.
+    void dragMoved(CockpitShape* shape, QPoint pointer, QPoint grabOffset);
+    void dragEnded(CockpitShape* shape);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    const Instrument& instrument_;
+    QPoint gamePosition_;
+    QPen pen_;
+    QBrush brush_;
+    QPoint grabOffset_;
+    bool dragging_ = false;
+};
+
+}  // namespace Pitwright
