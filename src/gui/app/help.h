@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <functional>
 
+class QWidget;
+
 namespace Pitwright {
 
 class Prompts;
@@ -15,7 +17,7 @@ class Prompts;
 QString helpPagePath(const QString& topic);
 
 // Opens the topic's page in the user's browser; a missing page gets a message.
-void openHelpTopic(Prompts& prompts, class QWidget* parent, const QString& topic);
+void openHelpTopic(Prompts& prompts, QWidget* parent, const QString& topic);
 
 // How pages are opened; tests replace it.
 std::function<bool(const QUrl&)>& helpUrlOpener();

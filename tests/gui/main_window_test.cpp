@@ -1,0 +1,258 @@
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "gui/app/about_box.h"
+#include "gui/app/first_run_dialog.h"
+#include "gui/app/main_window.h"
+#include "gui/app/startup.h"
+#include "gui/support/app_fixture.h"
+
+using namespace Pitwright;
+using namespace Pitwright::Testing;
+
+namespace {
+
+void touch(const QString& path) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+QStringList recentCaptions(TMainForm& main) {
+    QStringList captions;
+    for (QAction* action : main.findChild<QMenu*>("File1")->actions())
+        if (action->objectName().startsWith("RecentFile")) captions << action->text();
+    return captions;
+}
+
+int separatorsBeforeExit(TMainForm& main) {
+    int count = 0;
+    const QList<QAction*> actions = main.findChild<QMenu*>("File1")->actions();
+    for (int i = actions.indexOf(main.command("DirectPatch1")) + 1; i < actions.size(); ++i)
+        if (actions[i]->isSeparator()) ++count;
+    return count;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { startupTiming() = {0, 0}; }
+
+    void frameHasItsNamesAndTexts() {
+        AppFixture app;
+        TMainForm& main = *app.main;
+        QCOMPARE(main.windowTitle(), QString("Pitwright 1.4"));
+        QCOMPARE(main.command("FromPCXFile1")->text(), QString("From PC&X File"));
+        QCOMPARE(main.command("All1")->shortcut(), QKeySequence("Ctrl+A"));
+        QCOMPARE(main.command("BitBtn6")->toolTip(), QString("Set view to 100%"));
+        QCOMPARE(main.findChild<QToolButton*>("BitBtn2")->geometry(), QRect(268, 5, 23, 23));
+        QCOMPARE(main.zoomBox()->currentText(), QString("100%"));
+        QCOMPARE(main.zoomBox()->count(), 5);
+        QCOMPARE(main.selectedMaskColor(), QColor(Qt::red));
+        QCOMPARE(main.statusText(0), QString("Selected Gauge:"));
+        QCOMPARE(main.statusText(4), QString("Position Y:"));
+        QCOMPARE(main.findChild<QLabel*>("StatusPanel1")->width(), 150);
+        QVERIFY(!main.findChild<QMenu*>("Edit1")->menuAction()->isVisible());
+        QVERIFY(main.command("ButtonPatchSVGA"));
+        QVERIFY(main.command("loadzlt"));
+        // Paths/Application is written at every start, with its trailing separator.
+        const std::string folder = app.settings().readString("Paths", "Application", "");
+        QVERIFY(!folder.empty() && folder.back() == '/');
+    }
+
+    void commandStatesFollowTheEvents() {
+        AppFixture app;
+        TMainForm& main = *app.main;
+        auto enabled = [&](const char* name) {
+            if (QAction* action = main.command(name)) return action->isEnabled();
+            return main.findChild<QWidget*>(name)->isEnabled();
+        };
+        QVERIFY(!enabled("BitBtn3"));
+        QVERIFY(enabled("BitBtn8"));
+        QVERIFY(!enabled("ComboBox1"));
+        QVERIFY(!enabled("PatchGP21"));
+        QVERIFY(enabled("Navigator1"));
+
+        main.applyCommandEvent(CommandEvent::PictureOpened);
+        QVERIFY(enabled("BitBtn3"));
+        QVERIFY(enabled("ComboBox1"));
+        QVERIFY(enabled("LoadMaskfromGP21"));
+        QVERIFY(!enabled("BitBtn2"));
+        QVERIFY(!enabled("PatchGP21"));
+
+        main.applyCommandEvent(CommandEvent::LayoutShown);
+        QVERIFY(enabled("BitBtn2"));
+        QVERIFY(enabled("PatchGP21"));
+
+        main.setCheckBoxCockpitLoaded(true);
+        main.setStatusText(1, "Gear Gauge");
+        main.setStatusText(3, "10");
+        main.applyCommandEvent(CommandEvent::EditorClosed);
+        for (const char* name : {"BitBtn2", "BitBtn3", "BitBtn8", "ComboBox1", "PatchGP21", "FileOpenItem"})
+            QVERIFY2(!enabled(name), name);
+        // The menu item stays enabled while its toolbar button is off.
+        QVERIFY(enabled("LaunchGraphicsProgram1"));
+        QVERIFY(!main.CheckBoxCockpitLoaded());
+        QCOMPARE(main.statusText(1), QString());
+        QCOMPARE(main.statusText(3), QString());
+        QCOMPARE(main.statusText(2), QString("Position X:"));
+    }
+
+    void recentFilesKeepFourNewestFirstAndSaveAtExit() {
+        AppFixture app;
+        for (const char* name : {"a.zlt", "b.pcx", "c.zlt", "d.pcx", "e.zlt"}) touch(app.path(name));
+        for (const char* name : {"a.zlt", "b.pcx", "c.zlt", "d.pcx"}) app.main->addRecentFile(app.path(name));
+        app.main->addRecentFile(app.path("A.ZLT"));  // same file in other letters: moves to the top
+        QCOMPARE(app.main->RecentFiles().size(), 4);
+        QCOMPARE(app.main->RecentFiles().front(), app.path("a.zlt"));
+        app.main->addRecentFile(app.path("e.zlt"));  // a fifth file pushes the oldest out
+        QCOMPARE(app.main->RecentFiles(),
+                 QStringList({app.path("e.zlt"), app.path("a.zlt"), app.path("d.pcx"), app.path("c.zlt")}));
+        const QStringList captions = recentCaptions(*app.main);
+        QCOMPARE(captions.size(), 4);
+        QVERIFY(captions[0].startsWith("&1 "));
+        QVERIFY(captions[3].startsWith("&4 "));
+
+        app.main.reset();  // the list is saved when the main window goes
+        const auto saved = app.settings().readSectionValues("MRU Items");
+        QCOMPARE(int(saved.size()), 4);
+        QCOMPARE(QString::fromStdString(saved[0].first), QString("F0"));
+        QCOMPARE(QString::fromStdString(saved[0].second), app.path("e.zlt"));
+        QCOMPARE(QString::fromStdString(saved[3].first), QString("F3"));
+    }
+
+    void recentFilesDropVanishedEntriesWhenFirstShown() {
+        AppFixture app;
+        app.main.reset();  // its exit would rewrite the list
+        touch(app.path("kept.zlt"));
+        IniFile settings = app.settings();
+        settings.writeString("MRU Items", "F0", app.path("gone.zlt").toStdString());
+        settings.writeString("MRU Items", "F1", app.path("kept.zlt").toStdString());
+        app.createMainWindow();
+        QCOMPARE(app.main->RecentFiles().size(), 2);
+        app.main->show();
+        QCOMPARE(app.main->RecentFiles(), QStringList{app.path("kept.zlt")});
+        QCOMPARE(recentCaptions(*app.main).size(), 1);
+        QCOMPARE(separatorsBeforeExit(*app.main), 2);  // the list's own and the one before "&Exit"
+    }
+
+    void emptyRecentListAddsNoSeparator() {
+        AppFixture app;
+        QCOMPARE(separatorsBeforeExit(*app.main), 1);
+    }
+
+    void recentEntryOfAnotherKindOnlySetsThePendingFile() {
+        AppFixture app;
+        touch(app.path("notes.txt"));
+        app.main->addRecentFile(app.path("notes.txt"));
+        app.trigger("RecentFile1");
+        QCOMPARE(app.main->PendingFileName(), app.path("notes.txt"));
+        QVERIFY(app.prompts.shown.isEmpty());
+    }
+
+    void firstRunDialogStoresAnExistingFile() {
+        AppFixture app(false);
+        TMainForm& main = *app.main;
+        main.show();
+        std::unique_ptr<TFormInitialize> splash(startUp(main, QString()));
+        QCOMPARE(splash->ProgressBar1->value(), 11);
+        QVERIFY(!main.isEnabled());
+        splash->Timer1Timer();
+        TFormImportantInformation* dialog = main.firstRunDialog();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(main.isEnabled());  // the splash step enables the main window in every case
+        QVERIFY(!splash->isVisible());
+
+        auto* edit = dialog->findChild<QLineEdit*>("Edit1");
+        auto* ok = dialog->findChild<QPushButton*>("ButtonOK");
+        QVERIFY(!ok->isEnabled());
+        QTest::keyClicks(edit, "x");
+        edit->clear();
+        QVERIFY(ok->isEnabled());
+        ok->click();
+        QCOMPARE(app.prompts.shown, QStringList{"error: Can not find GP2.EXE in "});
+        edit->setText(app.path("missing") + "/GP2.EXE");
+        ok->click();
+        QCOMPARE(app.prompts.shown.last(), "error: Can not find GP2.EXE in " + app.path("missing") + "/");
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(app.settings().readString("Paths", "GP2", "none"), std::string("none"));
+
+        touch(app.path("anything.bin"));  // any existing file is accepted
+        edit->setText(app.path("anything.bin"));
+        ok->click();
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(main.isVisible());
+        QCOMPARE(QString::fromStdString(app.settings().readString("Paths", "GP2", "")), app.path("anything.bin"));
+        QVERIFY(app.settings().readBool("Config", "OK", false));
+    }
+
+    void leavingTheFirstRunDialogEndsTheProgram() {
+        AppFixture app(false);
+        app.main->show();
+        app.main->showDialog(app.main->firstRunDialog());
+        app.main->firstRunDialog()->findChild<QPushButton*>("ButtonCancel")->click();
+        QVERIFY(!app.main->isVisible());
+        QCOMPARE(app.settings().readBool("Config", "OK", false), false);
+    }
+
+    void splashStepOpensTheArgumentAsLayoutFile() {
+        AppFixture app;
+        int opened = 0;
+        QString pending;
+        QObject::connect(app.main->command("FromZLTFile1"), &QAction::triggered, [&] {
+            ++opened;
+            pending = app.main->PendingFileName();
+        });
+        std::unique_ptr<TFormInitialize> splash(startUp(*app.main, "/tmp/cockpit.pcx"));
+        splash->Timer1Timer();
+        QCOMPARE(opened, 1);
+        QCOMPARE(pending, QString("/tmp/cockpit.pcx"));
+        QVERIFY(!app.main->firstRunDialog()->isVisible());
+    }
+
+    void viewMenuTogglesTheToolbar() {
+        AppFixture app;
+        app.main->show();
+        QVERIFY(app.main->toolbar()->isVisible());
+        app.trigger("Toolbar1");
+        QVERIFY(!app.main->toolbar()->isVisible());
+        QVERIFY(!app.main->command("Toolbar1")->isChecked());
+        app.trigger("All1");
+        QVERIFY(app.main->toolbar()->isVisible());
+        QVERIFY(app.main->command("Toolbar1")->isChecked());
+        QVERIFY(app.main->command("DisplaySelection1")->isChecked());
+    }
+
+    void aboutBoxFollowsTheDialogConvention() {
+        AppFixture app;
+        app.main->show();
+        app.trigger("AboutPitwright1");
+        QWidget* about = app.main->aboutBox();
+        QVERIFY(about->isVisible());
+        QVERIFY(!app.main->isEnabled());
+        about->findChild<QPushButton*>("Button1")->click();
+        QVERIFY(app.main->isEnabled());
+    }
+
+    void unexpectedErrorsGetAFullStop() {
+        AppFixture app;
+        app.main->showDefaultError("Unable to write to ZLT.INI");
+        app.main->showDefaultError("Done.");
+        QCOMPARE(app.prompts.shown,
+                 QStringList({"default error: Unable to write to ZLT.INI.", "default error: Done."}));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
