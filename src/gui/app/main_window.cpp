@@ -18,6 +18,7 @@
 #include "gui/app/settings.h"
 #include "gui/editor/editor_state.h"
 // Subsystems
+#include "gui/editor/editor_commands.h"
 #if __has_include("gui/editor/displays_on_off.h")
 #include "gui/editor/displays_on_off.h"
 #define PITWRIGHT_HAS_DISPLAYS_ON_OFF 1
@@ -56,6 +57,7 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
     creationHandler();
     applyCommandEvent(CommandEvent::Start);
     connectSignals();
+    new EditorCommands(*this);
 }
 
 TMainForm::~TMainForm() {
