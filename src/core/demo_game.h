@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/pcx_writer.h"
+
+namespace Pitwright {
+
+// Raised when a demo game folder cannot be made; nothing the user owned has
+// been touched.
+class DemoGameError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The stand-in GP2.EXE is long enough for every offset the program reads or
+// writes, the cockpit options beside the layout block included.
+constexpr std::size_t DemoGameExeSize = 1310720;
+
+// The first line of the README.txt that marks a folder as a stand-in made by
+// this program (and so one that may be made again).
+constexpr std::string_view DemoGameMarker =
+    "This folder is a stand-in for a Grand Prix 2 installation, made by pitwright-cli make-demo.";
+
+// A layout in which every display sits on the dashboard of the demo cockpit
+// picture of that resolution. Every value fits the game's fields.
+CockpitLayout demoLayout(CockpitResolution resolution);
+
+enum class DemoTheme { Classic, Red, Blue };
+
+// A simple 8-bit cockpit: sky, track, dashboard, a hint of the steering wheel,
+// and each display as a small dark rectangle exactly where demoLayout puts it,
+// at the display's base size (the LCD unit at the X a load from the game gives).
+PcxPicture demoCockpitPicture(CockpitResolution resolution, DemoTheme theme);
+
+// True when the folder holds the README.txt that marks a demo folder.
+bool isDemoGameFolder(const std::filesystem::path& folder);
+
+// Makes (or makes again) a demo game folder: README.txt, GP2.EXE with
+// demoLayout in both resolutions, BITMAPS/CPITHI.PCX and CPITLOW.PCX, two
+// more SVGA cockpits in collection/ and designs/sample.zlt. Creates the folder
+// if needed; refuses a file, or a non-empty folder that is not a demo folder.
+// Every file is written atomically. Returns the files written. Raises
+// DemoGameError (or FileWriteError when the disk fails).
+std::vector<std::filesystem::path> makeDemoGame(const std::filesystem::path& folder);
+
+}  // namespace Pitwright
