@@ -26,7 +26,8 @@ private:
     }
 
     void skipBlanks() {
-        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r'))
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' ||
+                                      text_[at_] == '\n' || text_[at_] == '\r'))
             ++at_;
     }
 
@@ -84,7 +85,8 @@ private:
         } else {
             value.kind = JsonValue::Kind::Number;
             const char* first = text_.data() + at_;
-            const auto [end, error] = std::from_chars(first, text_.data() + text_.size(), value.number);
+            const auto [end, error] =
+                std::from_chars(first, text_.data() + text_.size(), value.number);
             if (error != std::errc() || end == first) fail("expected a value");
             at_ += static_cast<std::size_t>(end - first);
         }
@@ -94,7 +96,8 @@ private:
     unsigned hex4() {
         if (at_ + 4 > text_.size()) fail("short \\u escape");
         unsigned code = 0;
-        const auto [end, error] = std::from_chars(text_.data() + at_, text_.data() + at_ + 4, code, 16);
+        const auto [end, error] =
+            std::from_chars(text_.data() + at_, text_.data() + at_ + 4, code, 16);
         if (error != std::errc() || end != text_.data() + at_ + 4) fail("bad \\u escape");
         at_ += 4;
         return code;
@@ -133,14 +136,30 @@ private:
             if (at_ >= text_.size()) fail("unterminated string");
             const char escape = text_[at_++];
             switch (escape) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     unsigned code = hex4();
                     if (code >= 0xD800 && code < 0xDC00 && text_.substr(at_, 2) == "\\u") {
@@ -152,7 +171,8 @@ private:
                     appendUtf8(out, code);
                     break;
                 }
-                default: fail("bad escape");
+                default:
+                    fail("bad escape");
             }
         }
     }
@@ -170,17 +190,29 @@ const JsonValue* JsonValue::member(std::string_view name) const {
     return nullptr;
 }
 
-JsonValue parseJson(std::string_view text) { return Parser(text).document(); }
+JsonValue parseJson(std::string_view text) {
+    return Parser(text).document();
+}
 
 std::string jsonString(std::string_view utf8) {
     std::string out = "\"";
     for (const char c : utf8) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escape[8];

@@ -19,8 +19,8 @@ struct JsonValue {
     bool boolean = false;
     double number = 0;
     std::string string;
-    std::vector<JsonValue> items;        // Array items, or Object member values
-    std::vector<std::string> keys;       // Object member names, beside items
+    std::vector<JsonValue> items;   // Array items, or Object member values
+    std::vector<std::string> keys;  // Object member names, beside items
 
     // The member of that name, or nullptr (for an Object; nullptr otherwise).
     const JsonValue* member(std::string_view name) const;

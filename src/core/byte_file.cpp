@@ -12,7 +12,8 @@ bool isWriteProtected(const fs::path& path) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) return false;
-    constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    constexpr fs::perms anyWrite =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     return (status.permissions() & anyWrite) == fs::perms::none;
 }
 
@@ -51,7 +52,9 @@ ByteFile::ByteFile(const fs::path& path, Mode mode) {
     size_ = static_cast<std::uint64_t>(end);
 }
 
-ByteFile::~ByteFile() { close(); }
+ByteFile::~ByteFile() {
+    close();
+}
 
 bool ByteFile::seek(std::uint64_t offset) {
     if (!file_) return false;

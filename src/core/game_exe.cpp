@@ -47,7 +47,9 @@ constexpr DamageGaugeParts makeParts(CockpitResolution resolution) {
 constexpr DamageGaugeParts SvgaParts = makeParts(CockpitResolution::SVGA);
 constexpr DamageGaugeParts VgaParts = makeParts(CockpitResolution::VGA);
 
-bool isDamageGaugeIndex(int index) { return index == 57 || index == 58; }
+bool isDamageGaugeIndex(int index) {
+    return index == 57 || index == 58;
+}
 
 int partDistance(const DamageGaugePart& part, int index) {
     return index == 57 ? part.xDistance : part.yDistance;
@@ -76,7 +78,8 @@ std::uint32_t GameExeLayoutTable::offset(CockpitResolution resolution, int index
     checkIndex(index);
     const bool svga = resolution == CockpitResolution::SVGA;
     if (index == 0) return svga ? SvgaLcdOffset : VgaLcdOffset;
-    const std::uint32_t svgaOffset = 1285000 + SvgaWordOffsetsFrom1285000[static_cast<std::size_t>(index)];
+    const std::uint32_t svgaOffset =
+        1285000 + SvgaWordOffsetsFrom1285000[static_cast<std::size_t>(index)];
     return svga ? svgaOffset : svgaOffset - VgaShift;
 }
 
@@ -157,7 +160,8 @@ bool WriteGameExeValue(const std::filesystem::path& path, CockpitResolution reso
         if (file.size() < GameExeLayoutTable::sizeNeededToWrite(resolution, index)) return false;
         const std::uint32_t at = GameExeLayoutTable::offset(resolution, index);
         if (index == 0)
-            return file.writeByte(at, GameExeLayoutTable::encodeLcdY(resolution, value)) && file.close();
+            return file.writeByte(at, GameExeLayoutTable::encodeLcdY(resolution, value)) &&
+                   file.close();
         auto writeWord = [&file](std::uint32_t where, LayoutValue word) {
             return file.writeByte(where, static_cast<std::uint8_t>(word % 256)) &&
                    file.writeByte(where + 1, static_cast<std::uint8_t>(word / 256));
@@ -165,7 +169,8 @@ bool WriteGameExeValue(const std::filesystem::path& path, CockpitResolution reso
         if (!writeWord(at, value)) return false;
         if (isDamageGaugeIndex(index))
             for (const DamageGaugePart& part : GameExeLayoutTable::damageGaugeParts(resolution))
-                if (!writeWord(partOffset(part, index), value + partDistance(part, index))) return false;
+                if (!writeWord(partOffset(part, index), value + partDistance(part, index)))
+                    return false;
         return file.close();
     } catch (...) {
         return false;

@@ -28,7 +28,8 @@ std::string valueOutOfRangeMessage(CockpitResolution resolution, int index, Layo
     std::string text = std::string(info.instrument->hint) + (info.axis == Axis::X ? " X " : " Y ") +
                        std::to_string(value);
     const bool partsOnly = index >= 57 && value >= 0 && value <= MaximumWordValue;
-    if (partsOnly) return text + " puts the gauge's parts outside what the game can store (0 to 65535).";
+    if (partsOnly)
+        return text + " puts the gauge's parts outside what the game can store (0 to 65535).";
     return text + " lies outside what the game can store (" + rangeText(resolution, index) + ").";
 }
 
@@ -49,28 +50,33 @@ std::optional<LayoutProblem> checkLayoutForGameExe(const std::filesystem::path& 
                                  valueOutOfRangeMessage(resolution, index, layout[index])};
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
-        return fileProblem(LayoutProblem::Kind::FileMissing, "No game executable at " + path.string() + ".");
+        return fileProblem(LayoutProblem::Kind::FileMissing,
+                           "No game executable at " + path.string() + ".");
     if (isWriteProtected(path))
-        return fileProblem(LayoutProblem::Kind::FileWriteProtected, path.string() + " is write-protected.");
+        return fileProblem(LayoutProblem::Kind::FileWriteProtected,
+                           path.string() + " is write-protected.");
     ByteFile file(path, ByteFile::Mode::Patch);
-    if (!file.isOpen()) return fileProblem(LayoutProblem::Kind::FileNotWritable, file.error() + ".");
+    if (!file.isOpen())
+        return fileProblem(LayoutProblem::Kind::FileNotWritable, file.error() + ".");
     const std::uint64_t needed = GameExeLayoutTable::sizeNeededForLayout(resolution);
     if (file.size() < needed)
         return fileProblem(LayoutProblem::Kind::FileTooShort,
-                           path.string() + " is too short for the " + std::string(resolutionName(resolution)) +
-                               " layout (" + std::to_string(file.size()) + " bytes, " +
-                               std::to_string(needed) + " needed).");
+                           path.string() + " is too short for the " +
+                               std::string(resolutionName(resolution)) + " layout (" +
+                               std::to_string(file.size()) + " bytes, " + std::to_string(needed) +
+                               " needed).");
     return std::nullopt;
 }
 
-std::optional<int> writeLayoutToGameExe(const std::filesystem::path& path, CockpitResolution resolution,
-                                        const CockpitLayout& layout) {
+std::optional<int> writeLayoutToGameExe(const std::filesystem::path& path,
+                                        CockpitResolution resolution, const CockpitLayout& layout) {
     for (const int index : gameExeWriteOrder(resolution))
         if (!WriteGameExeValue(path, resolution, index, layout[index])) return index;
     return std::nullopt;
 }
 
-std::optional<LayoutProblem> checkLayoutForZlt(CockpitResolution resolution, const CockpitLayout& layout) {
+std::optional<LayoutProblem> checkLayoutForZlt(CockpitResolution resolution,
+                                               const CockpitLayout& layout) {
     for (int index = 0; index < LayoutValueCount; ++index)
         if (!Zlt::valueFits(resolution, index, layout[index]))
             return LayoutProblem{LayoutProblem::Kind::ValueOutOfRange, index,
@@ -78,7 +84,8 @@ std::optional<LayoutProblem> checkLayoutForZlt(CockpitResolution resolution, con
     return std::nullopt;
 }
 
-std::optional<int> writeLayoutToZlt(const std::filesystem::path& path, const CockpitLayout& layout) {
+std::optional<int> writeLayoutToZlt(const std::filesystem::path& path,
+                                    const CockpitLayout& layout) {
     for (int index = 0; index < LayoutValueCount; ++index)
         if (!WriteZltValue(path, index, layout[index])) return index;
     return std::nullopt;

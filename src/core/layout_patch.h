@@ -11,7 +11,13 @@ namespace Pitwright {
 
 // Why a whole layout cannot be written; message is a sentence for the user.
 struct LayoutProblem {
-    enum class Kind { ValueOutOfRange, FileMissing, FileWriteProtected, FileNotWritable, FileTooShort };
+    enum class Kind {
+        ValueOutOfRange,
+        FileMissing,
+        FileWriteProtected,
+        FileNotWritable,
+        FileTooShort
+    };
     Kind kind;
     int index = -1;  // the layout value at fault, for ValueOutOfRange
     std::string message;
@@ -34,11 +40,12 @@ std::optional<LayoutProblem> checkLayoutForGameExe(const std::filesystem::path& 
 // Writes the 59 values with WriteGameExeValue in gameExeWriteOrder, stopping at
 // the first failure. Returns the index whose write failed; values written
 // before it stay written.
-std::optional<int> writeLayoutToGameExe(const std::filesystem::path& path, CockpitResolution resolution,
-                                        const CockpitLayout& layout);
+std::optional<int> writeLayoutToGameExe(const std::filesystem::path& path,
+                                        CockpitResolution resolution, const CockpitLayout& layout);
 
 // Checks that every value fits a layout file of that resolution.
-std::optional<LayoutProblem> checkLayoutForZlt(CockpitResolution resolution, const CockpitLayout& layout);
+std::optional<LayoutProblem> checkLayoutForZlt(CockpitResolution resolution,
+                                               const CockpitLayout& layout);
 
 // Writes the 59 values into an existing layout file with WriteZltValue, index 0
 // first, then 1..58. Returns the index whose write failed.

@@ -17,7 +17,8 @@ constexpr std::uint32_t GameExeToZltShift = 1285000;
 void putCountedText(std::vector<std::uint8_t>& image, Zlt::TextField field, std::string_view text) {
     const std::size_t length = std::min(text.size(), field.capacity);
     image[field.lengthOffset] = static_cast<std::uint8_t>(length);
-    std::copy_n(text.begin(), length, image.begin() + static_cast<std::ptrdiff_t>(field.lengthOffset + 1));
+    std::copy_n(text.begin(), length,
+                image.begin() + static_cast<std::ptrdiff_t>(field.lengthOffset + 1));
 }
 
 std::string countedText(const std::vector<std::uint8_t>& image, Zlt::TextField field) {
@@ -37,7 +38,8 @@ std::string commentForField(std::string_view comment) {
 }
 
 CockpitResolution resolutionFromByte(std::uint8_t byte) {
-    if (byte > 1) throw ZltError("unknown resolution byte " + std::to_string(byte) + " in layout file");
+    if (byte > 1)
+        throw ZltError("unknown resolution byte " + std::to_string(byte) + " in layout file");
     return byte == 0 ? CockpitResolution::SVGA : CockpitResolution::VGA;
 }
 
@@ -120,17 +122,19 @@ ZltContents parseZltImage(const std::vector<std::uint8_t>& image) {
 
     const std::size_t digits = image[Zlt::DigitCountOffset];
     if (digits == 0 || digits > Zlt::SizeTextCapacity)
-        throw ZltError("layout file has a bad picture size (" + std::to_string(digits) + " digits)");
+        throw ZltError("layout file has a bad picture size (" + std::to_string(digits) +
+                       " digits)");
     std::uint64_t size = 0;
     for (std::size_t i = 0; i < digits; ++i) {
         const std::uint8_t c = image[Zlt::SizeTextOffset + i];
         if (c < '0' || c > '9') throw ZltError("layout file's picture size is not a number");
         size = size * 10 + (c - '0');  // 19 digits fit in 64 bits
     }
-    const std::uint64_t held = std::min<std::uint64_t>(image.size() - Zlt::PictureOffset, Zlt::PictureCapacity);
+    const std::uint64_t held =
+        std::min<std::uint64_t>(image.size() - Zlt::PictureOffset, Zlt::PictureCapacity);
     if (size > held)
-        throw ZltError("layout file's picture size " + std::to_string(size) + " is more than the file holds (" +
-                       std::to_string(held) + " bytes)");
+        throw ZltError("layout file's picture size " + std::to_string(size) +
+                       " is more than the file holds (" + std::to_string(held) + " bytes)");
     const auto first = image.begin() + Zlt::PictureOffset;
     contents.picture.assign(first, first + static_cast<std::ptrdiff_t>(size));
 
@@ -147,7 +151,8 @@ ZltContents parseZltImage(const std::vector<std::uint8_t>& image) {
 ZltContents readZltFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec)) throw ZltError("cannot open layout file " + path.string());
+    if (!in || std::filesystem::is_directory(path, ec))
+        throw ZltError("cannot open layout file " + path.string());
     // Nothing past the picture area is ever used: a huge file is not loaded whole.
     std::vector<std::uint8_t> image(Zlt::FileSize);
     in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
@@ -159,7 +164,8 @@ ZltContents readZltFile(const std::filesystem::path& path) {
 LayoutValue ReadZltValue(const std::filesystem::path& path, int index) {
     const std::size_t at = Zlt::valueOffset(index);
     if (index == 0) {
-        const CockpitResolution resolution = resolutionFromByte(readOneByte(path, Zlt::ResolutionOffset));
+        const CockpitResolution resolution =
+            resolutionFromByte(readOneByte(path, Zlt::ResolutionOffset));
         const std::uint8_t byte = readOneByte(path, at);
         // An SVGA file made without a display unit position puts it at 322.
         if (resolution == CockpitResolution::SVGA && byte == 0) return 322;
@@ -168,7 +174,8 @@ LayoutValue ReadZltValue(const std::filesystem::path& path, int index) {
     ByteFile file(path, ByteFile::Mode::Read);
     std::uint8_t low = 0;
     std::uint8_t high = 0;
-    if (!file.isOpen() || !file.readByte(at, low) || !file.readByte(at + 1, high)) throw ZltError(file.error());
+    if (!file.isOpen() || !file.readByte(at, low) || !file.readByte(at + 1, high))
+        throw ZltError(file.error());
     return low + 256 * high;
 }
 
@@ -182,7 +189,8 @@ bool WriteZltValue(const std::filesystem::path& path, int index, LayoutValue val
             if (!file.isOpen() || file.size() < at + (index == 0 ? 1 : 2)) return false;
         }
         if (index == 0) {
-            const CockpitResolution resolution = resolutionFromByte(readOneByte(path, Zlt::ResolutionOffset));
+            const CockpitResolution resolution =
+                resolutionFromByte(readOneByte(path, Zlt::ResolutionOffset));
             if (!Zlt::valueFits(resolution, 0, value)) return false;
             return writeOneByte(path, at, GameExeLayoutTable::encodeLcdY(resolution, value));
         }

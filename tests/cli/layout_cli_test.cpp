@@ -38,40 +38,54 @@ std::string textOf(const fs::path& path) {
 CliResult runCli(const ScratchFolder& folder, const std::vector<std::string>& args) {
     std::string command = quoted(PITWRIGHT_CLI);
     for (const std::string& arg : args) command += " " + quoted(arg);
-    command += " >" + quoted((folder / "cli.out").string()) + " 2>" + quoted((folder / "cli.err").string());
+    command += " >" + quoted((folder / "cli.out").string()) + " 2>" +
+               quoted((folder / "cli.err").string());
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(folder / "cli.out"), textOf(folder / "cli.err")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(folder / "cli.out"),
+            textOf(folder / "cli.err")};
 }
 
-void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 std::string valuesJson(const std::vector<int>& values) {
     std::string text = "[";
-    for (std::size_t i = 0; i < values.size(); ++i) text += (i ? ", " : "") + std::to_string(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        text += (i ? ", " : "") + std::to_string(values[i]);
     return text + "]";
 }
 
 std::vector<int> sampleValues(int lcdY) {
     std::vector<int> values(LayoutValueCount);
-    for (int index = 0; index < LayoutValueCount; ++index) values[static_cast<std::size_t>(index)] = 10 + index * 3;
+    for (int index = 0; index < LayoutValueCount; ++index)
+        values[static_cast<std::size_t>(index)] = 10 + index * 3;
     values[0] = lcdY;
     return values;
 }
 
-bool isOneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
+bool isOneLine(const std::string& text) {
+    return !text.empty() && text.find('\n') == text.size() - 1;
+}
 
 TEST(LayoutCli, ShowLayoutPrintsWhatTheGameKeeps) {
     ScratchFolder folder;
-    const auto exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(), Testing::StandinFill::Pattern);
+    const auto exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(),
+                                                 Testing::StandinFill::Pattern);
     std::vector<int> expected;
-    for (int index = 0; index < LayoutValueCount; ++index) expected.push_back(ReadGameExeValue(exe, CockpitResolution::VGA, index));
-    const CliResult result = runCli(folder, {"show-layout", exe.string(), "--res", "VGA", "--json"});
+    for (int index = 0; index < LayoutValueCount; ++index)
+        expected.push_back(ReadGameExeValue(exe, CockpitResolution::VGA, index));
+    const CliResult result =
+        runCli(folder, {"show-layout", exe.string(), "--res", "VGA", "--json"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("\"resolution\": \"VGA\""), std::string::npos);
-    EXPECT_NE(result.out.find("\"values\": " + valuesJson(expected)), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("\"gear1\": {\"x\": " + std::to_string(expected[1]) + ", \"y\": " + std::to_string(expected[2]) + "}"),
+    EXPECT_NE(result.out.find("\"values\": " + valuesJson(expected)), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\"gear1\": {\"x\": " + std::to_string(expected[1]) +
+                              ", \"y\": " + std::to_string(expected[2]) + "}"),
               std::string::npos);
-    EXPECT_NE(result.out.find("\"displayunit\": {\"y\": " + std::to_string(expected[0]) + "}"), std::string::npos);
+    EXPECT_NE(result.out.find("\"displayunit\": {\"y\": " + std::to_string(expected[0]) + "}"),
+              std::string::npos);
 
     const CliResult table = runCli(folder, {"show-layout", exe.string(), "--res", "svga"});
     EXPECT_EQ(table.exitCode, 0);
@@ -80,37 +94,46 @@ TEST(LayoutCli, ShowLayoutPrintsWhatTheGameKeeps) {
 
 TEST(LayoutCli, WriteLayoutWritesEveryValueOfThatResolutionOnly) {
     ScratchFolder folder;
-    const auto exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(), Testing::StandinFill::Pattern);
+    const auto exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(),
+                                                 Testing::StandinFill::Pattern);
     const auto json = folder / "layout.json";
-    writeText(json, "{\"resolution\": \"SVGA\", \"values\": " + valuesJson(sampleValues(322)) + "}");
+    writeText(json,
+              "{\"resolution\": \"SVGA\", \"values\": " + valuesJson(sampleValues(322)) + "}");
     std::vector<LayoutValue> vgaBefore;
-    for (int index = 0; index < LayoutValueCount; ++index) vgaBefore.push_back(ReadGameExeValue(exe, CockpitResolution::VGA, index));
+    for (int index = 0; index < LayoutValueCount; ++index)
+        vgaBefore.push_back(ReadGameExeValue(exe, CockpitResolution::VGA, index));
 
-    const CliResult result = runCli(folder, {"write-layout", exe.string(), "--res", "svga", json.string()});
+    const CliResult result =
+        runCli(folder, {"write-layout", exe.string(), "--res", "svga", json.string()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     for (int index = 0; index < LayoutValueCount; ++index) {
-        EXPECT_EQ(ReadGameExeValue(exe, CockpitResolution::SVGA, index), sampleValues(322)[static_cast<std::size_t>(index)]);
-        EXPECT_EQ(ReadGameExeValue(exe, CockpitResolution::VGA, index), vgaBefore[static_cast<std::size_t>(index)]);
+        EXPECT_EQ(ReadGameExeValue(exe, CockpitResolution::SVGA, index),
+                  sampleValues(322)[static_cast<std::size_t>(index)]);
+        EXPECT_EQ(ReadGameExeValue(exe, CockpitResolution::VGA, index),
+                  vgaBefore[static_cast<std::size_t>(index)]);
     }
     EXPECT_EQ(fs::file_size(exe), Testing::gp2ExeFullSize());
 }
 
 struct RefusalCase {
     const char* what;
-    std::string json;              // written to layout.json
+    std::string json;               // written to layout.json
     std::vector<std::string> args;  // GP2.EXE and layout.json stand for the files
     int exitCode;
     std::size_t exeSize = 0;  // 0: the full stand-in
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class WriteLayoutRefusal : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(WriteLayoutRefusal, ChangesNothingAndSaysWhyOnOneLine) {
     const RefusalCase& c = GetParam();
     ScratchFolder folder;
-    const auto exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", c.exeSize ? c.exeSize : Testing::gp2ExeFullSize(),
+    const auto exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE",
+                                                 c.exeSize ? c.exeSize : Testing::gp2ExeFullSize(),
                                                  Testing::StandinFill::Pattern);
     writeText(folder / "layout.json", c.json);
     const Bytes before = Testing::readWholeFile(exe);
@@ -135,41 +158,55 @@ std::string withValue(int index, int value) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteLayoutRefusal,
-    testing::Values(RefusalCase{"gear X -3", withValue(1, -3), SvgaArgs, 1},
-                    RefusalCase{"last value too large", withValue(56, 70000), SvgaArgs, 1},
-                    RefusalCase{"damage parts overflow", withValue(58, 65530), SvgaArgs, 1},
-                    RefusalCase{"LCD Y under the VGA range", withValue(0, 100), {"GP2.EXE", "--res", "vga", "layout.json"}, 1},
-                    RefusalCase{"file one byte short", Good, SvgaArgs, 1, 1285753},
-                    RefusalCase{"resolution disagrees", "{\"resolution\": \"VGA\", \"values\": " + valuesJson(sampleValues(200)) + "}", SvgaArgs, 1},
-                    RefusalCase{"58 values", "{\"values\": [1, 2]}", SvgaArgs, 1},
-                    RefusalCase{"a fraction", withValue(3, 0).replace(withValue(3, 0).find(", 0,"), 4, ", 0.5,"), SvgaArgs, 1},
-                    RefusalCase{"not JSON", "{\"values\": [", SvgaArgs, 1},
-                    RefusalCase{"no --res", Good, {"GP2.EXE", "layout.json"}, 2},
-                    RefusalCase{"bad --res", Good, {"GP2.EXE", "--res", "xga", "layout.json"}, 2},
-                    RefusalCase{"unknown option", Good, {"GP2.EXE", "--res", "svga", "--force", "layout.json"}, 2}));
+    testing::Values(
+        RefusalCase{"gear X -3", withValue(1, -3), SvgaArgs, 1},
+        RefusalCase{"last value too large", withValue(56, 70000), SvgaArgs, 1},
+        RefusalCase{"damage parts overflow", withValue(58, 65530), SvgaArgs, 1},
+        RefusalCase{"LCD Y under the VGA range",
+                    withValue(0, 100),
+                    {"GP2.EXE", "--res", "vga", "layout.json"},
+                    1},
+        RefusalCase{"file one byte short", Good, SvgaArgs, 1, 1285753},
+        RefusalCase{"resolution disagrees",
+                    "{\"resolution\": \"VGA\", \"values\": " + valuesJson(sampleValues(200)) + "}",
+                    SvgaArgs, 1},
+        RefusalCase{"58 values", "{\"values\": [1, 2]}", SvgaArgs, 1},
+        RefusalCase{"a fraction",
+                    withValue(3, 0).replace(withValue(3, 0).find(", 0,"), 4, ", 0.5,"), SvgaArgs,
+                    1},
+        RefusalCase{"not JSON", "{\"values\": [", SvgaArgs, 1},
+        RefusalCase{"no --res", Good, {"GP2.EXE", "layout.json"}, 2},
+        RefusalCase{"bad --res", Good, {"GP2.EXE", "--res", "xga", "layout.json"}, 2},
+        RefusalCase{
+            "unknown option", Good, {"GP2.EXE", "--res", "svga", "--force", "layout.json"}, 2}));
 
 TEST(LayoutCli, ZltCreateThenInfoRoundTripsEveryField) {
     ScratchFolder folder;
     const auto picture = folder / "My Cockpit.pcx";
     Bytes pictureBytes(4321);
-    for (std::size_t i = 0; i < pictureBytes.size(); ++i) pictureBytes[i] = static_cast<std::uint8_t>(i * 31);
+    for (std::size_t i = 0; i < pictureBytes.size(); ++i)
+        pictureBytes[i] = static_cast<std::uint8_t>(i * 31);
     Testing::writeWholeFile(picture, pictureBytes);
-    writeText(folder / "layout.json", "{\"resolution\": \"VGA\", \"values\": " + valuesJson(sampleValues(150)) + "}");
+    writeText(folder / "layout.json",
+              "{\"resolution\": \"VGA\", \"values\": " + valuesJson(sampleValues(150)) + "}");
     const auto zlt = folder / "design.zlt";
 
-    CliResult result = runCli(folder, {"zlt-create", zlt.string(), "--picture", picture.string(), "--layout",
-                                       (folder / "layout.json").string(), "--name", "J\xC3\xBCrgen \"Q\"", "--email",
-                                       "j@example.org", "--date", "24.12.1996", "--comment", "first\nsecond"});
+    CliResult result = runCli(
+        folder, {"zlt-create", zlt.string(), "--picture", picture.string(), "--layout",
+                 (folder / "layout.json").string(), "--name", "J\xC3\xBCrgen \"Q\"", "--email",
+                 "j@example.org", "--date", "24.12.1996", "--comment", "first\nsecond"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(fs::file_size(zlt), Zlt::FileSize);
-    EXPECT_EQ(readZltFile(zlt).author.AuthorName, "J\xFCrgen \"Q\"");  // stored in the ANSI code page
+    EXPECT_EQ(readZltFile(zlt).author.AuthorName,
+              "J\xFCrgen \"Q\"");  // stored in the ANSI code page
 
     result = runCli(folder, {"zlt-info", zlt.string(), "--json"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     for (const std::string& field :
          {std::string("\"version\": 4"), std::string("\"resolution\": \"VGA\""),
-          std::string("\"name\": \"J\xC3\xBCrgen \\\"Q\\\"\""), std::string("\"email\": \"j@example.org\""),
-          std::string("\"date\": \"24.12.1996\""), std::string("\"pictureName\": \"My Cockpit.pcx\""),
+          std::string("\"name\": \"J\xC3\xBCrgen \\\"Q\\\"\""),
+          std::string("\"email\": \"j@example.org\""), std::string("\"date\": \"24.12.1996\""),
+          std::string("\"pictureName\": \"My Cockpit.pcx\""),
           std::string("\"comment\": \"first\\r\\nsecond\""), std::string("\"pictureSize\": 4321"),
           "\"values\": " + valuesJson(sampleValues(150))})
         EXPECT_NE(result.out.find(field), std::string::npos) << field << "\n" << result.out;
@@ -187,8 +224,9 @@ TEST(LayoutCli, ZltCreateFromTheGameTakesItsValues) {
     ASSERT_TRUE(WriteGameExeValue(exe, CockpitResolution::SVGA, 45, 612));
     Testing::writeWholeFile(folder / "cpithi.pcx", Bytes(10, 7));
     const auto zlt = folder / "game.zlt";
-    const CliResult result = runCli(folder, {"zlt-create", zlt.string(), "--picture", (folder / "cpithi.pcx").string(),
-                                             "--from-exe", exe.string(), "--res", "svga"});
+    const CliResult result =
+        runCli(folder, {"zlt-create", zlt.string(), "--picture", (folder / "cpithi.pcx").string(),
+                        "--from-exe", exe.string(), "--res", "svga"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(ReadZltValue(zlt, 0), 299);
     EXPECT_EQ(ReadZltValue(zlt, 45), 612);
@@ -203,12 +241,19 @@ TEST(LayoutCli, ZltCommandsRefuseWhatTheyCannotDo) {
     const auto out = (folder / "new.zlt").string();
     const auto nores = (folder / "nores.json").string();
 
-    CliResult result = runCli(folder, {"zlt-create", out, "--picture", (folder / "big.pcx").string(), "--layout", nores, "--res", "svga"});
+    CliResult result =
+        runCli(folder, {"zlt-create", out, "--picture", (folder / "big.pcx").string(), "--layout",
+                        nores, "--res", "svga"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(isOneLine(result.err)) << result.err;
-    EXPECT_EQ(runCli(folder, {"zlt-create", out, "--picture", (folder / "small.pcx").string(), "--layout", nores}).exitCode, 2);
-    EXPECT_EQ(runCli(folder, {"zlt-create", out, "--picture", (folder / "small.pcx").string(), "--layout", nores,
-                              "--from-exe", nores, "--res", "svga"}).exitCode, 2);
+    EXPECT_EQ(runCli(folder, {"zlt-create", out, "--picture", (folder / "small.pcx").string(),
+                              "--layout", nores})
+                  .exitCode,
+              2);
+    EXPECT_EQ(runCli(folder, {"zlt-create", out, "--picture", (folder / "small.pcx").string(),
+                              "--layout", nores, "--from-exe", nores, "--res", "svga"})
+                  .exitCode,
+              2);
     EXPECT_FALSE(fs::exists(out));
 
     Bytes bad = composeZltImage(CockpitResolution::SVGA, {}, Bytes(10, 1));
@@ -217,7 +262,10 @@ TEST(LayoutCli, ZltCommandsRefuseWhatTheyCannotDo) {
     result = runCli(folder, {"zlt-info", (folder / "bad.zlt").string()});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(isOneLine(result.err)) << result.err;
-    EXPECT_EQ(runCli(folder, {"zlt-extract", (folder / "bad.zlt").string(), (folder / "x.pcx").string()}).exitCode, 1);
+    EXPECT_EQ(
+        runCli(folder, {"zlt-extract", (folder / "bad.zlt").string(), (folder / "x.pcx").string()})
+            .exitCode,
+        1);
     EXPECT_FALSE(fs::exists(folder / "x.pcx"));
 }
 

@@ -27,14 +27,17 @@ struct WriteCase {
     LayoutValue readBack;
 };
 
-void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const WriteCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class GameExeWrite : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(GameExeWrite, ChangesExactlyTheseBytesAndReadsBack) {
     const WriteCase& c = GetParam();
     ScratchFolder folder;
-    const auto exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(), StandinFill::Pattern);
+    const auto exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(),
+                                                 StandinFill::Pattern);
     Bytes expected = Testing::readWholeFile(exe);
     for (const auto& [offset, byte] : c.bytes) expected.at(offset) = byte;
 
@@ -44,7 +47,8 @@ TEST_P(GameExeWrite, ChangesExactlyTheseBytesAndReadsBack) {
 }
 
 std::map<std::uint32_t, std::uint8_t> word(std::uint32_t offset, int value) {
-    return {{offset, static_cast<std::uint8_t>(value % 256)}, {offset + 1, static_cast<std::uint8_t>(value / 256)}};
+    return {{offset, static_cast<std::uint8_t>(value % 256)},
+            {offset + 1, static_cast<std::uint8_t>(value / 256)}};
 }
 
 std::map<std::uint32_t, std::uint8_t> svgaDamageXAt100() {
@@ -64,7 +68,8 @@ std::map<std::uint32_t, std::uint8_t> vgaDamageYAt50() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameExeWrite,
     testing::Values(WriteCase{"SVGA gear X 300", SVGA, 1, 300, word(1285300, 300), 300},
-                    WriteCase{"VGA opposition strength X 513", VGA, 49, 513, word(1284144, 513), 513},
+                    WriteCase{"VGA opposition strength X 513", VGA, 49, 513, word(1284144, 513),
+                              513},
                     WriteCase{"SVGA word 65535", SVGA, 20, 65535, word(1285424, 65535), 65535},
                     WriteCase{"VGA LCD 150", VGA, 0, 150, {{1284512, 24}}, 150},
                     WriteCase{"VGA LCD 381", VGA, 0, 381, {{1284512, 255}}, 381},
@@ -80,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GameExeTable, LcdByteSurvivesReadAndWriteInBothResolutions) {
     for (const auto resolution : {SVGA, VGA})
         for (int byte = 0; byte < 256; ++byte) {
-            const int y = GameExeLayoutTable::decodeLcdByte(resolution, static_cast<std::uint8_t>(byte));
+            const int y =
+                GameExeLayoutTable::decodeLcdByte(resolution, static_cast<std::uint8_t>(byte));
             ASSERT_TRUE(GameExeLayoutTable::valueFits(resolution, 0, y)) << byte;
             EXPECT_EQ(GameExeLayoutTable::encodeLcdY(resolution, y), byte) << y;
         }
@@ -98,7 +104,8 @@ TEST(GameExeTable, RecordsPairXWithYAndVgaSitsBelowSvga) {
         offsets.insert(svga);
     }
     EXPECT_EQ(offsets.size(), 58u);
-    EXPECT_EQ(GameExeLayoutTable::offset(SVGA, 31), GameExeLayoutTable::SvgaBlockStart);  // auto1led leads
+    EXPECT_EQ(GameExeLayoutTable::offset(SVGA, 31),
+              GameExeLayoutTable::SvgaBlockStart);  // auto1led leads
     EXPECT_EQ(GameExeLayoutTable::offset(VGA, 31), GameExeLayoutTable::VgaBlockStart);
 }
 
@@ -111,7 +118,9 @@ struct RefusedCase {
     bool writeProtected = false;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class GameExeRefusedWrite : public testing::TestWithParam<RefusedCase> {};
 
@@ -125,7 +134,9 @@ TEST_P(GameExeRefusedWrite, ReturnsFalseAndLeavesTheFileAsItWas) {
         return;
     }
     Testing::writeGp2ExeStandin(exe, c.fileSize, StandinFill::Pattern);
-    if (c.writeProtected) std::filesystem::permissions(exe, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    if (c.writeProtected)
+        std::filesystem::permissions(
+            exe, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     const Bytes before = Testing::readWholeFile(exe);
     EXPECT_FALSE(WriteGameExeValue(exe, c.resolution, c.index, c.value));
     EXPECT_EQ(Testing::readWholeFile(exe), before);
@@ -147,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"index -1", SVGA, -1, 1, Full},
                     RefusedCase{"file one byte short of the high byte", SVGA, 1, 300, 1285301},
                     RefusedCase{"file one byte short of the LCD byte", SVGA, 0, 200, 1285753},
-                    RefusedCase{"file one byte short of the last damage part", SVGA, 58, 10, 1285577},
+                    RefusedCase{"file one byte short of the last damage part", SVGA, 58, 10,
+                                1285577},
                     RefusedCase{"write-protected file", VGA, 1, 7, Full, true},
                     RefusedCase{"no file", SVGA, 1, 300, 0}));
 
@@ -171,7 +183,8 @@ TEST(GameExeRead, ReadsAWriteProtectedFile) {
 
 CockpitLayout readLayout(const std::filesystem::path& exe, CockpitResolution resolution) {
     CockpitLayout layout;
-    for (int index = 0; index < LayoutValueCount; ++index) layout[index] = ReadGameExeValue(exe, resolution, index);
+    for (int index = 0; index < LayoutValueCount; ++index)
+        layout[index] = ReadGameExeValue(exe, resolution, index);
     return layout;
 }
 
@@ -179,7 +192,8 @@ TEST(GameExeLayout, WritingBackWhatWasReadChangesOnlyTheDamagePartsOfThatResolut
     for (const auto resolution : {SVGA, VGA}) {
         SCOPED_TRACE(std::string(resolutionName(resolution)));
         ScratchFolder folder;
-        const auto exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Full, StandinFill::Pattern);
+        const auto exe =
+            Testing::writeGp2ExeStandin(folder / "GP2.EXE", Full, StandinFill::Pattern);
         const Bytes before = Testing::readWholeFile(exe);
         const CockpitLayout layout = readLayout(exe, resolution);
 
@@ -188,7 +202,8 @@ TEST(GameExeLayout, WritingBackWhatWasReadChangesOnlyTheDamagePartsOfThatResolut
 
         std::set<std::uint32_t> partBytes;
         for (const DamageGaugePart& part : GameExeLayoutTable::damageGaugeParts(resolution))
-            for (const std::uint32_t offset : {part.xOffset, part.yOffset}) partBytes.insert({offset, offset + 1});
+            for (const std::uint32_t offset : {part.xOffset, part.yOffset})
+                partBytes.insert({offset, offset + 1});
         const Bytes after = Testing::readWholeFile(exe);
         ASSERT_EQ(after.size(), before.size());
         for (std::size_t i = 0; i < after.size(); ++i)
@@ -197,7 +212,8 @@ TEST(GameExeLayout, WritingBackWhatWasReadChangesOnlyTheDamagePartsOfThatResolut
             }
         EXPECT_EQ(readLayout(exe, resolution), layout);
         const DamageGaugePart& first = GameExeLayoutTable::damageGaugeParts(resolution)[0];
-        EXPECT_EQ(after[first.xOffset] + 256 * after[first.xOffset + 1], layout[57] + first.xDistance);
+        EXPECT_EQ(after[first.xOffset] + 256 * after[first.xOffset + 1],
+                  layout[57] + first.xDistance);
     }
 }
 
@@ -211,22 +227,28 @@ TEST(GameExeLayout, CheckNamesTheFirstProblemAndWritesNothing) {
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->kind, LayoutProblem::Kind::ValueOutOfRange);
     EXPECT_EQ(problem->index, 1);
-    EXPECT_EQ(problem->message, "Gear Gauge X -3 lies outside what the game can store (0 to 65535).");
+    EXPECT_EQ(problem->message,
+              "Gear Gauge X -3 lies outside what the game can store (0 to 65535).");
 
     layout[1] = 10;
     layout[0] = 100;  // fine for SVGA, under the VGA range
     EXPECT_EQ(checkLayoutForGameExe(exe, SVGA, layout), std::nullopt);
     problem = checkLayoutForGameExe(exe, VGA, layout);
     ASSERT_TRUE(problem);
-    EXPECT_EQ(problem->message, "LCD Display Unit Y 100 lies outside what the game can store (126 to 381).");
+    EXPECT_EQ(problem->message,
+              "LCD Display Unit Y 100 lies outside what the game can store (126 to 381).");
 
-    const auto shortExe = Testing::writeGp2ExeStandin(folder / "short.exe",
-                                                      GameExeLayoutTable::sizeNeededForLayout(SVGA) - 1);
-    EXPECT_EQ(checkLayoutForGameExe(shortExe, SVGA, layout)->kind, LayoutProblem::Kind::FileTooShort);
-    EXPECT_EQ(checkLayoutForGameExe(folder / "none.exe", SVGA, layout)->kind, LayoutProblem::Kind::FileMissing);
+    const auto shortExe = Testing::writeGp2ExeStandin(
+        folder / "short.exe", GameExeLayoutTable::sizeNeededForLayout(SVGA) - 1);
+    EXPECT_EQ(checkLayoutForGameExe(shortExe, SVGA, layout)->kind,
+              LayoutProblem::Kind::FileTooShort);
+    EXPECT_EQ(checkLayoutForGameExe(folder / "none.exe", SVGA, layout)->kind,
+              LayoutProblem::Kind::FileMissing);
     std::filesystem::permissions(exe, std::filesystem::perms::owner_read);
-    EXPECT_EQ(checkLayoutForGameExe(exe, SVGA, layout)->kind, LayoutProblem::Kind::FileWriteProtected);
-    EXPECT_EQ(writeLayoutToGameExe(exe, SVGA, layout), std::optional<int>(1));  // the first in SVGA order
+    EXPECT_EQ(checkLayoutForGameExe(exe, SVGA, layout)->kind,
+              LayoutProblem::Kind::FileWriteProtected);
+    EXPECT_EQ(writeLayoutToGameExe(exe, SVGA, layout),
+              std::optional<int>(1));  // the first in SVGA order
 }
 
 TEST(GameExeLayout, SvgaBeginsWithTheGearGaugeX) {

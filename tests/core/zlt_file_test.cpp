@@ -23,16 +23,20 @@ Bytes pictureOf(std::size_t size) {
     return picture;
 }
 
-ZltAuthorInfo someAuthor() { return {"Ann Author", "ann@example.org", "12.03.1997", "cpithi.pcx", "Line one\r\nLine two"}; }
+ZltAuthorInfo someAuthor() {
+    return {"Ann Author", "ann@example.org", "12.03.1997", "cpithi.pcx", "Line one\r\nLine two"};
+}
 
-std::filesystem::path makeZlt(const ScratchFolder& folder, CockpitResolution resolution, const Bytes& picture = pictureOf(100)) {
+std::filesystem::path makeZlt(const ScratchFolder& folder, CockpitResolution resolution,
+                              const Bytes& picture = pictureOf(100)) {
     const auto path = folder / "design.zlt";
     Testing::writeWholeFile(path, composeZltImage(resolution, someAuthor(), picture));
     return path;
 }
 
 TEST(ZltImage, HasTheFixedSizeAndHeaderWhateverThePicture) {
-    for (const std::size_t pictureSize : {std::size_t{0}, std::size_t{5000}, Zlt::PictureCapacity}) {
+    for (const std::size_t pictureSize :
+         {std::size_t{0}, std::size_t{5000}, Zlt::PictureCapacity}) {
         SCOPED_TRACE(pictureSize);
         const Bytes picture = pictureOf(pictureSize);
         const Bytes image = composeZltImage(VGA, someAuthor(), picture);
@@ -42,9 +46,12 @@ TEST(ZltImage, HasTheFixedSizeAndHeaderWhateverThePicture) {
         EXPECT_EQ(image[7], 1);
         const std::string digits = std::to_string(pictureSize);
         EXPECT_EQ(image[10], digits.size());
-        EXPECT_EQ(std::string(image.begin() + 32, image.begin() + 32 + static_cast<long>(digits.size())), digits);
+        EXPECT_EQ(
+            std::string(image.begin() + 32, image.begin() + 32 + static_cast<long>(digits.size())),
+            digits);
         for (std::size_t i = 244; i < 1000; ++i)
-            if (i < 651 && image[i] != 0) ADD_FAILURE() << "layout area or reserved byte " << i << " not 0";
+            if (i < 651 && image[i] != 0)
+                ADD_FAILURE() << "layout area or reserved byte " << i << " not 0";
 
         const ZltContents contents = parseZltImage(image);
         EXPECT_EQ(contents.picture, picture);
@@ -93,7 +100,9 @@ struct BadImageCase {
     std::size_t keepBytes = Zlt::FileSize;
 };
 
-void PrintTo(const BadImageCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const BadImageCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class ZltBadImage : public testing::TestWithParam<BadImageCase> {};
 
@@ -105,15 +114,15 @@ TEST_P(ZltBadImage, IsRefusedWithAZltError) {
     EXPECT_THROW(parseZltImage(image), ZltError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ZltBadImage,
-                         testing::Values(BadImageCase{"digit count 0", 10, 0},
-                                         BadImageCase{"digit count 20", 10, 20},
-                                         BadImageCase{"a letter in the size", 33, 'x'},
-                                         BadImageCase{"a blank in the size", 32, ' '},
-                                         BadImageCase{"digit count longer than the digits", 10, 4},
-                                         BadImageCase{"size past the end of a cut file", 0, 'Z', 1099},
-                                         BadImageCase{"resolution byte 2", 7, 2},
-                                         BadImageCase{"shorter than the header", 0, 'Z', 999}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZltBadImage,
+    testing::Values(BadImageCase{"digit count 0", 10, 0}, BadImageCase{"digit count 20", 10, 20},
+                    BadImageCase{"a letter in the size", 33, 'x'},
+                    BadImageCase{"a blank in the size", 32, ' '},
+                    BadImageCase{"digit count longer than the digits", 10, 4},
+                    BadImageCase{"size past the end of a cut file", 0, 'Z', 1099},
+                    BadImageCase{"resolution byte 2", 7, 2},
+                    BadImageCase{"shorter than the header", 0, 'Z', 999}));
 
 TEST(ZltImage, NeverTakesMoreThanTheAreaOrTrustsOversizedLengthBytes) {
     Bytes image = composeZltImage(SVGA, someAuthor(), pictureOf(10));
@@ -199,7 +208,8 @@ TEST(ZltValue, RefusedWritesLeaveTheFileAsItWas) {
     EXPECT_EQ(Testing::readWholeFile(path), unknown);
 
     const auto cut = folder / "cut.zlt";
-    Testing::writeWholeFile(cut, Bytes(before.begin(), before.begin() + 301));  // ends inside slot 1
+    Testing::writeWholeFile(cut,
+                            Bytes(before.begin(), before.begin() + 301));  // ends inside slot 1
     EXPECT_FALSE(WriteZltValue(cut, 1, 300));
     EXPECT_EQ(Testing::readWholeFile(cut).size(), 301u);
     EXPECT_THROW(ReadZltValue(cut, 1), ZltError);
@@ -218,7 +228,8 @@ TEST(ZltValue, AWholeLayoutRoundTrips) {
     layout[0] = 322;
     ASSERT_EQ(checkLayoutForZlt(SVGA, layout), std::nullopt);
     ASSERT_EQ(writeLayoutToZlt(path, layout), std::nullopt);
-    for (int index = 0; index < LayoutValueCount; ++index) EXPECT_EQ(ReadZltValue(path, index), layout[index]);
+    for (int index = 0; index < LayoutValueCount; ++index)
+        EXPECT_EQ(ReadZltValue(path, index), layout[index]);
     EXPECT_EQ(Testing::readWholeFile(path).size(), Zlt::FileSize);
     layout[0] = 100;
     EXPECT_EQ(checkLayoutForZlt(VGA, layout)->index, 0);
@@ -238,7 +249,8 @@ TEST(SafeFileName, KeepsOnlyAPlainNameInTheFolder) {
         {"C:cpit.pcx", "Ccpit.pcx"},
         {" my pic.pcx ", "my pic.pcx"},
     };
-    for (const auto& [name, safe] : cases) EXPECT_EQ(safeFileName(name), safe) << '"' << name << '"';
+    for (const auto& [name, safe] : cases)
+        EXPECT_EQ(safeFileName(name), safe) << '"' << name << '"';
 }
 
 TEST(AtomicFile, ReplacesWholeOrLeavesTheOldFile) {
@@ -246,7 +258,8 @@ TEST(AtomicFile, ReplacesWholeOrLeavesTheOldFile) {
     const auto target = folder / "out.pcx";
     writeFileAtomically(target, Bytes{1, 2, 3});
     EXPECT_EQ(Testing::readWholeFile(target), (Bytes{1, 2, 3}));
-    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     writeFileAtomically(target, Bytes{9});
     EXPECT_EQ(Testing::readWholeFile(target), Bytes{9});
     EXPECT_EQ(std::filesystem::status(target).permissions(),

@@ -30,8 +30,9 @@ ScratchFolder::~ScratchFolder() {
 }
 
 std::size_t gp2ExeFullSize() {
-    return static_cast<std::size_t>(std::max(GameExeLayoutTable::sizeNeededForLayout(CockpitResolution::SVGA),
-                                             GameExeLayoutTable::sizeNeededForLayout(CockpitResolution::VGA)));
+    return static_cast<std::size_t>(
+        std::max(GameExeLayoutTable::sizeNeededForLayout(CockpitResolution::SVGA),
+                 GameExeLayoutTable::sizeNeededForLayout(CockpitResolution::VGA)));
 }
 
 std::uint8_t standinPatternByte(std::size_t offset) {
@@ -54,7 +55,8 @@ std::vector<std::uint8_t> readWholeFile(const fs::path& path) {
 
 void writeWholeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
