@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+
+#include "core/pcx.h"
+
+namespace Pitwright {
+
+// The picture in its own colours, top line first. Indexed pictures keep their
+// colour table: 8 bits become Format_Indexed8, 1 bit Format_Mono, and 4 bits
+// (which QImage has no format for) Indexed8 with 16 colours. 24 bits become
+// Format_BGR888. A bitmap whose sizes do not agree gives a null image.
+QImage toQImage(const DecodedBitmap& bitmap);
+
+}  // namespace Pitwright
