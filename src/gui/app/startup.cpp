@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <exception>
@@ -116,7 +117,10 @@ int runPitwright(int argc, char* argv[]) {
     app.mainForm = &main;
     const QStringList arguments = QCoreApplication::arguments();
     std::unique_ptr<TFormInitialize> splash(startUp(main, arguments.size() > 1 ? arguments[1] : QString()));
+    // Without a window manager "maximised" means nothing; fill the screen anyway.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) main.setGeometry(screen->availableGeometry());
     main.showMaximized();
+    splash->raise();  // the main window opens under the splash window
     const int result = QApplication::exec();
     app.mainForm = nullptr;
     return result;
