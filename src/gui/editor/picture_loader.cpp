@@ -13,10 +13,7 @@
 #include "gui/app/main_window.h"
 #include "gui/app/prompts.h"
 #include "gui/app/settings.h"
-#if __has_include("gui/editor/decoded_image.h")
 #include "gui/editor/decoded_image.h"
-#define PITWRIGHT_HAS_DECODED_IMAGE 1
-#endif
 #include "gui/editor/editor_state.h"
 #include "gui/editor/sec.h"
 #include "gui/editor/zoom_commands.h"
@@ -58,11 +55,7 @@ void loadMaskIfAsked(TMainForm& main) {
 QImage decodeCockpitPicture(const QString& path) {
     TPCX pcx;
     const std::optional<DecodedBitmap> bitmap = pcx.LoadFromFile(nativePath(path));
-#ifdef PITWRIGHT_HAS_DECODED_IMAGE
     return bitmap ? toQImage(*bitmap) : QImage();
-#else
-    return QImage();
-#endif
 }
 
 TFormSec* createEditorWindow(TMainForm& main, const QImage& picture, const QString& path) {

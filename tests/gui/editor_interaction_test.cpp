@@ -1,0 +1,319 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/pcx_writer.h"
+#include "gui/app/colour_box.h"
+#include "gui/app/main_window.h"
+#include "gui/editor/cockpit_picture.h"
+#include "gui/editor/cockpit_shape.h"
+#include "gui/editor/displays_on_off.h"
+#include "gui/editor/editor_state.h"
+#include "gui/editor/sec.h"
+#include "gui/support/app_fixture.h"
+#include "support/pcx_fixtures.h"
+
+using namespace Pitwright;
+using namespace Pitwright::Testing;
+
+namespace {
+
+// A cockpit picture open in the editor, with a layout shown on it the way the
+// layout loaders show one: values, LCD X, all shapes visible, Zoom.
+struct Cockpit {
+    explicit Cockpit(bool svga) {
+        TMainForm& main = *app.main;
+        main.resize(2800, 2200);
+        main.show();
+        const QString path = app.path("cockpit.pcx");
+        writePcxFile(path.toStdString(), Fixtures::pcxPatternPicture(8, 1, svga ? 640 : 320, svga ? 480 : 200));
+        main.setPendingFileName(path);
+        app.trigger("FromPCXFile1");
+        EditorState& state = main.editorState();
+        for (int index = 0; index < LayoutValueCount; ++index) state.CurrentLayout[index] = 10 + index;
+        state.CurrentLayout[0] = svga ? 300 : 150;
+        state.LcdUnitX = svga ? 230 : 112;
+        editor()->setAllShapesVisible(true);
+        editor()->Zoom();
+        main.applyCommandEvent(CommandEvent::LayoutShown);
+    }
+    TMainForm& main() { return *app.main; }
+    EditorState& state() { return app.main->editorState(); }
+    TFormSec* editor() { return app.main->editorState().editor; }
+    CockpitShape* shape(const char* name) { return editor()->shape(name); }
+    void zoomTo(int index) { main().zoomBox()->setCurrentIndex(index); }
+
+    AppFixture app;
+};
+
+void moveHeld(QWidget* widget, QPoint local) {
+    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(widget, &move);
+}
+
+// Presses the shape at `grab` (its own pixels) and moves the pointer through
+// `path` (picture pixels), mapping every point into the shape afresh.
+void drag(CockpitShape* shape, QPoint grab, const QList<QPoint>& path) {
+    QTest::mousePress(shape, Qt::LeftButton, {}, grab);
+    for (const QPoint& point : path) moveHeld(shape, shape->mapFromParent(point));
+    QTest::mouseRelease(shape, Qt::LeftButton, {}, shape->mapFromParent(path.isEmpty() ? shape->pos() : path.last()));
+}
+
+QStringList positionPanels(TMainForm& main) { return {main.statusText(1), main.statusText(3), main.statusText(5)}; }
+
+}  // namespace
+
+class EditorInteractionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void shapesComeFromTheCatalogue() {
+        Cockpit cockpit(true);
+        QObjectList stack = cockpit.editor()->Image1()->children();
+        QCOMPARE(stack.size(), InstrumentCount);
+        QCOMPARE(stack.first()->objectName(), QString("rev1led"));
+        QCOMPARE(stack.last()->objectName(), QString("displayunit"));
+        QCOMPARE(cockpit.shape("warn4led")->toolTip(), QString("1st Warning LED"));
+        QCOMPARE(cockpit.shape("oppstrengthled")->toolTip(), QString());
+        QCOMPARE(cockpit.shape("oppstrengthled")->hint(), QString("Opposition strength"));
+        // Default look: red, solid, not filled.
+        CockpitShape* gear = cockpit.shape("gear1");
+        QCOMPARE(gear->penColor(), QColor(Qt::red));
+        QCOMPARE(gear->penStyle(), Qt::SolidLine);
+        QCOMPARE(gear->brushStyle(), Qt::NoBrush);
+        QCOMPARE(cockpit.shape("displayunit")->geometry(), QRect(230, 300, 187, 90));
+    }
+
+    void zoomThroughAllSteps_data() {
+        QTest::addColumn<bool>("svga");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<QRect>("gear");  // gear1 at X, Y = 11, 12
+        QTest::addColumn<QRect>("lcd");
+        QTest::newRow("SVGA 50%") << true << 0 << QSize(320, 240) << QRect(5, 6, 10, 14) << QRect(115, 150, 93, 45);
+        QTest::newRow("SVGA 300%") << true << 3 << QSize(1920, 1440) << QRect(33, 36, 63, 84) << QRect(690, 900, 561, 270);
+        QTest::newRow("SVGA 400%") << true << 4 << QSize(2560, 1920) << QRect(44, 48, 84, 112) << QRect(920, 1200, 748, 360);
+        QTest::newRow("VGA 50%") << false << 0 << QSize(160, 100) << QRect(5, 6, 7, 5) << QRect(56, 75, 47, 19);
+        QTest::newRow("VGA 200%") << false << 2 << QSize(640, 400) << QRect(22, 24, 28, 22) << QRect(224, 300, 188, 76);
+    }
+    void zoomThroughAllSteps() {
+        QFETCH(bool, svga);
+        QFETCH(int, index);
+        QFETCH(QSize, area);
+        QFETCH(QRect, gear);
+        QFETCH(QRect, lcd);
+        Cockpit cockpit(svga);
+        cockpit.zoomTo(index);
+        QCOMPARE(cockpit.state().ZoomIndex, index);
+        QCOMPARE(cockpit.editor()->Image1()->size(), area);
+        QCOMPARE(cockpit.editor()->widget()->size(), area);
+        QCOMPARE(cockpit.shape("gear1")->geometry(), gear);
+        QCOMPARE(cockpit.shape("displayunit")->geometry(), lcd);
+        QCOMPARE(cockpit.state().ZoomFactor, index <= 1 ? 1 : index);
+        // Each game pixel is a crisp block of the zoom.
+        const QImage picture = cockpit.editor()->Image1()->image().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = cockpit.editor()->Image1()->grab(QRect(QPoint(0, 0), area)).toImage();
+        const int factor = index == 0 ? 1 : index;
+        const int step = index == 0 ? 2 : 1;
+        for (QPoint game : {QPoint(300 / step * step, 4), QPoint(101 / step * step, 190)})
+            for (int d = 0; d < factor; ++d)
+                QCOMPARE(shown.pixel(game.x() * factor / step + d, game.y() * factor / step + d),
+                         picture.pixel(game));
+        // Back to 100 % with "1:1".
+        cockpit.app.trigger("BitBtn6");
+        QCOMPARE(cockpit.main().zoomBox()->currentText(), QString("100%"));
+        QCOMPARE(cockpit.editor()->Image1()->size(), svga ? QSize(640, 480) : QSize(320, 200));
+        QCOMPARE(cockpit.shape("gear1")->geometry().topLeft(), QPoint(11, 12));
+    }
+
+    void zoomModeClicksStepThroughTheList() {
+        Cockpit cockpit(true);
+        CockpitPicture* picture = cockpit.editor()->Image1();
+        cockpit.app.trigger("SpeedButton1");
+        QCOMPARE(picture->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(picture->cursor().hotSpot(), QPoint(0, 0));
+        QStringList seen;
+        for (int click = 0; click < 4; ++click) {
+            QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(2, 2));
+            seen << cockpit.main().zoomBox()->currentText();
+        }
+        QCOMPARE(seen, QStringList({"200%", "300%", "400%", "400%"}));
+        seen.clear();
+        for (int click = 0; click < 5; ++click) {
+            QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(2, 2));
+            seen << cockpit.main().zoomBox()->currentText();
+        }
+        QCOMPARE(seen, QStringList({"300%", "200%", "100%", "50%", "50%"}));
+        QCOMPARE(picture->size(), QSize(320, 240));
+        cockpit.app.trigger("SpeedButton2");
+        QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(cockpit.main().zoomBox()->currentText(), QString("50%"));
+    }
+
+    void outlineLookFromTheSettings() {
+        Cockpit cockpit(true);
+        CockpitShape* gear = cockpit.shape("gear1");
+        cockpit.app.settings().writeInteger("Options", "BackColor", 0xFF0000);  // blue
+        cockpit.app.settings().writeInteger("Mask", "Outline", 2);
+        cockpit.app.settings().writeInteger("Mask", "Background", 5);
+        cockpit.editor()->setvalues();
+        QCOMPARE(gear->penColor(), QColor(Qt::blue));
+        QCOMPARE(gear->penStyle(), Qt::SolidLine);
+        QCOMPARE(gear->brushStyle(), Qt::NoBrush);
+        cockpit.app.settings().writeInteger("Mask", "Outline", 0);
+        cockpit.app.settings().writeInteger("Mask", "Background", 1);
+        cockpit.editor()->setvalues();
+        QCOMPARE(gear->penStyle(), Qt::DotLine);
+        QCOMPARE(gear->brushStyle(), Qt::SolidPattern);
+        QCOMPARE(gear->brushColor(), QColor(Qt::blue));
+    }
+
+    void pickingHighlightsAndTheColourBoxIsStored() {
+        Cockpit cockpit(true);
+        TMainForm& main = cockpit.main();
+        selectColour(main.colourBox(), QColor(Qt::green));
+        QCOMPARE(cockpit.app.settings().readInteger("Options", "Color", 0), 0x00FF00);
+        drag(cockpit.shape("warn1led"), QPoint(2, 2), {});
+        QCOMPARE(positionPanels(main), QStringList({"4th Warning LED", "21", "22"}));
+        QCOMPARE(cockpit.shape("warn1led")->penColor(), QColor(Qt::green));
+        QCOMPARE(cockpit.editor()->Image1()->children().last(), cockpit.shape("warn1led"));
+        QCOMPARE(main.displaysOnOff()->findChild<QListWidget*>("RxCheckListBox1")->currentRow(), 6);
+        // A new colour shows at the next pick; the previous shape goes back.
+        selectColour(main.colourBox(), QColor(Qt::yellow));
+        QCOMPARE(cockpit.shape("warn1led")->penColor(), QColor(Qt::green));
+        drag(cockpit.shape("gear1"), QPoint(1, 1), {});
+        QCOMPARE(cockpit.shape("warn1led")->penColor(), QColor(Qt::red));
+        QCOMPARE(cockpit.shape("gear1")->penColor(), QColor(Qt::yellow));
+    }
+
+    void draggingStoresGamePixels_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QPoint>("corner");  // where the dragged corner ends, window pixels
+        QTest::addColumn<QPoint>("stored");
+        QTest::newRow("100%") << 1 << QPoint(401, 121) << QPoint(401, 121);
+        QTest::newRow("200%") << 2 << QPoint(401, 121) << QPoint(200, 60);
+        QTest::newRow("300% truncates") << 3 << QPoint(301, 302) << QPoint(100, 100);
+        QTest::newRow("50% two game pixels each") << 0 << QPoint(101, 60) << QPoint(202, 120);
+    }
+    void draggingStoresGamePixels() {
+        QFETCH(int, index);
+        QFETCH(QPoint, corner);
+        QFETCH(QPoint, stored);
+        Cockpit cockpit(true);
+        cockpit.zoomTo(index);
+        const CockpitLayout before = cockpit.state().CurrentLayout;
+        CockpitShape* rev1 = cockpit.shape("rev1led");
+        const QPoint grab(3, 4);
+        const QPoint start = rev1->pos() + grab;
+        // Down and right in small steps: the shape follows the pointer all the way.
+        QList<QPoint> path;
+        for (int step = 1; step <= 10; ++step) path << start + (corner + grab - start) * step / 10;
+        drag(rev1, grab, path);
+        QCOMPARE(rev1->pos(), corner);
+        CockpitLayout expected = before;
+        expected[3] = stored.x();
+        expected[4] = stored.y();
+        QCOMPARE(cockpit.state().CurrentLayout, expected);  // odd values elsewhere survive, also at 50 %
+        QCOMPARE(positionPanels(cockpit.main()),
+                 QStringList({"1st Rev LED", QString::number(stored.x()), QString::number(stored.y())}));
+    }
+
+    void dragStopsAtThePictureEdges() {
+        Cockpit cockpit(true);
+        CockpitShape* gear = cockpit.shape("gear1");
+        // Over another shape the drag goes on; outside the picture nothing moves.
+        drag(gear, QPoint(1, 1), {cockpit.shape("displayunit")->pos() + QPoint(5, 5), QPoint(700, 100)});
+        QCOMPARE(gear->pos(), QPoint(234, 304));
+        drag(gear, QPoint(10, 10), {QPoint(5, 5)});
+        QCOMPARE(gear->pos(), QPoint(0, 0));
+        QCOMPARE(cockpit.state().CurrentLayout[1], 0);
+        QCOMPARE(cockpit.state().CurrentLayout[57], 67);  // the others keep theirs
+    }
+
+    void displayUnitMovesOnlyVertically_data() {
+        QTest::addColumn<bool>("svga");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("loadedY");
+        QTest::addColumn<int>("pointerY");  // window pixels, grabbed at its top edge
+        QTest::addColumn<int>("top");       // window pixels
+        QTest::addColumn<int>("stored");
+        QTest::newRow("VGA 100% stops at line 126") << false << 1 << 150 << 100 << 126 << 126;
+        QTest::newRow("VGA 300% stops at 378") << false << 3 << 150 << 30 << 378 << 126;
+        QTest::newRow("VGA 100% below the limit") << false << 1 << 150 << 160 << 160 << 160;
+        QTest::newRow("VGA loaded above drops to 126") << false << 1 << 20 << 10 << 126 << 126;
+        QTest::newRow("SVGA up to 0") << true << 1 << 300 << 0 << 0 << 0;
+        QTest::newRow("SVGA 200%") << true << 2 << 300 << 401 << 401 << 200;
+    }
+    void displayUnitMovesOnlyVertically() {
+        QFETCH(bool, svga);
+        QFETCH(int, index);
+        QFETCH(int, loadedY);
+        QFETCH(int, pointerY);
+        QFETCH(int, top);
+        QFETCH(int, stored);
+        Cockpit cockpit(svga);
+        cockpit.state().CurrentLayout[0] = loadedY;
+        cockpit.editor()->Zoom();
+        cockpit.zoomTo(index);
+        CockpitShape* lcd = cockpit.shape("displayunit");
+        const int left = lcd->x();
+        drag(lcd, QPoint(4, 0), {QPoint(left + 4, pointerY), QPoint(left + 60, pointerY)});
+        QCOMPARE(lcd->pos(), QPoint(left, top));
+        QCOMPARE(cockpit.state().CurrentLayout[0], stored);
+        QCOMPARE(cockpit.state().LcdUnitX, svga ? 230 : 112);
+        QCOMPARE(positionPanels(cockpit.main()),
+                 QStringList({"LCD Display Unit", svga ? "230" : "112", QString::number(stored)}));
+    }
+
+    void displaysOnOffHidesAndShows() {
+        Cockpit cockpit(false);
+        TMainForm& main = cockpit.main();
+        TFormDisplaysOnOff* window = main.displaysOnOff();
+        auto* list = window->findChild<QListWidget*>("RxCheckListBox1");
+        QCOMPARE(list->count(), InstrumentCount);
+        QCOMPARE(list->item(11)->text(), QString("LCD Displayunit"));
+        QVERIFY(window->findChild<QWidget*>("Panel1")->isEnabled());
+        CockpitShape* lcd = cockpit.shape("displayunit");
+
+        list->item(11)->setCheckState(Qt::Unchecked);
+        QVERIFY(!lcd->isVisible());
+        QVERIFY(!cockpit.state().SelectedShape);
+        list->item(11)->setCheckState(Qt::Checked);
+        QVERIFY(lcd->isVisible());
+        QCOMPARE(cockpit.state().SelectedShape.data(), lcd);
+        QCOMPARE(main.statusText(1), QString("LCD Display Unit"));
+
+        emit list->itemClicked(list->item(6));
+        QCOMPARE(cockpit.state().SelectedShape.data(), cockpit.shape("warn1led"));
+        QCOMPARE(main.statusText(1), QString("4th Warning LED"));
+
+        window->findChild<QPushButton*>("Button2")->click();
+        for (CockpitShape* shape : cockpit.editor()->shapes()) QVERIFY(!shape->isVisible());
+        QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(cockpit.state().SelectedShape.data(), cockpit.shape("warn1led"));
+        // A hidden shape cannot be grabbed: the press lands on the picture.
+        const QPoint gear = cockpit.shape("gear1")->pos();
+        QTest::mousePress(cockpit.editor()->Image1(), Qt::LeftButton, {}, gear + QPoint(1, 1));
+        QTest::mouseRelease(cockpit.editor()->Image1(), Qt::LeftButton, {}, gear + QPoint(1, 1));
+        QCOMPARE(cockpit.state().SelectedShape.data(), cockpit.shape("warn1led"));
+        window->findChild<QPushButton*>("Button1")->click();
+        for (CockpitShape* shape : cockpit.editor()->shapes()) QVERIFY(shape->isVisible());
+
+        // Its close box hides it and unticks the View menu item.
+        QAction* item = main.command("DisplaySelection1");
+        item->trigger();
+        QVERIFY(window->isVisible() && item->isChecked());
+        window->close();
+        QVERIFY(!window->isVisible());
+        QVERIFY(!item->isChecked());
+
+        cockpit.app.trigger("FileOpenItem");
+        QVERIFY(!window->findChild<QWidget*>("Panel1")->isEnabled());
+    }
+};
+
+QTEST_MAIN(EditorInteractionTest)
+#include "editor_interaction_test.moc"
