@@ -19,6 +19,7 @@
 #include "gui/editor/editor_state.h"
 // Subsystems
 #include "gui/editor/editor_commands.h"
+#include "gui/layout/layout_commands.h"
 #if __has_include("gui/editor/displays_on_off.h")
 #include "gui/editor/displays_on_off.h"
 #define PITWRIGHT_HAS_DISPLAYS_ON_OFF 1
@@ -58,6 +59,7 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
     applyCommandEvent(CommandEvent::Start);
     connectSignals();
     new EditorCommands(*this);
+    new LayoutCommands(*this);
 }
 
 TMainForm::~TMainForm() {

@@ -1,0 +1,235 @@
+// Loading the layout from GP2.EXE onto the game's own cockpit picture,
+// dragging a display and patching it back: the bytes in the file and the
+// messages, on a stand-in game folder.
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <filesystem>
+
+#include "core/demo_game.h"
+#include "core/game_exe.h"
+#include "core/layout_patch.h"
+#include "gui/app/main_window.h"
+#include "gui/editor/cockpit_shape.h"
+#include "gui/editor/displays_on_off.h"
+#include "gui/editor/editor_state.h"
+#include "gui/editor/sec.h"
+#include "gui/support/app_fixture.h"
+#include "support/gp2_exe_standin.h"
+
+using namespace Pitwright;
+using namespace Pitwright::Testing;
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+const QString SvgaDone = "information: GP2 has successfully been patched with new SVGA layout ";
+const QString VgaDone = "information: GP2 has successfully been patched with new VGA layout ";
+const QString AskPatch = "confirm: Are you sure you want to patch GP2 with new cockpit layout?";
+const QString UnablePatch = "error: Unable to patch GP2";
+const QString CantFind = QString::fromUtf8("error: Can\u00b4t find GP2.EXE in configured directory. Please reconfigure.");
+
+CockpitResolution resolutionOf(bool svga) { return svga ? CockpitResolution::SVGA : CockpitResolution::VGA; }
+
+void putWord(Bytes& bytes, std::uint32_t offset, int value) {
+    bytes.at(offset) = static_cast<std::uint8_t>(value % 256);
+    bytes.at(offset + 1) = static_cast<std::uint8_t>(value / 256);
+}
+
+// A stand-in game folder whose GP2.EXE is patterned (so a stray write shows)
+// and holds the demo layout in both resolutions, with the first damage part's
+// X of both resolutions spoiled (so the patch must rewrite it), and the game's
+// picture of the chosen resolution open in the editor.
+struct GameOnScreen {
+    explicit GameOnScreen(bool svga) : resolution(resolutionOf(svga)) {
+        makeDemoGame(game());
+        writeGp2ExeStandin(exe(), DemoGameExeSize, StandinFill::Pattern);
+        for (CockpitResolution r : {CockpitResolution::SVGA, CockpitResolution::VGA}) {
+            if (writeLayoutToGameExe(exe(), r, demoLayout(r))) QFAIL("cannot write the stand-in's layout");
+            Bytes bytes = readWholeFile(exe());
+            putWord(bytes, GameExeLayoutTable::damageGaugeParts(r)[0].xOffset, 0xCDAB);
+            writeWholeFile(exe(), bytes);
+        }
+        app.settings().writeString("Paths", "GP2", exe().string());
+        app.main->resize(1400, 1000);
+        app.main->show();
+        app.trigger(svga ? "DefaultSVGACockpit1" : "DefaultVGACockpit1");
+    }
+
+    fs::path game() const { return app.path("game").toStdString(); }
+    fs::path exe() const { return game() / "GP2.EXE"; }
+    EditorState& state() { return app.main->editorState(); }
+    TFormSec* editor() { return state().editor; }
+    CockpitShape* shape(const char* name) { return editor()->shape(name); }
+    bool enabled(const char* command) { return app.main->command(command)->isEnabled(); }
+    void exportLayout(bool yes) {
+        app.prompts.answerConfirm(yes);
+        app.trigger("BitBtn2");
+    }
+
+    AppFixture app;
+    CockpitResolution resolution;
+};
+
+void moveHeld(QWidget* widget, QPoint local) {
+    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(widget, &move);
+}
+
+// Drags the shape by `by` window pixels in four steps, mapping the pointer
+// into the shape afresh at every step.
+void dragBy(CockpitShape* shape, QPoint by) {
+    const QPoint grab(1, 1);
+    const QPoint start = shape->pos() + grab;
+    QTest::mousePress(shape, Qt::LeftButton, {}, grab);
+    for (int step = 1; step <= 4; ++step) moveHeld(shape, shape->mapFromParent(start + by * step / 4));
+    QTest::mouseRelease(shape, Qt::LeftButton, {}, shape->mapFromParent(start + by));
+}
+
+}  // namespace
+
+class LayoutGameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void typicalRoad_data() {
+        QTest::addColumn<bool>("svga");
+        QTest::newRow("SVGA") << true;
+        QTest::newRow("VGA") << false;
+    }
+    // Open the game's picture, load the layout, drag rev1led, export: only the
+    // moved values and the damage parts change, the other resolution not at all.
+    void typicalRoad() {
+        QFETCH(bool, svga);
+        GameOnScreen road(svga);
+        QVERIFY(road.editor());
+        QVERIFY(!road.enabled("BitBtn2"));
+        road.state().CurrentLayout = CockpitLayout{};
+
+        road.app.trigger("Button1");  // the toolbar's "Import mask from GP2"
+        const CockpitLayout shipped = demoLayout(road.resolution);
+        QCOMPARE(road.state().CurrentLayout, shipped);
+        QCOMPARE(road.state().LcdUnitX, svga ? 230 : 112);
+        QCOMPARE(road.shape("displayunit")->pos(), QPoint(svga ? 230 : 112, shipped[0]));
+        QCOMPARE(road.shape("reddamageled")->pos(), QPoint(shipped[57], shipped[58]));
+        for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(shape->isVisible());
+        QVERIFY(road.enabled("BitBtn2"));
+        QVERIFY(road.enabled("PatchGP21"));
+        QVERIFY(road.app.main->displaysOnOff()->findChild<QWidget*>("Panel1")->isEnabled());
+        QVERIFY(road.app.prompts.shown.isEmpty());
+
+        dragBy(road.shape("rev1led"), QPoint(20, 10));
+        QCOMPARE(road.state().CurrentLayout[3], shipped[3] + 20);
+        QCOMPARE(road.state().CurrentLayout[4], shipped[4] + 10);
+
+        Bytes expected = readWholeFile(road.exe());
+        putWord(expected, GameExeLayoutTable::offset(road.resolution, 3), shipped[3] + 20);
+        putWord(expected, GameExeLayoutTable::offset(road.resolution, 4), shipped[4] + 10);
+        const DamageGaugePart& part = GameExeLayoutTable::damageGaugeParts(road.resolution)[0];
+        putWord(expected, part.xOffset, shipped[57] + part.xDistance);
+
+        road.exportLayout(true);
+        QCOMPARE(road.app.prompts.shown, QStringList({AskPatch, svga ? SvgaDone : VgaDone}));
+        QVERIFY(readWholeFile(road.exe()) == expected);
+    }
+
+    void answeringNoWritesNothing() {
+        GameOnScreen road(true);
+        road.app.trigger("LoadMaskfromGP21");
+        road.state().CurrentLayout[1] += 7;
+        const Bytes before = readWholeFile(road.exe());
+        road.exportLayout(false);
+        QCOMPARE(road.app.prompts.shown, QStringList({AskPatch}));
+        QVERIFY(readWholeFile(road.exe()) == before);
+    }
+
+    void withoutPromptPatchesAtOnce() {
+        GameOnScreen road(false);
+        road.app.settings().writeBool("Options", "Prompt", false);
+        road.app.trigger("LoadMaskfromGP21");
+        road.state().CurrentLayout[1] = 33;
+        road.app.trigger("PatchGP21");  // the menu's "&Patch GP2"
+        QCOMPARE(road.app.prompts.shown, QStringList({VgaDone}));
+        QCOMPARE(ReadGameExeValue(road.exe(), CockpitResolution::VGA, 1), 33);
+    }
+
+    void failuresWriteNothing_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("no file") << "missing" << QStringList({CantFind});
+        QTest::newRow("no path") << "no path" << QStringList({CantFind});
+        QTest::newRow("too short") << "short" << QStringList({AskPatch, UnablePatch});
+        QTest::newRow("write-protected") << "read-only" << QStringList({AskPatch, UnablePatch});
+        QTest::newRow("a folder") << "folder" << QStringList({AskPatch, UnablePatch});
+        QTest::newRow("shape off the picture")
+            << "off picture"
+            << QStringList({AskPatch, "error: " + QString::fromStdString(
+                                                    valueOutOfRangeMessage(CockpitResolution::SVGA, 1, -3))});
+        QTest::newRow("LCD unit out of range")
+            << "lcd" << QStringList({AskPatch, "error: " + QString::fromStdString(
+                                                              valueOutOfRangeMessage(CockpitResolution::SVGA, 0, 600))});
+    }
+    void failuresWriteNothing() {
+        QFETCH(QString, fault);
+        QFETCH(QStringList, shown);
+        GameOnScreen road(true);
+        road.app.trigger("LoadMaskfromGP21");
+        road.state().CurrentLayout[3] += 5;
+        const fs::path exe = road.exe();
+        const Bytes whole = readWholeFile(exe);
+        const Bytes shortFile(whole.begin(), whole.begin() + 1285470);
+        if (fault == "missing") fs::remove(exe);
+        if (fault == "no path") road.app.settings().writeString("Paths", "GP2", "");
+        if (fault == "short") writeWholeFile(exe, shortFile);
+        if (fault == "read-only") fs::permissions(exe, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        if (fault == "folder") road.app.settings().writeString("Paths", "GP2", road.game().string());
+        if (fault == "off picture") road.state().CurrentLayout[1] = -3;
+        if (fault == "lcd") road.state().CurrentLayout[0] = 600;
+        const Bytes before = fs::exists(exe) ? readWholeFile(exe) : Bytes{};
+
+        if (shown.first() == AskPatch) road.app.prompts.answerConfirm(true);
+        road.app.trigger("BitBtn2");
+        QCOMPARE(road.app.prompts.shown, shown);
+        QCOMPARE(fs::exists(exe), fault != "missing");
+        if (fs::exists(exe)) QVERIFY(readWholeFile(exe) == before);
+        fs::permissions(road.game(), fs::perms::owner_all);
+        if (fs::exists(exe)) fs::permissions(exe, fs::perms::owner_read | fs::perms::owner_write);
+    }
+
+    void loadWithoutAGameExe() {
+        GameOnScreen road(true);
+        road.app.trigger("ClearMask1");
+        for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(!shape->isVisible());
+        const CockpitLayout before = road.state().CurrentLayout;
+
+        // No path: nothing at all happens.
+        road.app.settings().writeString("Paths", "GP2", "");
+        road.app.trigger("LoadMaskfromGP21");
+        QVERIFY(road.app.prompts.shown.isEmpty());
+        QVERIFY(!road.editor()->shapes()[0]->isVisible());
+
+        // A path without a file: the error, every shape shown, nothing enabled.
+        road.app.settings().writeString("Paths", "GP2", (road.game() / "gone.exe").string());
+        road.app.trigger("LoadMaskfromGP21");
+        QCOMPARE(road.app.prompts.shown, QStringList({"error: Unable to load mask"}));
+        for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(shape->isVisible());
+        QCOMPARE(road.state().CurrentLayout, before);
+        QVERIFY(!road.enabled("BitBtn2"));
+    }
+
+    void clearMaskThenLoadShowsEveryShapeAgain() {
+        GameOnScreen road(true);
+        road.app.trigger("LoadMaskfromGP21");
+        road.app.trigger("BitBtn7");  // the toolbar's "Clear Mask"
+        for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(!shape->isVisible());
+        QCOMPARE(road.state().CurrentLayout, demoLayout(CockpitResolution::SVGA));
+        road.app.trigger("LoadMaskfromGP21");
+        for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(shape->isVisible());
+        QCOMPARE(road.shape("gear1")->pos(), QPoint(demoLayout(CockpitResolution::SVGA)[1], demoLayout(CockpitResolution::SVGA)[2]));
+        QVERIFY(road.app.prompts.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(LayoutGameTest)
+#include "layout_game_test.moc"
