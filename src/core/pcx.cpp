@@ -1,6 +1,7 @@
 #include "core/pcx.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -35,6 +36,7 @@ public:
 
     // Stores the next n decoded bytes at out; false when the file ends first.
     bool fill(std::uint8_t* out, std::size_t n) {
+        if constexpr (std::endian::native == std::endian::little) fillFast(out, n);
         while (n > 0) {
             if (runLeft_ > 0) {
                 const std::size_t take = std::min<std::size_t>(runLeft_, n);
@@ -79,6 +81,56 @@ public:
     }
 
 private:
+    // The bulk of a line, eight input bytes at a time. Run bytes are found for
+    // all eight at once (a byte is a run byte when its two top bits are set),
+    // and the tokens in one word are taken from registers, so the position of
+    // the next token waits on arithmetic, not on a load. Stores go up to 8
+    // bytes past what is decoded, and a run is written 16 bytes at a time, so
+    // this stops with room to spare before the end of the line, where fill()
+    // goes on byte by byte; no run needs cutting here.
+    void fillFast(std::uint8_t*& out, std::size_t& n) {
+        constexpr std::ptrdiff_t slack = 8 + 64;
+        constexpr std::uint64_t topBits = 0x8080808080808080ull;
+        if (runLeft_ > 0) return;
+        // Locals, so that stores through o (which may alias anything) do not
+        // send the reader's position back to memory on every token.
+        const std::uint8_t* p = p_;
+        const std::uint8_t* const end = end_;
+        std::uint8_t* o = out;
+        std::uint8_t* const outEnd = out + n;
+        while (outEnd - o >= slack && end - p >= 16) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            const std::uint64_t runs = word & (word << 1) & topBits;
+            unsigned pos = 0;
+            for (;;) {
+                const std::uint64_t literals = word >> (8 * pos);
+                const std::uint64_t runsLeft = runs >> (8 * pos);
+                std::memcpy(o, &literals, 8);
+                if (runsLeft == 0) {
+                    o += 8 - pos;
+                    pos = 8;
+                    break;
+                }
+                const unsigned before = static_cast<unsigned>(std::countr_zero(runsLeft)) >> 3;
+                o += before;
+                pos += before;
+                const std::size_t count = (word >> (8 * pos)) & 0x3Fu;
+                const std::uint64_t repeated = p[pos + 1] * 0x0101010101010101ull;
+                std::memcpy(o, &repeated, 8);
+                std::memcpy(o + 8, &repeated, 8);
+                if (count > 16) std::memset(o + 16, p[pos + 1], count - 16);
+                o += count;
+                pos += 2;
+                if (pos >= 8 || outEnd - o < slack) break;
+            }
+            p += pos;
+        }
+        p_ = p;
+        out = o;
+        n = static_cast<std::size_t>(outEnd - o);
+    }
+
     // At a run byte, or at the end of the data.
     bool startRun() {
         if (end_ - p_ < 2) return false;
