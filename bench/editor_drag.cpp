@@ -1,0 +1,171 @@
+// How much a drag step of a shape costs on an SVGA cockpit at 400 %, next to
+// one full repaint of the picture. A move step should repaint only the
+// shape's old and new place, so it stays a small fraction of a full repaint.
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "core/pcx_writer.h"
+#include "gui/app/main_window.h"
+#include "gui/app/prompts.h"
+#include "gui/editor/cockpit_picture.h"
+#include "gui/editor/cockpit_shape.h"
+#include "gui/editor/editor_state.h"
+#include "gui/editor/sec.h"
+
+using namespace Pitwright;
+
+namespace {
+
+class SilentPrompts : public Prompts {
+public:
+    void error(QWidget*, const QString&) override {}
+    void information(QWidget*, const QString&) override {}
+    void plain(QWidget*, const QString&) override {}
+    void defaultError(QWidget*, const QString&) override {}
+    bool confirm(QWidget*, const QString&) override { return false; }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    void beep() override {}
+};
+
+// An SVGA cockpit with every shape shown, at 400 %.
+struct Scene {
+    Scene() {
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
+        PcxPicture picture{640, 480};
+        picture.pixels.resize(640 * 480);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) picture.pixels[static_cast<std::size_t>(y * 640 + x)] = std::uint8_t((x ^ y) & 0xff);
+        PcxPalette palette{};
+        for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = std::uint8_t(i * 7);
+        picture.palette = palette;
+        const QString path = dir.filePath("cpithi.pcx");
+        writePcxFile(path.toStdString(), picture);
+
+        main = std::make_unique<TMainForm>(prompts);
+        main->resize(2800, 2200);
+        main->show();
+        main->setPendingFileName(path);
+        main->command("FromPCXFile1")->trigger();
+        EditorState& state = main->editorState();
+        for (int index = 0; index < LayoutValueCount; ++index) state.CurrentLayout[index] = 20 + 4 * index;
+        state.LcdUnitX = 230;
+        editor()->setAllShapesVisible(true);
+        editor()->Zoom();
+        main->zoomBox()->setCurrentIndex(4);
+        settle();
+        shape = editor()->shape("gear1");
+    }
+    TFormSec* editor() { return main->editorState().editor; }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    SilentPrompts prompts;
+    std::unique_ptr<TMainForm> main;
+    CockpitShape* shape = nullptr;
+};
+
+std::unique_ptr<Scene> sceneInstance;
+
+Scene& scene() {
+    if (!sceneInstance) sceneInstance = std::make_unique<Scene>();
+    return *sceneInstance;
+}
+
+// Counts the picture's paint events and the pixels they cover.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region()) pixels += double(rect.width()) * rect.height();
+        }
+        return false;
+    }
+    int paints = 0;
+    double pixels = 0;
+};
+
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, {});
+    QApplication::sendEvent(widget, &event);
+}
+
+// Both are measured the way the program paints: a change asks for an update
+// and the next pass of the event loop paints it.
+void BM_FullRepaint(benchmark::State& state) {
+    CockpitPicture* picture = scene().editor()->Image1();
+    for (auto _ : state) {
+        picture->update();
+        QApplication::processEvents();
+    }
+}
+
+// One move step of a drag, back and forth across the picture in 8-pixel
+// steps, with the repaint it causes.
+void BM_MoveStep(benchmark::State& state) {
+    Scene& s = scene();
+    CockpitShape* shape = s.shape;
+    const QPoint grab(5, 5);
+    sendMouse(shape, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    QPoint pointer = shape->pos() + grab;
+    int dx = 8;
+    const int width = s.editor()->Image1()->width();
+    PaintCounter counter;
+    s.editor()->Image1()->installEventFilter(&counter);
+    for (auto _ : state) {
+        if (pointer.x() + dx >= width - 100 || pointer.x() + dx < 8) dx = -dx;
+        pointer += QPoint(dx, 3 * (dx > 0 ? 1 : -1));
+        sendMouse(shape, QEvent::MouseMove, shape->mapFromParent(pointer), Qt::NoButton, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    sendMouse(shape, QEvent::MouseButtonRelease, shape->mapFromParent(pointer), Qt::LeftButton, Qt::NoButton);
+    s.editor()->Image1()->removeEventFilter(&counter);
+    const double steps = double(state.iterations());
+    state.counters["paints_per_step"] = counter.paints / steps;
+    state.counters["painted_pixels_per_step"] = counter.pixels / steps;
+}
+
+BENCHMARK(BM_FullRepaint)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveStep)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// Keeps the median of each benchmark as it is reported.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double full = reporter.medians["BM_FullRepaint"];
+    const double move = reporter.medians["BM_MoveStep"];
+    sceneInstance.reset();  // the windows go before the application object
+    std::fflush(stdout);
+    for (const auto& [name, median] : reporter.medians) std::printf("median %s: %.1f us\n", name.c_str(), median);
+    if (full > 0 && move > 0) std::printf("move step / full repaint: %.4f\n", move / full);
+    benchmark::Shutdown();
+    return 0;
+}
