@@ -18,7 +18,8 @@ int runMakeDemo(const std::vector<std::string>& args) {
     }
     try {
         const std::filesystem::path folder = args[0];
-        for (const std::filesystem::path& file : makeDemoGame(folder)) std::printf("%s\n", file.string().c_str());
+        for (const std::filesystem::path& file : makeDemoGame(folder))
+            std::printf("%s\n", file.string().c_str());
         return Success;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "pitwright-cli make-demo: %s\n", error.what());

@@ -24,22 +24,28 @@ struct Place {
 // Rev and warning LEDs in a row above the gear gauges, opposition LEDs left
 // of the LCD unit, driver aids right of it, the rest below them.
 constexpr Place SvgaPlaces[] = {
-    {"gear1", 300, 340},    {"suggear", 326, 340},  {"statusled", 360, 345},    {"pitstopled", 160, 430},
-    {"oppstrengthled", 200, 430}, {"reddamageled", 520, 425},
+    {"gear1", 300, 340},      {"suggear", 326, 340},        {"statusled", 360, 345},
+    {"pitstopled", 160, 430}, {"oppstrengthled", 200, 430}, {"reddamageled", 520, 425},
 };
 constexpr Place VgaPlaces[] = {
-    {"gear1", 145, 143},   {"suggear", 161, 143},  {"statusled", 180, 146},    {"pitstopled", 75, 180},
-    {"oppstrengthled", 95, 180},  {"reddamageled", 260, 176},
+    {"gear1", 145, 143},     {"suggear", 161, 143},       {"statusled", 180, 146},
+    {"pitstopled", 75, 180}, {"oppstrengthled", 95, 180}, {"reddamageled", 260, 176},
 };
 
 struct Row {
     std::string_view prefix;  // shape names prefix1 .. prefixN + "led"
     int count, x, y, step;
 };
-constexpr Row SvgaRows[] = {{"rev", 4, 250, 318, 16}, {"warn", 4, 340, 318, 16}, {"opp", 5, 150, 400, 16},
-                            {"auto", 7, 440, 400, 18}, {"detail", 3, 460, 430, 12}};
-constexpr Row VgaRows[] = {{"rev", 4, 122, 135, 7}, {"warn", 4, 170, 135, 7}, {"opp", 5, 70, 165, 7},
-                           {"auto", 7, 215, 165, 9}, {"detail", 3, 225, 180, 8}};
+constexpr Row SvgaRows[] = {{"rev", 4, 250, 318, 16},
+                            {"warn", 4, 340, 318, 16},
+                            {"opp", 5, 150, 400, 16},
+                            {"auto", 7, 440, 400, 18},
+                            {"detail", 3, 460, 430, 12}};
+constexpr Row VgaRows[] = {{"rev", 4, 122, 135, 7},
+                           {"warn", 4, 170, 135, 7},
+                           {"opp", 5, 70, 165, 7},
+                           {"auto", 7, 215, 165, 9},
+                           {"detail", 3, 225, 180, 8}};
 
 void put(CockpitLayout& layout, std::string_view shapeName, int x, int y) {
     const Instrument* instrument = instrumentByShapeName(shapeName);
@@ -85,21 +91,25 @@ void writePatchedFile(const fs::path& target, const std::vector<std::uint8_t>& i
 void makeFolder(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder, ec)) throw DemoGameError("cannot make the folder " + folder.string());
+    if (ec || !fs::is_directory(folder, ec))
+        throw DemoGameError("cannot make the folder " + folder.string());
 }
 
 void checkTarget(const fs::path& folder) {
     std::error_code ec;
     const fs::file_status status = fs::status(folder, ec);
     if (!fs::exists(status)) return;
-    if (!fs::is_directory(status)) throw DemoGameError(folder.string() + " exists and is not a folder");
+    if (!fs::is_directory(status))
+        throw DemoGameError(folder.string() + " exists and is not a folder");
     if (fs::directory_iterator(folder, ec) == fs::directory_iterator()) {
-        if (ec) throw DemoGameError("cannot read the folder " + folder.string() + ": " + ec.message());
+        if (ec)
+            throw DemoGameError("cannot read the folder " + folder.string() + ": " + ec.message());
         return;
     }
     if (!isDemoGameFolder(folder))
-        throw DemoGameError(folder.string() +
-                            " is not empty and is not a demo game folder; give an empty or new folder");
+        throw DemoGameError(
+            folder.string() +
+            " is not empty and is not a demo game folder; give an empty or new folder");
 }
 
 }  // namespace
@@ -109,11 +119,13 @@ CockpitLayout demoLayout(CockpitResolution resolution) {
     CockpitLayout layout;
     // Both Ys read back unchanged from the game's coded LCD byte.
     layout[0] = svga ? 379 : 158;
-    for (const Place& place : svga ? std::span<const Place>(SvgaPlaces) : std::span<const Place>(VgaPlaces))
+    for (const Place& place :
+         svga ? std::span<const Place>(SvgaPlaces) : std::span<const Place>(VgaPlaces))
         put(layout, place.shapeName, place.x, place.y);
     for (const Row& row : svga ? std::span<const Row>(SvgaRows) : std::span<const Row>(VgaRows))
         for (int i = 0; i < row.count; ++i)
-            put(layout, std::string(row.prefix) + std::to_string(i + 1) + "led", row.x + i * row.step, row.y);
+            put(layout, std::string(row.prefix) + std::to_string(i + 1) + "led",
+                row.x + i * row.step, row.y);
     return layout;
 }
 
@@ -151,17 +163,22 @@ std::vector<fs::path> makeDemoGame(const fs::path& folder) {
     const std::vector<std::uint8_t> svgaPicture =
         encodePcx(demoCockpitPicture(CockpitResolution::SVGA, DemoTheme::Classic));
     writeWhole(folder / "BITMAPS" / "CPITHI.PCX", svgaPicture);
-    writeWhole(folder / "BITMAPS" / "CPITLOW.PCX", encodePcx(demoCockpitPicture(CockpitResolution::VGA, DemoTheme::Classic)));
-    writeWhole(folder / "collection" / "red_cockpit.pcx", encodePcx(demoCockpitPicture(CockpitResolution::SVGA, DemoTheme::Red)));
-    writeWhole(folder / "collection" / "blue_cockpit.pcx", encodePcx(demoCockpitPicture(CockpitResolution::SVGA, DemoTheme::Blue)));
+    writeWhole(folder / "BITMAPS" / "CPITLOW.PCX",
+               encodePcx(demoCockpitPicture(CockpitResolution::VGA, DemoTheme::Classic)));
+    writeWhole(folder / "collection" / "red_cockpit.pcx",
+               encodePcx(demoCockpitPicture(CockpitResolution::SVGA, DemoTheme::Red)));
+    writeWhole(folder / "collection" / "blue_cockpit.pcx",
+               encodePcx(demoCockpitPicture(CockpitResolution::SVGA, DemoTheme::Blue)));
 
     // The sample design, made the way "Save to ZLT File" makes one.
-    const ZltAuthorInfo author{"Pitwright demo", "", "01.01.2024", "CPITHI.PCX",
-                               "A sample layout for the demo cockpit.\r\nNot a design for the real game."};
+    const ZltAuthorInfo author{
+        "Pitwright demo", "", "01.01.2024", "CPITHI.PCX",
+        "A sample layout for the demo cockpit.\r\nNot a design for the real game."};
     const fs::path sample = folder / "designs" / "sample.zlt";
-    writePatchedFile(sample, composeZltImage(CockpitResolution::SVGA, author, svgaPicture), [](const fs::path& staging) {
-        return !writeLayoutToZlt(staging, demoLayout(CockpitResolution::SVGA));
-    });
+    writePatchedFile(sample, composeZltImage(CockpitResolution::SVGA, author, svgaPicture),
+                     [](const fs::path& staging) {
+                         return !writeLayoutToZlt(staging, demoLayout(CockpitResolution::SVGA));
+                     });
     written.push_back(sample);
     return written;
 }

@@ -11,13 +11,13 @@ namespace {
 
 enum Colour : std::uint8_t {
     Black = 0,
-    Body,        // dashboard
-    BodyShade,   // dashboard edge and cockpit sides
-    Rim,         // steering wheel
+    Body,       // dashboard
+    BodyShade,  // dashboard edge and cockpit sides
+    Rim,        // steering wheel
     Grip,
-    Frame,       // border of a display
-    LedOff,      // rev and warning LEDs, unlit
-    AidOff,      // driver-aid and detail LEDs, unlit
+    Frame,   // border of a display
+    LedOff,  // rev and warning LEDs, unlit
+    AidOff,  // driver-aid and detail LEDs, unlit
     LcdFace,
     Track,
     TrackLine,
@@ -62,11 +62,13 @@ struct Canvas {
     int width, height;
     std::vector<std::uint8_t> pixels;
 
-    Canvas(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
+    Canvas(int w, int h)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
 
     void set(int x, int y, std::uint8_t colour) {
         if (x >= 0 && y >= 0 && x < width && y < height)
-            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = colour;
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)] = colour;
     }
     void fill(int left, int top, int w, int h, std::uint8_t colour) {
         for (int y = top; y < top + h; ++y)
@@ -75,7 +77,8 @@ struct Canvas {
     // A display: dark inside, with a light border where there is room for one.
     void display(int left, int top, PixelSize size, std::uint8_t inside) {
         const bool framed = size.width >= 3 && size.height >= 3;
-        fill(left, top, size.width, size.height, framed ? static_cast<std::uint8_t>(Frame) : inside);
+        fill(left, top, size.width, size.height,
+             framed ? static_cast<std::uint8_t>(Frame) : inside);
         if (framed) fill(left + 1, top + 1, size.width - 2, size.height - 2, inside);
     }
 };
@@ -92,7 +95,8 @@ void drawScenery(Canvas& canvas) {
     const int w = canvas.width, h = canvas.height;
     const int horizon = h * 35 / 100;
     for (int y = 0; y < horizon; ++y)
-        for (int x = 0; x < w; ++x) canvas.set(x, y, static_cast<std::uint8_t>(SkyFirst + y * SkyCount / horizon));
+        for (int x = 0; x < w; ++x)
+            canvas.set(x, y, static_cast<std::uint8_t>(SkyFirst + y * SkyCount / horizon));
     canvas.fill(0, horizon, w, h - horizon, Grass);
     // The track narrows towards the horizon, with kerbs on both sides.
     for (int y = horizon; y < h; ++y) {
@@ -103,7 +107,8 @@ void drawScenery(Canvas& canvas) {
         for (int x = w / 2 - half; x < w / 2 + half; ++x) canvas.set(x, y, Track);
         canvas.fill(w / 2 - half - kerb, y, kerb, 1, stripe ? Kerb : TrackLine);
         canvas.fill(w / 2 + half, y, kerb, 1, stripe ? Kerb : TrackLine);
-        if (stripe) canvas.fill(w / 2 - std::max(1, half / 60), y, std::max(1, half / 30), 1, TrackLine);
+        if (stripe)
+            canvas.fill(w / 2 - std::max(1, half / 60), y, std::max(1, half / 30), 1, TrackLine);
     }
 }
 
@@ -119,7 +124,8 @@ void drawCockpit(Canvas& canvas, int dashboardTop) {
     for (int x = 0; x < w; ++x) {
         const double fromCentre = (x - w / 2.0) / (w / 2.0);
         const int top = dashboardTop + static_cast<int>(h * 0.1 * fromCentre * fromCentre);
-        for (int y = top; y < h; ++y) canvas.set(x, y, y < top + std::max(2, h / 120) ? BodyShade : Body);
+        for (int y = top; y < h; ++y)
+            canvas.set(x, y, y < top + std::max(2, h / 120) ? BodyShade : Body);
     }
     // A hint of the steering wheel: its rim and two grips.
     const double cx = w * 0.505, cy = h * 0.9, outer = w * 0.21, inner = w * 0.185;
@@ -127,7 +133,8 @@ void drawCockpit(Canvas& canvas, int dashboardTop) {
         for (int x = 0; x < w; ++x) {
             const double distance = std::hypot((x - cx) / outer, (y - cy) / outer * (w * 0.75 / h));
             const double ring = inner / outer;
-            if (distance <= 1.0 && distance >= ring) canvas.set(x, y, std::abs(x - cx) > outer * 0.8 ? Grip : Rim);
+            if (distance <= 1.0 && distance >= ring)
+                canvas.set(x, y, std::abs(x - cx) > outer * 0.8 ? Grip : Rim);
         }
 }
 
@@ -141,8 +148,10 @@ PcxPicture demoCockpitPicture(CockpitResolution resolution, DemoTheme theme) {
 
     const CockpitLayout layout = demoLayout(resolution);
     for (const Instrument& instrument : instruments()) {
-        const int x = instrument.isDisplayUnit() ? resolutionInfo(resolution).lcdUnitXFromGame : layout[instrument.xIndex];
-        canvas.display(x, layout[instrument.yIndex], instrument.baseSize(resolution), displayColour(instrument));
+        const int x = instrument.isDisplayUnit() ? resolutionInfo(resolution).lcdUnitXFromGame
+                                                 : layout[instrument.xIndex];
+        canvas.display(x, layout[instrument.yIndex], instrument.baseSize(resolution),
+                       displayColour(instrument));
     }
 
     PcxPicture picture;
@@ -152,7 +161,8 @@ PcxPicture demoCockpitPicture(CockpitResolution resolution, DemoTheme theme) {
     picture.planes = 1;
     picture.pixels = std::move(canvas.pixels);
     picture.palette = demoPalette(theme);
-    std::copy_n(picture.palette->begin(), picture.headerPalette.size(), picture.headerPalette.begin());
+    std::copy_n(picture.palette->begin(), picture.headerPalette.size(),
+                picture.headerPalette.begin());
     return picture;
 }
 

@@ -13,8 +13,8 @@
 namespace Pitwright {
 namespace {
 
-using Testing::ScratchFolder;
 using Testing::readWholeFile;
+using Testing::ScratchFolder;
 namespace fs = std::filesystem;
 
 struct CliResult {
@@ -39,14 +39,17 @@ std::string textOf(const fs::path& path) {
 CliResult runCli(const ScratchFolder& folder, const std::vector<std::string>& args) {
     std::string command = quoted(PITWRIGHT_CLI);
     for (const std::string& arg : args) command += " " + quoted(arg);
-    command += " >" + quoted((folder / "cli.out").string()) + " 2>" + quoted((folder / "cli.err").string());
+    command += " >" + quoted((folder / "cli.out").string()) + " 2>" +
+               quoted((folder / "cli.err").string());
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(folder / "cli.out"), textOf(folder / "cli.err")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(folder / "cli.out"),
+            textOf(folder / "cli.err")};
 }
 
 std::string valuesLine(const CockpitLayout& layout) {
     std::string text = "\"values\": [";
-    for (int index = 0; index < LayoutValueCount; ++index) text += (index ? ", " : "") + std::to_string(layout[index]);
+    for (int index = 0; index < LayoutValueCount; ++index)
+        text += (index ? ", " : "") + std::to_string(layout[index]);
     return text + "]";
 }
 
@@ -57,7 +60,8 @@ struct Rgb {
 
 Rgb pixelAt(const DecodedBitmap& bitmap, int x, int y) {
     const std::size_t colour = bitmap.topDownRow(y)[x] * 4u;
-    return {bitmap.colourTable[colour + 2], bitmap.colourTable[colour + 1], bitmap.colourTable[colour]};
+    return {bitmap.colourTable[colour + 2], bitmap.colourTable[colour + 1],
+            bitmap.colourTable[colour]};
 }
 
 TEST(DemoCli, MakeDemoWritesAStandInTheOtherVerbsRead) {
@@ -69,10 +73,13 @@ TEST(DemoCli, MakeDemoWritesAStandInTheOtherVerbsRead) {
     EXPECT_EQ(textOf(game / "README.txt").rfind(std::string(DemoGameMarker) + "\n", 0), 0u);
     EXPECT_NE(textOf(game / "README.txt").find("NOT the game"), std::string::npos);
     EXPECT_EQ(fs::file_size(game / "GP2.EXE"), DemoGameExeSize);
-    for (const auto& [resolution, word] : {std::pair{CockpitResolution::SVGA, "svga"}, std::pair{CockpitResolution::VGA, "vga"}}) {
-        const CliResult shown = runCli(folder, {"show-layout", (game / "GP2.EXE").string(), "--res", word, "--json"});
+    for (const auto& [resolution, word] :
+         {std::pair{CockpitResolution::SVGA, "svga"}, std::pair{CockpitResolution::VGA, "vga"}}) {
+        const CliResult shown =
+            runCli(folder, {"show-layout", (game / "GP2.EXE").string(), "--res", word, "--json"});
         ASSERT_EQ(shown.exitCode, 0) << shown.err;
-        EXPECT_NE(shown.out.find(valuesLine(demoLayout(resolution))), std::string::npos) << shown.out;
+        EXPECT_NE(shown.out.find(valuesLine(demoLayout(resolution))), std::string::npos)
+            << shown.out;
     }
 
     const fs::path sample = game / "designs" / "sample.zlt";
@@ -81,7 +88,8 @@ TEST(DemoCli, MakeDemoWritesAStandInTheOtherVerbsRead) {
     EXPECT_EQ(contents.resolution, CockpitResolution::SVGA);
     EXPECT_EQ(contents.picture, readWholeFile(game / "BITMAPS" / "CPITHI.PCX"));
     for (int index = 0; index < LayoutValueCount; ++index)
-        EXPECT_EQ(ReadZltValue(sample, index), demoLayout(CockpitResolution::SVGA)[index]) << "index " << index;
+        EXPECT_EQ(ReadZltValue(sample, index), demoLayout(CockpitResolution::SVGA)[index])
+            << "index " << index;
 }
 
 // The editor's outlines must fall on the drawn displays: every framed display
@@ -112,8 +120,9 @@ TEST(DemoCli, PicturesDecodeWithEachDisplayWhereTheLayoutPutsIt) {
         for (const Instrument& instrument : instruments()) {
             const PixelSize base = instrument.baseSize(picture.resolution);
             if (base.width < 3 || base.height < 3) continue;
-            const int x = instrument.isDisplayUnit() ? resolutionInfo(picture.resolution).lcdUnitXFromGame
-                                                     : layout[instrument.xIndex];
+            const int x = instrument.isDisplayUnit()
+                              ? resolutionInfo(picture.resolution).lcdUnitXFromGame
+                              : layout[instrument.xIndex];
             const int y = layout[instrument.yIndex];
             SCOPED_TRACE(std::string(instrument.shapeName));
             EXPECT_EQ(pixelAt(*bitmap, x, y), frame);

@@ -29,9 +29,12 @@ const QString SvgaDone = "information: GP2 has successfully been patched with ne
 const QString VgaDone = "information: GP2 has successfully been patched with new VGA layout ";
 const QString AskPatch = "confirm: Are you sure you want to patch GP2 with new cockpit layout?";
 const QString UnablePatch = "error: Unable to patch GP2";
-const QString CantFind = QString::fromUtf8("error: Can\u00b4t find GP2.EXE in configured directory. Please reconfigure.");
+const QString CantFind = QString::fromUtf8(
+    "error: Can\u00b4t find GP2.EXE in configured directory. Please reconfigure.");
 
-CockpitResolution resolutionOf(bool svga) { return svga ? CockpitResolution::SVGA : CockpitResolution::VGA; }
+CockpitResolution resolutionOf(bool svga) {
+    return svga ? CockpitResolution::SVGA : CockpitResolution::VGA;
+}
 
 void putWord(Bytes& bytes, std::uint32_t offset, int value) {
     bytes.at(offset) = static_cast<std::uint8_t>(value % 256);
@@ -47,7 +50,8 @@ struct GameOnScreen {
         makeDemoGame(game());
         writeGp2ExeStandin(exe(), DemoGameExeSize, StandinFill::Pattern);
         for (CockpitResolution r : {CockpitResolution::SVGA, CockpitResolution::VGA}) {
-            if (writeLayoutToGameExe(exe(), r, demoLayout(r))) QFAIL("cannot write the stand-in's layout");
+            if (writeLayoutToGameExe(exe(), r, demoLayout(r)))
+                QFAIL("cannot write the stand-in's layout");
             Bytes bytes = readWholeFile(exe());
             putWord(bytes, GameExeLayoutTable::damageGaugeParts(r)[0].xOffset, 0xCDAB);
             writeWholeFile(exe(), bytes);
@@ -74,7 +78,8 @@ struct GameOnScreen {
 };
 
 void moveHeld(QWidget* widget, QPoint local) {
-    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton,
+                     Qt::LeftButton, {});
     QApplication::sendEvent(widget, &move);
 }
 
@@ -84,7 +89,8 @@ void dragBy(CockpitShape* shape, QPoint by) {
     const QPoint grab(1, 1);
     const QPoint start = shape->pos() + grab;
     QTest::mousePress(shape, Qt::LeftButton, {}, grab);
-    for (int step = 1; step <= 4; ++step) moveHeld(shape, shape->mapFromParent(start + by * step / 4));
+    for (int step = 1; step <= 4; ++step)
+        moveHeld(shape, shape->mapFromParent(start + by * step / 4));
     QTest::mouseRelease(shape, Qt::LeftButton, {}, shape->mapFromParent(start + by));
 }
 
@@ -164,11 +170,12 @@ private slots:
         QTest::newRow("a folder") << "folder" << QStringList({AskPatch, UnablePatch});
         QTest::newRow("shape off the picture")
             << "off picture"
-            << QStringList({AskPatch, "error: " + QString::fromStdString(
-                                                    valueOutOfRangeMessage(CockpitResolution::SVGA, 1, -3))});
+            << QStringList({AskPatch, "error: " + QString::fromStdString(valueOutOfRangeMessage(
+                                                      CockpitResolution::SVGA, 1, -3))});
         QTest::newRow("LCD unit out of range")
-            << "lcd" << QStringList({AskPatch, "error: " + QString::fromStdString(
-                                                              valueOutOfRangeMessage(CockpitResolution::SVGA, 0, 600))});
+            << "lcd"
+            << QStringList({AskPatch, "error: " + QString::fromStdString(valueOutOfRangeMessage(
+                                                      CockpitResolution::SVGA, 0, 600))});
     }
     void failuresWriteNothing() {
         QFETCH(QString, fault);
@@ -182,8 +189,11 @@ private slots:
         if (fault == "missing") fs::remove(exe);
         if (fault == "no path") road.app.settings().writeString("Paths", "GP2", "");
         if (fault == "short") writeWholeFile(exe, shortFile);
-        if (fault == "read-only") fs::permissions(exe, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        if (fault == "folder") road.app.settings().writeString("Paths", "GP2", road.game().string());
+        if (fault == "read-only")
+            fs::permissions(exe,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        if (fault == "folder")
+            road.app.settings().writeString("Paths", "GP2", road.game().string());
         if (fault == "off picture") road.state().CurrentLayout[1] = -3;
         if (fault == "lcd") road.state().CurrentLayout[0] = 600;
         const Bytes before = fs::exists(exe) ? readWholeFile(exe) : Bytes{};
@@ -226,7 +236,8 @@ private slots:
         QCOMPARE(road.state().CurrentLayout, demoLayout(CockpitResolution::SVGA));
         road.app.trigger("LoadMaskfromGP21");
         for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(shape->isVisible());
-        QCOMPARE(road.shape("gear1")->pos(), QPoint(demoLayout(CockpitResolution::SVGA)[1], demoLayout(CockpitResolution::SVGA)[2]));
+        QCOMPARE(road.shape("gear1")->pos(), QPoint(demoLayout(CockpitResolution::SVGA)[1],
+                                                    demoLayout(CockpitResolution::SVGA)[2]));
         QVERIFY(road.app.prompts.shown.isEmpty());
     }
 };

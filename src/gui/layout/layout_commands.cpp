@@ -16,7 +16,9 @@ namespace Pitwright {
 
 namespace {
 
-std::filesystem::path configuredGameExe() { return settingsFile().readString("Paths", "GP2", ""); }
+std::filesystem::path configuredGameExe() {
+    return settingsFile().readString("Paths", "GP2", "");
+}
 
 }  // namespace
 
@@ -50,8 +52,9 @@ void LayoutCommands::LoadMaskfromGP21Click() {
     // Each shape follows its values as they are read, so that after a failed
     // read the values read so far are shown where they are.
     auto placeShape = [&](const Instrument& instrument, int x) {
-        editor->shape(instrument)->place(QPoint(x, state.CurrentLayout[instrument.yIndex]),
-                                         instrument.baseSize(resolution), state.scale);
+        editor->shape(instrument)
+            ->place(QPoint(x, state.CurrentLayout[instrument.yIndex]),
+                    instrument.baseSize(resolution), state.scale);
     };
     try {
         const Instrument& displayUnit = instrumentByNumber(DisplayUnitNumber);
@@ -60,9 +63,11 @@ void LayoutCommands::LoadMaskfromGP21Click() {
         placeShape(displayUnit, state.LcdUnitX);
         for (int number = 1; number < InstrumentCount; ++number) {
             const Instrument& instrument = instrumentByNumber(number);
-            state.CurrentLayout[instrument.xIndex] = ReadGameExeValue(exe, resolution, instrument.xIndex);
+            state.CurrentLayout[instrument.xIndex] =
+                ReadGameExeValue(exe, resolution, instrument.xIndex);
             placeShape(instrument, state.CurrentLayout[instrument.xIndex]);
-            state.CurrentLayout[instrument.yIndex] = ReadGameExeValue(exe, resolution, instrument.yIndex);
+            state.CurrentLayout[instrument.yIndex] =
+                ReadGameExeValue(exe, resolution, instrument.yIndex);
             placeShape(instrument, state.CurrentLayout[instrument.xIndex]);
         }
         editor->Zoom();
@@ -78,19 +83,28 @@ void LayoutCommands::BitBtn2Click() {
     gameExePath_ = configuredGameExe();
     std::error_code ec;
     if (gameExePath_.empty() || !std::filesystem::exists(gameExePath_, ec)) {
-        main_.prompts().error(&main_, QStringLiteral("Can\u00b4t find GP2.EXE in configured directory. Please reconfigure."));
+        main_.prompts().error(
+            &main_,
+            QStringLiteral("Can\u00b4t find GP2.EXE in configured directory. Please reconfigure."));
         return;
     }
-    const char* patch = openResolution() == CockpitResolution::SVGA ? "ButtonPatchSVGA" : "ButtonPatchVGA";
+    const char* patch =
+        openResolution() == CockpitResolution::SVGA ? "ButtonPatchSVGA" : "ButtonPatchVGA";
     main_.command(QString::fromLatin1(patch))->trigger();
 }
 
-void LayoutCommands::ButtonPatchSVGAClick() { patchGame(CockpitResolution::SVGA); }
-void LayoutCommands::ButtonPatchVGAClick() { patchGame(CockpitResolution::VGA); }
+void LayoutCommands::ButtonPatchSVGAClick() {
+    patchGame(CockpitResolution::SVGA);
+}
+void LayoutCommands::ButtonPatchVGAClick() {
+    patchGame(CockpitResolution::VGA);
+}
 
 void LayoutCommands::patchGame(CockpitResolution resolution) {
     Prompts& prompts = main_.prompts();
-    if (prompt_ && !prompts.confirm(&main_, QStringLiteral("Are you sure you want to patch GP2 with new cockpit layout?")))
+    if (prompt_ &&
+        !prompts.confirm(
+            &main_, QStringLiteral("Are you sure you want to patch GP2 with new cockpit layout?")))
         return;
     const CockpitLayout& layout = main_.editorState().CurrentLayout;
     // Everything that could stop the patch half-way is checked before the
@@ -107,9 +121,10 @@ void LayoutCommands::patchGame(CockpitResolution resolution) {
         prompts.error(&main_, QStringLiteral("Unable to patch GP2"));
         return;
     }
-    prompts.information(&main_, resolution == CockpitResolution::SVGA
-                                    ? QStringLiteral("GP2 has successfully been patched with new SVGA layout ")
-                                    : QStringLiteral("GP2 has successfully been patched with new VGA layout "));
+    prompts.information(
+        &main_, resolution == CockpitResolution::SVGA
+                    ? QStringLiteral("GP2 has successfully been patched with new SVGA layout ")
+                    : QStringLiteral("GP2 has successfully been patched with new VGA layout "));
 }
 
 void LayoutCommands::ClearMask1Click() {
