@@ -72,6 +72,8 @@ private slots:
         QVERIFY(main.CheckBoxCockpitLoaded());
         QCOMPARE(editor->Image1()->size(), area);
         QCOMPARE(editor->widget()->size(), area);
+        // The whole picture shows: the window's frame is around it, not over it.
+        QCOMPARE(editor->contentsRect().size(), area);
         QCOMPARE(main.PendingFileName(), QString());
         QCOMPARE(main.editorState().CurrentPictureFile, path);
         QCOMPARE(main.RecentFiles().value(0), path);

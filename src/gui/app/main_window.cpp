@@ -20,10 +20,7 @@
 // Subsystems
 #include "gui/editor/editor_commands.h"
 #include "gui/layout/layout_commands.h"
-#if __has_include("gui/editor/displays_on_off.h")
 #include "gui/editor/displays_on_off.h"
-#define PITWRIGHT_HAS_DISPLAYS_ON_OFF 1
-#endif
 
 namespace Pitwright {
 
@@ -143,12 +140,8 @@ void TMainForm::createStartupWindows(const std::function<void(int)>& progress) {
     created(placeholderWindow("FormSetDefault"), 8);
     created(placeholderWindow("FormArrangeCockpits"), 9);
     created(placeholderWindow("FormCockpitOptions"), 10);
-#ifdef PITWRIGHT_HAS_DISPLAYS_ON_OFF
     displaysOnOff_ = new TFormDisplaysOnOff(*this);
     created(displaysOnOff_, 11);
-#else
-    created(nullptr, 11);
-#endif
 }
 
 TFormAbout* TMainForm::aboutBox() const { return about_; }
@@ -156,13 +149,7 @@ TFormImportantInformation* TMainForm::firstRunDialog() const { return firstRun_;
 TFormDisplaysOnOff* TMainForm::displaysOnOff() const { return displaysOnOff_; }
 bool TMainForm::navigatorShown() const { return false; }
 
-QWidget* TMainForm::displaysWindow() const {
-#ifdef PITWRIGHT_HAS_DISPLAYS_ON_OFF
-    return displaysOnOff_;
-#else
-    return nullptr;
-#endif
-}
+QWidget* TMainForm::displaysWindow() const { return displaysOnOff_; }
 
 bool TMainForm::CheckBoxCockpitLoaded() const { return cockpitLoaded_; }
 void TMainForm::setCheckBoxCockpitLoaded(bool loaded) { cockpitLoaded_ = loaded; }
@@ -223,10 +210,8 @@ void TMainForm::applyCommandEvent(CommandEvent event) {
         if (QAction* action = command(name)) action->setEnabled(*state);
         else if (auto* widget = findChild<QWidget*>(name)) widget->setEnabled(*state);
     }
-#ifdef PITWRIGHT_HAS_DISPLAYS_ON_OFF
     if (displaysOnOff_ && event == CommandEvent::LayoutShown) displaysOnOff_->setPanelEnabled(true);
     if (displaysOnOff_ && event == CommandEvent::EditorClosed) displaysOnOff_->setPanelEnabled(false);
-#endif
     if (event == CommandEvent::EditorClosed) {
         for (int panel : {3, 5, 1}) setStatusText(panel, QString());
         setCheckBoxCockpitLoaded(false);

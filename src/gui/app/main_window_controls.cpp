@@ -220,7 +220,8 @@ void TMainForm::buildStatusBar() {
     for (int i = 0; i < 7; ++i) {
         auto* panel = new QLabel(texts[i], bar);
         panel->setObjectName(QString("StatusPanel%1").arg(i));
-        panel->setFixedWidth(widths[i]);
+        // A fixed size keeps a new text from laying the whole bar out again.
+        panel->setFixedSize(widths[i], bar->fontMetrics().height() + 6);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         bar->addWidget(panel);
         statusPanels_ << panel;

@@ -1,5 +1,8 @@
 #include "gui/editor/sec.h"
 
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QTimer>
@@ -69,8 +72,24 @@ void TFormSec::setPicture(const QImage& picture) { image1_->setImage(picture); }
 
 void TFormSec::setPictureArea(int width, int height) {
     image1_->setFixedSize(std::max(0, width), std::max(0, height));
-    adjustSize();
-    setFixedSize(sizeHint());
+    fitToPicture();
+}
+
+void TFormSec::fitToPicture() {
+    // The title bar and borders lie around the picture. A sub-window learns
+    // their size only once it is in the MDI area and shown, so this runs again then.
+    QMargins frame = contentsMargins();
+    if (frame.isNull()) {
+        // Not laid out in the area yet: the frame the style will give it.
+        QStyleOptionTitleBar option;
+        option.initFrom(this);
+        option.titleBarFlags = windowFlags();
+        const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+        const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
+        frame = QMargins(border, title, border, border);
+    }
+    setFixedSize(image1_->width() + frame.left() + frame.right(),
+                 image1_->height() + frame.top() + frame.bottom());
 }
 
 void TFormSec::centreInArea() {
@@ -174,6 +193,7 @@ void TFormSec::discard() {
 
 void TFormSec::showEvent(QShowEvent* event) {
     QMdiSubWindow::showEvent(event);
+    fitToPicture();
     if (shownOnce_) return;
     shownOnce_ = true;
     state_.SelectedShape = nullptr;
@@ -183,7 +203,6 @@ void TFormSec::showEvent(QShowEvent* event) {
 void TFormSec::closeEvent(QCloseEvent* event) {
     main_.applyCommandEvent(CommandEvent::EditorClosed);
     state_.SelectedShape = nullptr;
-    if (TFormDisplaysOnOff* displays = main_.displaysOnOff()) displays->setPanelEnabled(false);
     if (state_.editor == this) state_.editor = nullptr;
     QMdiSubWindow::closeEvent(event);
 }

@@ -28,6 +28,7 @@ public:
     // picture area in window pixels; the client area is always that area.
     void setPicture(const QImage& picture);
     void setPictureArea(int width, int height);
+    void fitToPicture();
     CockpitPicture* Image1() const { return image1_; }
     // Centres the window in the main window's MDI area.
     void centreInArea();
