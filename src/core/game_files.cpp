@@ -64,7 +64,7 @@ std::string plainJoin(std::string_view folder, std::string_view relativeName) {
 }  // namespace
 
 std::string folderPart(std::string_view path) {
-    const auto last = path.find_last_of("/\\");
+    const auto last = path.find_last_of("/\\:");
     return last == std::string_view::npos ? std::string() : std::string(path.substr(0, last + 1));
 }
 

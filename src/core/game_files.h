@@ -6,7 +6,7 @@
 namespace Pitwright {
 
 // The folder part of a path as the game's tools write it: everything up to and
-// including the last '/' or '\'; empty when there is neither. Works on Windows
+// including the last '/', '\' or ':' (a drive); empty when there is none. Works on Windows
 // paths ("C:\GP2\GP2.EXE" gives "C:\GP2\") as well as on native ones.
 std::string folderPart(std::string_view path);
 

@@ -55,6 +55,8 @@ TEST(GameFiles, WindowsFolderKeepsBackslashes) {
 TEST(GameFiles, FolderPartEndsAtTheLastSeparator) {
     EXPECT_EQ(folderPart("C:\\GP2\\GP2.EXE"), "C:\\GP2\\");
     EXPECT_EQ(folderPart("/home/me/gp2/GP2.EXE"), "/home/me/gp2/");
+    EXPECT_EQ(folderPart("C:GP2.EXE"), "C:");
+    EXPECT_EQ(folderPart("GP2.EXE"), "");
     EXPECT_EQ(folderPart("/games/gp2\\GP2.EXE"), "/games/gp2\\");
     EXPECT_EQ(folderPart("GP2.EXE"), "");
     EXPECT_EQ(folderPart(""), "");

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/game_files.h"
 #include "gui/app/logo.h"
 #include "gui/app/main_window.h"
 #include "gui/app/prompts.h"
@@ -13,11 +14,6 @@
 #include "gui/app/window_placement.h"
 
 namespace Pitwright {
-
-QString folderPart(const QString& path) {
-    const qsizetype last = std::max({path.lastIndexOf('\\'), path.lastIndexOf('/'), path.lastIndexOf(':')});
-    return last < 0 ? QString() : path.left(last + 1);
-}
 
 TFormImportantInformation::TFormImportantInformation(TMainForm& main)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
@@ -90,7 +86,7 @@ void TFormImportantInformation::ButtonBrowseClick() {
 void TFormImportantInformation::ButtonOKClick() {
     const QString path = Edit1->text();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        main_.prompts().error(this, "Can not find GP2.EXE in " + folderPart(path));
+        main_.prompts().error(this, "Can not find GP2.EXE in " + QString::fromStdString(folderPart(path.toStdString())));
         return;
     }
     PathConfirmed = true;

@@ -33,7 +33,4 @@ private:
     QPushButton* ButtonOK = nullptr;
 };
 
-// Everything up to and including the last '\', '/' or ':'; empty if none.
-QString folderPart(const QString& path);
-
 }  // namespace Pitwright
