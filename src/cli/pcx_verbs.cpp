@@ -1,8 +1,11 @@
 // decode-pcx: a PCX picture as a binary PPM, the colours the program shows.
+// The picture goes out line by line as it is decoded, through a buffer of a
+// few dozen kilobytes, so a big one never sits in memory whole.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,12 +20,11 @@ namespace {
 // A PPM this large is no cockpit picture; refusing it keeps a tiny monochrome
 // file from asking for gigabytes.
 constexpr std::uint64_t maxPpmBytes = 1024ull * 1024 * 1024;
+constexpr std::size_t chunkBytes = 64 * 1024;
 
-// Writes one top-down line of RGB triples.
-void convertLine(const DecodedBitmap& bitmap, const std::uint8_t (*rgb)[3], int y, std::uint8_t* out) {
-    const std::uint8_t* row = bitmap.topDownRow(y);
-    const int width = bitmap.width;
-    switch (bitmap.bitCount) {
+// Writes one line of RGB triples, plus one byte of scratch past them.
+void convertLine(const std::uint8_t* row, int bitCount, int width, const std::uint32_t* rgbx, std::uint8_t* out) {
+    switch (bitCount) {
     case 24:
         for (int x = 0; x < width; ++x, out += 3, row += 3) {
             out[0] = row[2];
@@ -31,19 +33,99 @@ void convertLine(const DecodedBitmap& bitmap, const std::uint8_t (*rgb)[3], int 
         }
         break;
     case 8:
-        for (int x = 0; x < width; ++x, out += 3) std::memcpy(out, rgb[row[x]], 3);
+        // Four bytes stored, three kept: the next pixel overwrites the fourth.
+        for (int x = 0; x < width; ++x, out += 3) std::memcpy(out, &rgbx[row[x]], 4);
         break;
     case 4:
         for (int x = 0; x < width; ++x, out += 3) {
             const int index = (x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
-            std::memcpy(out, rgb[index], 3);
+            std::memcpy(out, &rgbx[index], 4);
         }
         break;
     default:
-        for (int x = 0; x < width; ++x, out += 3) std::memcpy(out, rgb[(row[x / 8] >> (7 - x % 8)) & 1], 3);
+        for (int x = 0; x < width; ++x, out += 3) std::memcpy(out, &rgbx[(row[x / 8] >> (7 - x % 8)) & 1], 4);
         break;
     }
 }
+
+class PpmWriter : public PcxLineSink {
+public:
+    PpmWriter(const std::string& input, const std::string& output) : input_(input), output_(output) {}
+
+    bool begin(const DecodedBitmap& picture) override {
+        width_ = picture.width;
+        bitCount_ = picture.bitCount;
+        for (int i = 0; i < picture.colourCount(); ++i) {
+            const std::uint8_t* entry = picture.colourTable.data() + 4 * i;
+            const std::uint8_t bytes[4] = {entry[2], entry[1], entry[0], 0};
+            std::memcpy(&rgbx_[i], bytes, 4);
+        }
+        const std::string header = "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
+        lineBytes_ = 3 * static_cast<std::size_t>(picture.width);
+        const std::uint64_t total = header.size() + std::uint64_t{lineBytes_} * static_cast<std::uint64_t>(picture.height);
+        if (total > maxPpmBytes) {
+            std::fprintf(stderr, "pitwright-cli: %s is too large to write as a PPM (%dx%d)\n", input_.c_str(),
+                         picture.width, picture.height);
+            return false;
+        }
+        try {
+            buffer_.resize(std::max(chunkBytes, lineBytes_ + 1));
+            writer_.emplace(output_);
+        } catch (const FileWriteError& error) {
+            return fail(error);
+        } catch (const std::bad_alloc&) {
+            std::fprintf(stderr, "pitwright-cli: not enough memory to convert %s\n", input_.c_str());
+            return false;
+        }
+        std::memcpy(buffer_.data(), header.data(), header.size());
+        used_ = header.size();
+        return true;
+    }
+
+    bool line(int, const std::uint8_t* row) override {
+        if (buffer_.size() - used_ < lineBytes_ + 1 && !flush()) return false;
+        convertLine(row, bitCount_, width_, rgbx_, buffer_.data() + used_);
+        used_ += lineBytes_;
+        return true;
+    }
+
+    // After the last line: the file takes the target's place.
+    bool finish() {
+        if (!flush()) return false;
+        try {
+            writer_->commit();
+        } catch (const FileWriteError& error) {
+            return fail(error);
+        }
+        return true;
+    }
+
+private:
+    bool flush() {
+        try {
+            writer_->write({buffer_.data(), used_});
+        } catch (const FileWriteError& error) {
+            return fail(error);
+        }
+        used_ = 0;
+        return true;
+    }
+    static bool fail(const FileWriteError& error) {
+        std::fprintf(stderr, "pitwright-cli: %s\n", error.what());
+        return false;
+    }
+
+    std::string input_;
+    std::string output_;
+    int width_ = 0;
+    int bitCount_ = 0;
+    std::size_t lineBytes_ = 0;
+    std::uint32_t rgbx_[256] = {};
+    std::vector<std::uint8_t> buffer_;
+    std::size_t used_ = 0;
+    // Removes its temporary file unless committed.
+    std::optional<AtomicFileWriter> writer_;
+};
 
 }  // namespace
 
@@ -53,43 +135,16 @@ int runDecodePcx(const std::vector<std::string>& args) {
         return UsageError;
     }
     TPCX decoder;
-    const std::optional<DecodedBitmap> bitmap = decoder.LoadFromFile(args[0]);
-    if (!bitmap) {
-        std::fprintf(stderr, "pitwright-cli: cannot decode %s: PcxError %d (%s)\n", args[0].c_str(),
-                     decoder.PcxError, pcxErrorMeaning(decoder.PcxError));
+    PpmWriter ppm(args[0], args[1]);
+    if (!decoder.StreamFromFile(args[0], ppm)) {
+        // PcxError 0: the writer stopped the decode and has said why.
+        if (decoder.PcxError != TPCX::None) {
+            std::fprintf(stderr, "pitwright-cli: cannot decode %s: PcxError %d (%s)\n", args[0].c_str(),
+                         decoder.PcxError, pcxErrorMeaning(decoder.PcxError));
+        }
         return Failure;
     }
-
-    std::uint8_t rgb[256][3] = {};
-    for (int i = 0; i < bitmap->colourCount(); ++i) {
-        rgb[i][0] = bitmap->colourTable[4 * i + 2];
-        rgb[i][1] = bitmap->colourTable[4 * i + 1];
-        rgb[i][2] = bitmap->colourTable[4 * i];
-    }
-    const std::string header = "P6\n" + std::to_string(bitmap->width) + " " + std::to_string(bitmap->height) + "\n255\n";
-    const std::uint64_t lineBytes = 3ull * static_cast<std::uint64_t>(bitmap->width);
-    const std::uint64_t total = header.size() + lineBytes * static_cast<std::uint64_t>(bitmap->height);
-    if (total > maxPpmBytes) {
-        std::fprintf(stderr, "pitwright-cli: %s is too large to write as a PPM (%dx%d)\n", args[0].c_str(),
-                     bitmap->width, bitmap->height);
-        return Failure;
-    }
-    std::unique_ptr<std::uint8_t[]> ppm(new (std::nothrow) std::uint8_t[total]);
-    if (!ppm) {
-        std::fprintf(stderr, "pitwright-cli: not enough memory to convert %s\n", args[0].c_str());
-        return Failure;
-    }
-    std::memcpy(ppm.get(), header.data(), header.size());
-    for (int y = 0; y < bitmap->height; ++y) {
-        convertLine(*bitmap, rgb, y, ppm.get() + header.size() + lineBytes * static_cast<std::uint64_t>(y));
-    }
-    try {
-        writeFileAtomically(args[1], {ppm.get(), static_cast<std::size_t>(total)});
-    } catch (const FileWriteError& error) {
-        std::fprintf(stderr, "pitwright-cli: %s\n", error.what());
-        return Failure;
-    }
-    return Success;
+    return ppm.finish() ? Success : Failure;
 }
 
 }  // namespace Pitwright::Cli

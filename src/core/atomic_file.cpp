@@ -1,7 +1,6 @@
 #include "core/atomic_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -28,26 +27,55 @@ std::FILE* createTemporaryBeside(const fs::path& target, fs::path& temporary) {
 
 }  // namespace
 
-void writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
+AtomicFileWriter::AtomicFileWriter(const fs::path& target) : target_(target) {
     std::error_code ec;
     if (fs::is_directory(target, ec)) throw FileWriteError(target.string() + " is a folder");
-    fs::path temporary;
-    std::FILE* file = createTemporaryBeside(target, temporary);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool flushed = std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!(written && flushed && closed)) {
-        fs::remove(temporary, ec);
-        throw FileWriteError("cannot write " + target.string());
+    file_ = createTemporaryBeside(target, temporary_);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (!committed_) discard();
+}
+
+void AtomicFileWriter::discard() noexcept {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    std::error_code ec;
+    fs::remove(temporary_, ec);
+}
+
+void AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
+    if (file_ == nullptr || failed_) throw FileWriteError("cannot write " + target_.string());
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        failed_ = true;
+        throw FileWriteError("cannot write " + target_.string());
     }
-    const fs::file_status old = fs::status(target, ec);
-    if (!ec && fs::exists(old)) fs::permissions(temporary, old.permissions(), ec);
-    fs::rename(temporary, target, ec);
+}
+
+void AtomicFileWriter::commit() {
+    if (file_ == nullptr || failed_) throw FileWriteError("cannot write " + target_.string());
+    const bool flushed = std::fflush(file_) == 0;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!(flushed && closed)) {
+        failed_ = true;
+        throw FileWriteError("cannot write " + target_.string());
+    }
+    std::error_code ec;
+    const fs::file_status old = fs::status(target_, ec);
+    if (!ec && fs::exists(old)) fs::permissions(temporary_, old.permissions(), ec);
+    fs::rename(temporary_, target_, ec);
     if (ec) {
-        const std::string reason = ec.message();
-        fs::remove(temporary, ec);
-        throw FileWriteError("cannot replace " + target.string() + ": " + reason);
+        failed_ = true;
+        throw FileWriteError("cannot replace " + target_.string() + ": " + ec.message());
     }
+    committed_ = true;
+}
+
+void writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
+    AtomicFileWriter writer(target);
+    writer.write(bytes);
+    writer.commit();
 }
 
 }  // namespace Pitwright

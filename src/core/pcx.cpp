@@ -29,14 +29,20 @@ std::uint16_t word(const std::uint8_t* bytes, std::size_t offset) {
 }
 
 // Walks the run-length data. A run left over at the end of one plane line goes
-// on into the next, so its state lives here rather than in the line loop.
+// on into the next, so its state lives here rather than in the line loop. The
+// bytes come either from memory, all at once, or from a file through a buffer
+// that is topped up whenever fewer than fastInput bytes are left in it.
 class RunReader {
 public:
     RunReader(const std::uint8_t* begin, const std::uint8_t* end) : p_(begin), end_(end) {}
+    // The buffer holds bytes already read from [begin, end); `file` (null once
+    // it has all been read) gives the rest.
+    RunReader(std::FILE* file, std::uint8_t* buffer, std::size_t bufferSize, const std::uint8_t* begin,
+              const std::uint8_t* end)
+        : p_(begin), end_(end), file_(file), buffer_(buffer), bufferSize_(bufferSize) {}
 
-    // Stores the next n decoded bytes at out; false when the file ends first.
+    // Stores the next n decoded bytes at out; false when the data ends first.
     bool fill(std::uint8_t* out, std::size_t n) {
-        if constexpr (std::endian::native == std::endian::little) fillFast(out, n);
         while (n > 0) {
             if (runLeft_ > 0) {
                 const std::size_t take = std::min<std::size_t>(runLeft_, n);
@@ -46,6 +52,12 @@ public:
                 runLeft_ -= static_cast<unsigned>(take);
                 continue;
             }
+            if (end_ - p_ < fastInput) refill();
+            if constexpr (std::endian::native == std::endian::little) {
+                fillFast(out, n);
+                if (n == 0) break;
+            }
+            // Token by token, near the end of the line or of the data.
             const std::size_t available = std::min<std::size_t>(n, static_cast<std::size_t>(end_ - p_));
             std::size_t literals = 0;
             while (literals < available && p_[literals] < 0xC0) {
@@ -55,7 +67,7 @@ public:
             p_ += literals;
             out += literals;
             n -= literals;
-            if (n > 0 && !startRun()) return false;
+            if (n > 0 && literals == 0 && !startRun()) return false;
         }
         return true;
     }
@@ -69,6 +81,7 @@ public:
                 runLeft_ -= static_cast<unsigned>(take);
                 continue;
             }
+            if (end_ - p_ < 2) refill();
             if (p_ == end_) return false;
             if (*p_ < 0xC0) {
                 ++p_;
@@ -81,50 +94,87 @@ public:
     }
 
 private:
-    // The bulk of a line, eight input bytes at a time. Run bytes are found for
-    // all eight at once (a byte is a run byte when its two top bits are set),
-    // and the tokens in one word are taken from registers, so the position of
-    // the next token waits on arithmetic, not on a load. Stores go up to 8
-    // bytes past what is decoded, and a run is written 16 bytes at a time, so
-    // this stops with room to spare before the end of the line, where fill()
-    // goes on byte by byte; no run needs cutting here.
+    // What one block of the fast path may look at: 64 bytes of tokens, the
+    // value byte of a run that starts at the last of them, and the 32 bytes a
+    // literal copy reads at once.
+    static constexpr std::ptrdiff_t fastInput = 64 + 32;
+
+    // Bit i set where byte i of the 64 at p has its two top bits set: a run
+    // byte, unless it is the value of the run before it.
+    static std::uint64_t highBytes(const std::uint8_t* p) {
+        std::uint64_t mask = 0;
+        for (int i = 0; i < 8; ++i) {
+            std::uint64_t word;
+            std::memcpy(&word, p + 8 * i, 8);
+            // Bit 7 of each byte that is 0xC0 or more, then those eight bits
+            // gathered into the top byte by one multiplication.
+            const std::uint64_t high = (word & (word << 1) & 0x8080808080808080ull) >> 7;
+            mask |= ((high * 0x0102040810204080ull) >> 56) << (8 * i);
+        }
+        return mask;
+    }
+
+    // Which of the high bytes start a run, for a block that starts at a token.
+    // In a row of high bytes the first starts a run, the second is its value,
+    // the third starts a run again, and so on: the run bytes are those an even
+    // distance from the start of their row.
+    static std::uint64_t runStarts(std::uint64_t high) {
+        constexpr std::uint64_t even = 0x5555555555555555ull;
+        const std::uint64_t rowStarts = high & ~(high << 1);
+        // Adding a row's first bit carries through the whole row and clears it.
+        const std::uint64_t inEvenRows = high & ~(high + (rowStarts & even));
+        return (inEvenRows & even) | (high & ~inEvenRows & ~even);
+    }
+
+    // The bulk of a line, 64 input bytes at a time. The run bytes of a block
+    // are found for all of it at once, so a block of noise costs one
+    // unpredictable branch (the end of its run loop) rather than one per token.
+    // Literals go out 32 at a time and runs 16 bytes at a time, so every store
+    // is checked to stay inside the line; near its end fill() goes on token by
+    // token. Stops at a token boundary, with no run left over.
     void fillFast(std::uint8_t*& out, std::size_t& n) {
-        constexpr std::ptrdiff_t slack = 8 + 64;
-        constexpr std::uint64_t topBits = 0x8080808080808080ull;
-        if (runLeft_ > 0) return;
         // Locals, so that stores through o (which may alias anything) do not
         // send the reader's position back to memory on every token.
         const std::uint8_t* p = p_;
         const std::uint8_t* const end = end_;
         std::uint8_t* o = out;
         std::uint8_t* const outEnd = out + n;
-        while (outEnd - o >= slack && end - p >= 16) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            const std::uint64_t runs = word & (word << 1) & topBits;
-            unsigned pos = 0;
-            for (;;) {
-                const std::uint64_t literals = word >> (8 * pos);
-                const std::uint64_t runsLeft = runs >> (8 * pos);
-                std::memcpy(o, &literals, 8);
-                if (runsLeft == 0) {
-                    o += 8 - pos;
-                    pos = 8;
+        while (end - p >= fastInput) {
+            std::uint64_t runs = runStarts(highBytes(p));
+            if (runs == 0) {
+                if (outEnd - o < 64) break;
+                std::memcpy(o, p, 64);
+                o += 64;
+                p += 64;
+                continue;
+            }
+            std::size_t pos = 0;
+            bool roomLeft = true;
+            do {
+                const std::size_t at = static_cast<std::size_t>(std::countr_zero(runs));
+                const std::size_t literals = at - pos;
+                const std::size_t count = p[at] & 0x3Fu;
+                if (static_cast<std::size_t>(outEnd - o) < literals + count + 32) {
+                    roomLeft = false;
                     break;
                 }
-                const unsigned before = static_cast<unsigned>(std::countr_zero(runsLeft)) >> 3;
-                o += before;
-                pos += before;
-                const std::size_t count = (word >> (8 * pos)) & 0x3Fu;
-                const std::uint64_t repeated = p[pos + 1] * 0x0101010101010101ull;
+                if (literals <= 32) {
+                    std::memcpy(o, p + pos, 32);
+                } else {
+                    std::memcpy(o, p + pos, literals);
+                }
+                o += literals;
+                const std::uint8_t value = p[at + 1];
+                const std::uint64_t repeated = value * 0x0101010101010101ull;
                 std::memcpy(o, &repeated, 8);
                 std::memcpy(o + 8, &repeated, 8);
-                if (count > 16) std::memset(o + 16, p[pos + 1], count - 16);
+                if (count > 16) std::memset(o + 16, value, count - 16);
                 o += count;
-                pos += 2;
-                if (pos >= 8 || outEnd - o < slack) break;
-            }
+                pos = at + 2;
+                runs &= runs - 1;
+            } while (runs != 0);
             p += pos;
+            if (!roomLeft) break;
         }
         p_ = p;
         out = o;
@@ -140,10 +190,25 @@ private:
         return true;
     }
 
+    // Moves what is left to the front of the buffer and reads on behind it.
+    void refill() {
+        if (file_ == nullptr) return;
+        const std::size_t left = static_cast<std::size_t>(end_ - p_);
+        std::memmove(buffer_, p_, left);
+        const std::size_t wanted = bufferSize_ - left;
+        const std::size_t got = std::fread(buffer_ + left, 1, wanted, file_);
+        p_ = buffer_;
+        end_ = buffer_ + left + got;
+        if (got < wanted) file_ = nullptr;
+    }
+
     const std::uint8_t* p_;
     const std::uint8_t* end_;
     unsigned runLeft_ = 0;
     std::uint8_t runValue_ = 0;
+    std::FILE* file_ = nullptr;
+    std::uint8_t* buffer_ = nullptr;
+    std::size_t bufferSize_ = 0;
 };
 
 // For one plane byte: the four output bytes of its eight pixels, each pixel's
@@ -168,6 +233,187 @@ struct Layout {
 };
 
 constexpr std::array<Layout, 6> acceptedLayouts{{{1, 1}, {4, 1}, {4, 4}, {8, 1}, {24, 1}, {24, 3}}};
+
+// What the line loop needs beyond the bitmap's own fields.
+struct Geometry {
+    int planes = 0;
+    std::size_t lineBytes = 0;  // of one plane line in the file
+};
+
+// Reads the header into the bitmap's fields and the palette table, and the
+// 256 colours at the end of an 8-bit file when `trailer` holds them (the last
+// 769 bytes of a longer file). Returns the error, or None.
+std::uint8_t prepare(const std::uint8_t* header, std::span<const std::uint8_t> trailer, PcxPalette& palette,
+                     DecodedBitmap& bitmap, Geometry& geometry) {
+    const int version = header[1];
+    const int bitsPerPixel = header[3];
+    const int planes = header[65];
+    const std::uint32_t bytesPerLine = word(header, 66);
+    const int bitCount = (bitsPerPixel * planes) & 0xFF;
+    const int colourCount = bitCount <= 8 ? 1 << bitCount : 0;
+    const int width = word(header, 8) - word(header, 4) + 1;
+    const int height = word(header, 10) - word(header, 6) + 1;
+
+    if (colourCount > 0 && colourCount <= 16) {
+        if (version == 3 && bitCount == 1) {
+            std::fill_n(palette.begin(), 3, std::uint8_t{0});
+            std::fill_n(palette.begin() + 3, 3, std::uint8_t{255});
+        } else if (version == 3) {
+            std::copy_n(defaultSixteenColours.begin(), 3 * colourCount, palette.begin());
+        } else {
+            std::copy_n(header + 16, 3 * colourCount, palette.begin());
+        }
+    }
+
+    const bool accepted = std::any_of(acceptedLayouts.begin(), acceptedLayouts.end(), [&](Layout layout) {
+        return layout.bitCount == bitCount && layout.planes == planes;
+    });
+    if (!accepted) return TPCX::Unsupported;
+    // One plane of a scan line must hold the whole width, or the decoded rows
+    // would show bytes the file never supplied.
+    const std::uint64_t bitsPerPlane = static_cast<std::uint64_t>(bitCount / planes);
+    if (width < 1 || height < 1 ||
+        std::uint64_t{bytesPerLine} * 8 < static_cast<std::uint64_t>(width) * bitsPerPlane) {
+        return TPCX::ReadOrFormat;
+    }
+
+    if (bitCount == 8 && trailer.size() == paletteTrailerSize && trailer[0] == paletteMarker) {
+        std::memcpy(palette.data(), trailer.data() + 1, 768);
+    }
+
+    const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitCount) + 31) & ~std::uint64_t{31}) / 8;
+    const std::uint64_t pixelBytes = stride * static_cast<std::uint64_t>(height);
+    if (40 + 4 * static_cast<std::uint64_t>(colourCount) + pixelBytes > maxPcxOutputBytes) return TPCX::OutOfMemory;
+
+    try {
+        bitmap.colourTable.resize(4 * static_cast<std::size_t>(colourCount));
+    } catch (const std::bad_alloc&) {
+        return TPCX::OutOfMemory;
+    }
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.bitCount = bitCount;
+    bitmap.stride = static_cast<int>(stride);
+    for (int i = 0; i < colourCount; ++i) {
+        bitmap.colourTable[4 * i] = palette[3 * i + 2];
+        bitmap.colourTable[4 * i + 1] = palette[3 * i + 1];
+        bitmap.colourTable[4 * i + 2] = palette[3 * i];
+    }
+    geometry.planes = planes;
+    geometry.lineBytes = bytesPerLine;
+    return TPCX::None;
+}
+
+enum class Outcome { Complete, DataEnded, Stopped };
+
+// Decodes the lines top line first: each into rowAt(y) (stride bytes, the
+// padding past the pixels set to zero), then rowDone(y), which may stop the
+// decode by returning false.
+template <class RowAt, class RowDone>
+Outcome decodeLines(RunReader& reader, const DecodedBitmap& bitmap, const Geometry& geometry, RowAt rowAt, RowDone rowDone) {
+    const std::size_t rowBytes = static_cast<std::size_t>(bitmap.stride);
+    const std::size_t lineBytes = geometry.lineBytes;
+    const std::size_t width = static_cast<std::size_t>(bitmap.width);
+    std::vector<std::uint8_t> planeLines;
+    if (geometry.planes > 1) planeLines.resize(lineBytes * static_cast<std::size_t>(geometry.planes));
+
+    if (geometry.planes == 1) {
+        const std::size_t kept = std::min(lineBytes, rowBytes);
+        for (int y = 0; y < bitmap.height; ++y) {
+            std::uint8_t* row = rowAt(y);
+            if (!reader.fill(row, kept) || !reader.skip(lineBytes - kept)) return Outcome::DataEnded;
+            std::memset(row + kept, 0, rowBytes - kept);
+            if (!rowDone(y)) return Outcome::Stopped;
+        }
+    } else if (geometry.planes == 3) {
+        for (int y = 0; y < bitmap.height; ++y) {
+            if (!reader.fill(planeLines.data(), planeLines.size())) return Outcome::DataEnded;
+            const std::uint8_t* red = planeLines.data();
+            const std::uint8_t* green = red + lineBytes;
+            const std::uint8_t* blue = green + lineBytes;
+            std::uint8_t* row = rowAt(y);
+            for (std::size_t i = 0; i < width; ++i) {
+                row[3 * i] = blue[i];
+                row[3 * i + 1] = green[i];
+                row[3 * i + 2] = red[i];
+            }
+            std::memset(row + 3 * width, 0, rowBytes - 3 * width);
+            if (!rowDone(y)) return Outcome::Stopped;
+        }
+    } else {
+        static const PlaneSpread spread;
+        const std::size_t groups = std::min(lineBytes, (rowBytes + 3) / 4);
+        const std::size_t written = std::min(4 * groups, rowBytes);
+        for (int y = 0; y < bitmap.height; ++y) {
+            if (!reader.fill(planeLines.data(), planeLines.size())) return Outcome::DataEnded;
+            const std::uint8_t* plane = planeLines.data();
+            std::uint8_t* row = rowAt(y);
+            for (std::size_t i = 0; i < groups; ++i) {
+                const std::uint32_t bits = spread.table[plane[i]] | (spread.table[plane[i + lineBytes]] << 1) |
+                                           (spread.table[plane[i + 2 * lineBytes]] << 2) |
+                                           (spread.table[plane[i + 3 * lineBytes]] << 3);
+                std::memcpy(row + 4 * i, &bits, std::min<std::size_t>(4, rowBytes - 4 * i));
+            }
+            std::memset(row + written, 0, rowBytes - written);
+            if (!rowDone(y)) return Outcome::Stopped;
+        }
+    }
+    return Outcome::Complete;
+}
+
+// Bytes read from a file at a time: small enough to stay in the cache while
+// they are decoded, large enough that reading costs few calls.
+constexpr std::size_t fileBufferSize = 128 * 1024;
+
+// An open file whose header has been read into a bitmap's fields, and the
+// first of its bytes.
+struct OpenedFile {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, &std::fclose};
+    std::unique_ptr<std::uint8_t[]> buffer;
+    std::size_t buffered = 0;  // bytes read into the buffer
+    bool wholeFile = false;    // the buffer holds all of it
+    DecodedBitmap bitmap;
+    Geometry geometry;
+
+    RunReader reader() {
+        return RunReader(wholeFile ? nullptr : file.get(), buffer.get(), fileBufferSize, buffer.get() + headerSize,
+                         buffer.get() + buffered);
+    }
+};
+
+// Raises std::bad_alloc.
+std::uint8_t openFile(const std::filesystem::path& fileName, PcxPalette& palette, OpenedFile& opened) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName, error)) return TPCX::ReadOrFormat;
+    opened.file.reset(std::fopen(fileName.c_str(), "rb"));
+    const auto fileSize = std::filesystem::file_size(fileName, error);
+    if (!opened.file || error) return TPCX::ReadOrFormat;
+    std::FILE* file = opened.file.get();
+    // Reads go straight into our own buffer.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    opened.buffer.reset(new std::uint8_t[fileBufferSize]);
+    const std::uint8_t* header = opened.buffer.get();
+    opened.buffered = std::fread(opened.buffer.get(), 1, fileBufferSize, file);
+    opened.wholeFile = opened.buffered < fileBufferSize;
+    if (std::ferror(file) || opened.buffered < headerSize || header[0] != 10) return TPCX::ReadOrFormat;
+    // The 256 colours of an 8-bit picture sit at the very end, after the pixels.
+    std::array<std::uint8_t, paletteTrailerSize> trailer{};
+    std::span<const std::uint8_t> trailerBytes;
+    if ((header[3] * header[65] & 0xFF) == 8 && fileSize > paletteTrailerSize) {
+        if (opened.wholeFile) {
+            if (opened.buffered > paletteTrailerSize) {
+                trailerBytes = {opened.buffer.get() + opened.buffered - paletteTrailerSize, paletteTrailerSize};
+            }
+        } else {
+            if (std::fseek(file, -static_cast<long>(paletteTrailerSize), SEEK_END) != 0) return TPCX::ReadOrFormat;
+            trailerBytes = {trailer.data(), std::fread(trailer.data(), 1, paletteTrailerSize, file)};
+            if (std::fseek(file, static_cast<long>(opened.buffered), SEEK_SET) != 0 || std::ferror(file)) {
+                return TPCX::ReadOrFormat;
+            }
+        }
+    }
+    return prepare(header, trailerBytes, palette, opened.bitmap, opened.geometry);
+}
 
 }  // namespace
 
@@ -205,35 +451,54 @@ TPCX::TPCX() : paletteTable_(&PcxPaletteTable()) {}
 TPCX::TPCX(PcxPalette& paletteTable) : paletteTable_(&paletteTable) {}
 
 std::optional<DecodedBitmap> TPCX::LoadFromFile(const std::filesystem::path& fileName) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName, error)) {
+    PcxError = None;
+    OpenedFile opened;
+    Outcome outcome = Outcome::DataEnded;
+    try {
+        PcxError = openFile(fileName, *paletteTable_, opened);
+        if (PcxError != None) return std::nullopt;
+        DecodedBitmap& bitmap = opened.bitmap;
+        const std::size_t rowBytes = static_cast<std::size_t>(bitmap.stride);
+        bitmap.pixels.resize(rowBytes * static_cast<std::size_t>(bitmap.height));
+        RunReader reader = opened.reader();
+        std::uint8_t* const lastRow = bitmap.pixels.data() + rowBytes * static_cast<std::size_t>(bitmap.height - 1);
+        outcome = decodeLines(
+            reader, bitmap, opened.geometry, [&](int y) { return lastRow - rowBytes * static_cast<std::size_t>(y); },
+            [](int) { return true; });
+    } catch (const std::bad_alloc&) {
+        PcxError = OutOfMemory;
+        return std::nullopt;
+    }
+    if (outcome != Outcome::Complete || std::ferror(opened.file.get())) {
         PcxError = ReadOrFormat;
         return std::nullopt;
     }
-    std::unique_ptr<std::uint8_t[]> data;
-    std::size_t size = 0;
-    {
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"), &std::fclose);
-        const auto fileSize = std::filesystem::file_size(fileName, error);
-        if (!file || error) {
-            PcxError = ReadOrFormat;
-            return std::nullopt;
-        }
-        size = static_cast<std::size_t>(fileSize);
-        try {
-            data.reset(new std::uint8_t[std::max<std::size_t>(size, 1)]);
-        } catch (const std::bad_alloc&) {
-            PcxError = OutOfMemory;
-            return std::nullopt;
-        }
-        // A file that changed length under us is read as far as it goes.
-        size = std::fread(data.get(), 1, size, file.get());
-        if (std::ferror(file.get())) {
-            PcxError = ReadOrFormat;
-            return std::nullopt;
-        }
+    return std::move(opened.bitmap);
+}
+
+bool TPCX::StreamFromFile(const std::filesystem::path& fileName, PcxLineSink& sink) {
+    PcxError = None;
+    OpenedFile opened;
+    Outcome outcome = Outcome::DataEnded;
+    try {
+        PcxError = openFile(fileName, *paletteTable_, opened);
+        if (PcxError != None) return false;
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(opened.bitmap.stride));
+        if (!sink.begin(opened.bitmap)) return false;
+        RunReader reader = opened.reader();
+        outcome = decodeLines(
+            reader, opened.bitmap, opened.geometry, [&](int) { return row.data(); },
+            [&](int y) { return sink.line(y, row.data()); });
+    } catch (const std::bad_alloc&) {
+        PcxError = OutOfMemory;
+        return false;
     }
-    return LoadFromMemory({data.get(), size});
+    if (outcome == Outcome::Stopped) return false;
+    if (outcome != Outcome::Complete || std::ferror(opened.file.get())) {
+        PcxError = ReadOrFormat;
+        return false;
+    }
+    return true;
 }
 
 std::optional<DecodedBitmap> TPCX::LoadFromMemory(std::span<const std::uint8_t> file) {
@@ -242,118 +507,26 @@ std::optional<DecodedBitmap> TPCX::LoadFromMemory(std::span<const std::uint8_t> 
         PcxError = ReadOrFormat;
         return std::nullopt;
     }
-    const std::uint8_t* header = file.data();
-    const int version = header[1];
-    const int bitsPerPixel = header[3];
-    const int planes = header[65];
-    const std::uint32_t bytesPerLine = word(header, 66);
-    const int bitCount = (bitsPerPixel * planes) & 0xFF;
-    const int colourCount = bitCount <= 8 ? 1 << bitCount : 0;
-    const int width = word(header, 8) - word(header, 4) + 1;
-    const int height = word(header, 10) - word(header, 6) + 1;
-
-    PcxPalette& palette = *paletteTable_;
-    if (colourCount > 0 && colourCount <= 16) {
-        if (version == 3 && bitCount == 1) {
-            std::fill_n(palette.begin(), 3, std::uint8_t{0});
-            std::fill_n(palette.begin() + 3, 3, std::uint8_t{255});
-        } else if (version == 3) {
-            std::copy_n(defaultSixteenColours.begin(), 3 * colourCount, palette.begin());
-        } else {
-            std::copy_n(header + 16, 3 * colourCount, palette.begin());
-        }
-    }
-
-    const bool accepted = std::any_of(acceptedLayouts.begin(), acceptedLayouts.end(), [&](Layout layout) {
-        return layout.bitCount == bitCount && layout.planes == planes;
-    });
-    if (!accepted) {
-        PcxError = Unsupported;
-        return std::nullopt;
-    }
-    // One plane of a scan line must hold the whole width, or the decoded rows
-    // would show bytes the file never supplied.
-    const std::uint64_t bitsPerPlane = static_cast<std::uint64_t>(bitCount / planes);
-    if (width < 1 || height < 1 ||
-        std::uint64_t{bytesPerLine} * 8 < static_cast<std::uint64_t>(width) * bitsPerPlane) {
-        PcxError = ReadOrFormat;
-        return std::nullopt;
-    }
-
-    if (bitCount == 8 && file.size() > paletteTrailerSize &&
-        file[file.size() - paletteTrailerSize] == paletteMarker) {
-        std::memcpy(palette.data(), file.data() + file.size() - 768, 768);
-    }
-
-    const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitCount) + 31) & ~std::uint64_t{31}) / 8;
-    const std::uint64_t pixelBytes = stride * static_cast<std::uint64_t>(height);
-    if (40 + 4 * static_cast<std::uint64_t>(colourCount) + pixelBytes > maxPcxOutputBytes) {
-        PcxError = OutOfMemory;
-        return std::nullopt;
-    }
-
+    std::span<const std::uint8_t> trailer;
+    if (file.size() > paletteTrailerSize) trailer = file.last(paletteTrailerSize);
     DecodedBitmap bitmap;
-    std::vector<std::uint8_t> planeLines;
+    Geometry geometry;
+    Outcome outcome = Outcome::DataEnded;
     try {
-        bitmap.pixels.resize(static_cast<std::size_t>(pixelBytes));
-        bitmap.colourTable.resize(4 * static_cast<std::size_t>(colourCount));
-        if (planes > 1) planeLines.resize(std::size_t{bytesPerLine} * static_cast<std::size_t>(planes));
+        PcxError = prepare(file.data(), trailer, *paletteTable_, bitmap, geometry);
+        if (PcxError != None) return std::nullopt;
+        const std::size_t rowBytes = static_cast<std::size_t>(bitmap.stride);
+        bitmap.pixels.resize(rowBytes * static_cast<std::size_t>(bitmap.height));
+        RunReader reader(file.data() + headerSize, file.data() + file.size());
+        std::uint8_t* const lastRow = bitmap.pixels.data() + rowBytes * static_cast<std::size_t>(bitmap.height - 1);
+        outcome = decodeLines(
+            reader, bitmap, geometry, [&](int y) { return lastRow - rowBytes * static_cast<std::size_t>(y); },
+            [](int) { return true; });
     } catch (const std::bad_alloc&) {
         PcxError = OutOfMemory;
         return std::nullopt;
     }
-    bitmap.width = width;
-    bitmap.height = height;
-    bitmap.bitCount = bitCount;
-    bitmap.stride = static_cast<int>(stride);
-    for (int i = 0; i < colourCount; ++i) {
-        bitmap.colourTable[4 * i] = palette[3 * i + 2];
-        bitmap.colourTable[4 * i + 1] = palette[3 * i + 1];
-        bitmap.colourTable[4 * i + 2] = palette[3 * i];
-    }
-
-    RunReader reader(file.data() + headerSize, file.data() + file.size());
-    const std::size_t rowBytes = static_cast<std::size_t>(stride);
-    const std::size_t lineBytes = bytesPerLine;
-    std::uint8_t* const lastRow = bitmap.pixels.data() + rowBytes * static_cast<std::size_t>(height - 1);
-    bool complete = true;
-
-    if (planes == 1) {
-        const std::size_t kept = std::min(lineBytes, rowBytes);
-        for (int y = 0; y < height && complete; ++y) {
-            complete = reader.fill(lastRow - rowBytes * static_cast<std::size_t>(y), kept) &&
-                       reader.skip(lineBytes - kept);
-        }
-    } else if (planes == 3) {
-        const std::size_t w = static_cast<std::size_t>(width);
-        for (int y = 0; y < height && complete; ++y) {
-            complete = reader.fill(planeLines.data(), planeLines.size());
-            const std::uint8_t* red = planeLines.data();
-            const std::uint8_t* green = red + lineBytes;
-            const std::uint8_t* blue = green + lineBytes;
-            std::uint8_t* row = lastRow - rowBytes * static_cast<std::size_t>(y);
-            for (std::size_t i = 0; i < w; ++i) {
-                row[3 * i] = blue[i];
-                row[3 * i + 1] = green[i];
-                row[3 * i + 2] = red[i];
-            }
-        }
-    } else {
-        static const PlaneSpread spread;
-        const std::size_t groups = std::min(lineBytes, (rowBytes + 3) / 4);
-        for (int y = 0; y < height && complete; ++y) {
-            complete = reader.fill(planeLines.data(), planeLines.size());
-            const std::uint8_t* plane = planeLines.data();
-            std::uint8_t* row = lastRow - rowBytes * static_cast<std::size_t>(y);
-            for (std::size_t i = 0; i < groups; ++i) {
-                const std::uint32_t bits = spread.table[plane[i]] | (spread.table[plane[i + lineBytes]] << 1) |
-                                           (spread.table[plane[i + 2 * lineBytes]] << 2) |
-                                           (spread.table[plane[i + 3 * lineBytes]] << 3);
-                std::memcpy(row + 4 * i, &bits, std::min<std::size_t>(4, rowBytes - 4 * i));
-            }
-        }
-    }
-    if (!complete) {
+    if (outcome != Outcome::Complete) {
         PcxError = ReadOrFormat;
         return std::nullopt;
     }

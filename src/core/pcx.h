@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Pitwright {
@@ -18,6 +20,28 @@ using PcxPalette = std::array<std::uint8_t, 768>;
 // colours of the last 8-bit file that had one).
 PcxPalette& PcxPaletteTable();
 
+// An allocator whose new elements are left as the heap hands them out. The
+// decoder writes every byte of a picture itself; zeroing megabytes first only
+// to overwrite them would cost a pass over memory. resize(n, 0) still zeroes.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // A device-independent bitmap: rows bottom-up (the first row in memory is the
 // bottom line of the picture), each `stride` bytes long, padded to 32 bits.
 // Within a byte the leftmost pixel sits in the most significant bits.
@@ -29,7 +53,7 @@ struct DecodedBitmap {
     // 2, 16 or 256 entries of 4 bytes (blue, green, red, 0); empty for 24 bits.
     std::vector<std::uint8_t> colourTable;
     // stride * height bytes; 24-bit pixels are stored blue, green, red.
-    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>> pixels;
 
     int colourCount() const { return static_cast<int>(colourTable.size() / 4); }
     // Start of the row that shows picture line y (0 = top line).
@@ -40,6 +64,19 @@ struct DecodedBitmap {
     // size 40, width, height (positive, so bottom-up), 1 plane, bitCount, no
     // compression, image size stride * height, colours used 0; little-endian.
     std::array<std::uint8_t, 40> infoHeader() const;
+};
+
+// Takes a picture line by line as TPCX::StreamFromFile decodes it, top line
+// first, so that a tool can pass it on without holding the whole bitmap.
+class PcxLineSink {
+public:
+    virtual ~PcxLineSink() = default;
+    // Everything about the picture but its pixels (left empty), before the
+    // first line. Returning false stops the decode.
+    virtual bool begin(const DecodedBitmap& picture) = 0;
+    // Picture line y (0 = top line) laid out as a bitmap row: stride bytes,
+    // padding zero. Returning false stops the decode.
+    virtual bool line(int y, const std::uint8_t* row) = 0;
 };
 
 // Reads one ZSoft PCX picture. Accepts one plane of 1, 4, 8 or 24 bits, four
@@ -57,6 +94,10 @@ public:
     // Empty on failure, with PcxError telling why; never throws. A file that
     // cannot be opened or read is error 1 as well.
     std::optional<DecodedBitmap> LoadFromFile(const std::filesystem::path& fileName);
+    // The same decode, handed out one line at a time. False on failure, with
+    // PcxError telling why, or 0 when the sink stopped it. A failure can come
+    // after some lines have been handed out.
+    bool StreamFromFile(const std::filesystem::path& fileName, PcxLineSink& sink);
     // The same decode on a file that is already in memory.
     std::optional<DecodedBitmap> LoadFromMemory(std::span<const std::uint8_t> file);
 

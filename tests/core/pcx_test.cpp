@@ -132,7 +132,7 @@ TEST_F(PcxTest, RunPastTheLastLineIsDropped) {
     file.insert(file.end(), {0xC0, 0x77, 0x01, 0xCA, 0x05, 0x09, 0x09, 0xC3, 0x07});
     const auto bitmap = decode(file);
     ASSERT_TRUE(bitmap);
-    EXPECT_EQ(bitmap->pixels, (std::vector<std::uint8_t>{5, 5, 5, 5, 1, 5, 5, 5}));
+    EXPECT_EQ(std::vector<std::uint8_t>(bitmap->pixels.begin(), bitmap->pixels.end()), (std::vector<std::uint8_t>{5, 5, 5, 5, 1, 5, 5, 5}));
 }
 
 TEST_F(PcxTest, PictureWithoutAllItsDataGivesNothing) {
