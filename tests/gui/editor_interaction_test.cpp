@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "core/pcx_writer.h"
@@ -231,6 +232,38 @@ private slots:
         QCOMPARE(gear->pos(), QPoint(0, 0));
         QCOMPARE(cockpit.state().CurrentLayout[1], 0);
         QCOMPARE(cockpit.state().CurrentLayout[57], 67);  // the others keep theirs
+    }
+
+    // A drag step repaints only the shape's old and new place; what the window
+    // shows afterwards must still be exactly a full repaint of the picture: no
+    // outline left behind, none missing, the picture intact around it.
+    void dragStepsLeaveTheWindowAsAFullRepaintWould() {
+        Cockpit cockpit(true);
+        cockpit.zoomTo(2);
+        QApplication::processEvents();
+        CockpitShape* gear = cockpit.shape("gear1");
+        CockpitPicture* picture = cockpit.editor()->Image1();
+        const QPoint grab(2, 3);
+        QTest::mousePress(gear, Qt::LeftButton, {}, grab);
+        QPoint pointer = gear->pos() + grab;
+        for (const QPoint step : {QPoint(8, 3), QPoint(8, 3), QPoint(-3, 9), QPoint(40, -20), QPoint(1, 0)}) {
+            pointer += step;
+            moveHeld(gear, gear->mapFromParent(pointer));
+            QApplication::processEvents();
+        }
+        QTest::mouseRelease(gear, Qt::LeftButton, {}, gear->mapFromParent(pointer));
+        QApplication::processEvents();
+        QCOMPARE(gear->pos(), pointer - grab);
+        const QPoint origin = picture->mapTo(&cockpit.main(), QPoint(0, 0));
+        const QImage shown = cockpit.main()
+                                 .screen()
+                                 ->grabWindow(cockpit.main().winId(), origin.x(), origin.y(), picture->width(),
+                                              picture->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage full = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), full.size());
+        QVERIFY(shown == full);
     }
 
     void displayUnitMovesOnlyVertically_data() {

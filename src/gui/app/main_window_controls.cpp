@@ -223,6 +223,9 @@ void TMainForm::buildStatusBar() {
         // A fixed size keeps a new text from laying the whole bar out again.
         panel->setFixedSize(widths[i], bar->fontMetrics().height() + 6);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // An opaque panel repaints alone: a position readout that changes at
+        // every drag step does not make the bar and the main window paint under it.
+        panel->setAutoFillBackground(true);
         bar->addWidget(panel);
         statusPanels_ << panel;
     }

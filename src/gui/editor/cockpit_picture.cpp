@@ -60,6 +60,11 @@ void CockpitPicture::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect pictureRect(QPoint(0, 0), cache_.size());
     for (const QRect& exposed : event->region()) {
+        // Clipped to one rectangle, the blit is a plain copy of lines; under
+        // an exposed region of several rectangles (a drag step's old and new
+        // place) the raster engine would go through its span fillers and hand
+        // them to worker threads, which costs more than the pixels themselves.
+        painter.setClipRect(exposed);
         const QRect inside = exposed & pictureRect;
         if (!inside.isEmpty()) painter.drawPixmap(inside.topLeft(), cache_, inside);
         for (const QRect& outside : QRegion(exposed).subtracted(QRegion(pictureRect)))
