@@ -68,6 +68,27 @@ TEST_F(DecodePcxTest, WritesTopDownRgb) {
     }
 }
 
+// Bigger than the tool's write buffer, so the file is written in several
+// pieces; the pixels must match the in-process decode.
+TEST_F(DecodePcxTest, LargePictureMatchesTheDecoder) {
+    const PcxPicture picture = Fixtures::pcxPatternPicture(8, 1, 301, 250);
+    writePcxFile(folder_ / "in.pcx", picture);
+    ASSERT_EQ(run(quoted("in.pcx") + " " + quoted("out.ppm")), 0) << stderr_;
+
+    PcxPalette table{};
+    const auto bitmap = TPCX(table).LoadFromFile(folder_ / "in.pcx");
+    ASSERT_TRUE(bitmap);
+    std::string expected = "P6\n301 250\n255\n";
+    for (int y = 0; y < bitmap->height; ++y) {
+        for (int x = 0; x < bitmap->width; ++x) {
+            const std::uint8_t* entry = bitmap->colourTable.data() + 4 * bitmap->topDownRow(y)[x];
+            expected += {static_cast<char>(entry[2]), static_cast<char>(entry[1]), static_cast<char>(entry[0])};
+        }
+    }
+    EXPECT_EQ(read(folder_ / "out.ppm"), expected);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 3);
+}
+
 TEST_F(DecodePcxTest, FailureNamesTheErrorAndWritesNothing) {
     std::ofstream(folder_ / "bad.pcx") << "not a picture";
     std::ofstream(folder_ / "out.ppm") << "old";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -248,6 +249,155 @@ TEST_F(PcxTest, VersionThreeUsesFixedColours) {
     const auto blackAndWhite = decode(encodePcx(mono));
     ASSERT_TRUE(blackAndWhite);
     EXPECT_EQ(blackAndWhite->colourTable, (std::vector<std::uint8_t>{0, 0, 0, 0, 255, 255, 255, 0}));
+}
+
+// Run-length data of every shape the decoder must take apart: literals, runs
+// of 0 to 63 (values of 0xC0 and up among them), rows of run bytes, long
+// literal stretches, runs across line ends.
+struct TokenStream {
+    std::vector<std::uint8_t> tokens;
+    std::vector<std::uint8_t> decoded;  // what they stand for
+};
+
+TokenStream randomTokens(std::size_t wanted, std::uint32_t seed) {
+    std::uint32_t state = seed;
+    auto next = [&state](std::uint32_t range) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % range;
+    };
+    TokenStream stream;
+    auto run = [&stream](std::uint32_t count, std::uint8_t value) {
+        stream.tokens.insert(stream.tokens.end(), {static_cast<std::uint8_t>(0xC0 | count), value});
+        stream.decoded.insert(stream.decoded.end(), count, value);
+    };
+    while (stream.decoded.size() < wanted) {
+        const std::uint32_t kind = next(100);
+        if (kind < 50) {
+            const auto literal = static_cast<std::uint8_t>(next(0xC0));
+            stream.tokens.push_back(literal);
+            stream.decoded.push_back(literal);
+        } else if (kind < 80) {
+            run(1 + next(2), static_cast<std::uint8_t>(next(256)));
+        } else if (kind < 90) {
+            run(3 + next(61), static_cast<std::uint8_t>(next(256)));
+        } else if (kind < 93) {
+            run(0, static_cast<std::uint8_t>(next(256)));
+        } else if (kind < 96) {
+            for (std::uint32_t n = 0, count = 30 + next(90); n < count; ++n) {
+                const auto literal = static_cast<std::uint8_t>(next(0xC0));
+                stream.tokens.push_back(literal);
+                stream.decoded.push_back(literal);
+            }
+        } else {
+            for (std::uint32_t n = 0, count = 1 + next(5); n < count; ++n) run(1, static_cast<std::uint8_t>(0xC0 + next(64)));
+        }
+    }
+    return stream;
+}
+
+struct StreamCase {
+    int width, height, bytesPerLine;
+};
+
+void PrintTo(const StreamCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << ", " << c.bytesPerLine << " bytes a line";
+}
+
+class PcxStreamTest : public PcxTest, public ::testing::WithParamInterface<StreamCase> {
+protected:
+    std::vector<std::uint8_t> file(const StreamCase& c, const std::vector<std::uint8_t>& tokens) {
+        PcxPicture picture = pcxPatternPicture(8, 1, c.width, c.height);
+        picture.bytesPerLine = c.bytesPerLine;
+        std::vector<std::uint8_t> bytes = pcxHeader(picture);
+        bytes.insert(bytes.end(), tokens.begin(), tokens.end());
+        bytes.push_back(12);
+        bytes.insert(bytes.end(), picture.palette->begin(), picture.palette->end());
+        return bytes;
+    }
+};
+
+class RowCollector : public PcxLineSink {
+public:
+    explicit RowCollector(int stopAt = -1) : stopAt_(stopAt) {}
+    bool begin(const DecodedBitmap& picture) override {
+        stride = picture.stride;
+        return true;
+    }
+    bool line(int y, const std::uint8_t* row) override {
+        EXPECT_EQ(y, lines++);
+        rows.insert(rows.end(), row, row + stride);
+        return y != stopAt_;
+    }
+    int stride = 0;
+    int lines = 0;
+    std::vector<std::uint8_t> rows;  // top line first
+
+private:
+    int stopAt_;
+};
+
+// Every way in: from a file bigger than the read buffer, from memory, and
+// line by line, against a plain byte-by-byte reading of the same tokens.
+TEST_P(PcxStreamTest, DecodesLikeAPlainReading) {
+    const StreamCase& c = GetParam();
+    const std::size_t lineBytes = static_cast<std::size_t>(c.bytesPerLine);
+    const std::size_t stride = (static_cast<std::size_t>(c.width) + 3) & ~std::size_t{3};
+    const TokenStream stream = randomTokens(lineBytes * static_cast<std::size_t>(c.height), static_cast<std::uint32_t>(c.width * 7 + c.height));
+    std::vector<std::uint8_t> expected;  // top line first
+    for (int y = 0; y < c.height; ++y) {
+        const auto line = stream.decoded.begin() + static_cast<std::ptrdiff_t>(lineBytes * static_cast<std::size_t>(y));
+        std::vector<std::uint8_t> row(line, line + static_cast<std::ptrdiff_t>(std::min(lineBytes, stride)));
+        row.resize(stride, 0);
+        expected.insert(expected.end(), row.begin(), row.end());
+    }
+    auto topDown = [&](const DecodedBitmap& bitmap) {
+        std::vector<std::uint8_t> rows;
+        for (int y = 0; y < bitmap.height; ++y) rows.insert(rows.end(), bitmap.topDownRow(y), bitmap.topDownRow(y) + bitmap.stride);
+        return rows;
+    };
+
+    // A picture of the same size decoded first leaves its bytes in memory the
+    // next one may be given, so padding that is not zeroed shows.
+    const std::vector<std::uint8_t> filled(stride * static_cast<std::size_t>(c.height), 0xFF);
+    std::vector<std::uint8_t> filledTokens;
+    appendPcxRuns(filledTokens, filled.data(), filled.size());
+    ASSERT_TRUE(decode(file({c.width, c.height, static_cast<int>(stride)}, filledTokens)));
+    const std::vector<std::uint8_t> bytes = file(c, stream.tokens);
+    const auto fromFile = decode(bytes);
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(topDown(*fromFile), expected);
+
+    TPCX decoder(palette_);
+    const auto fromMemory = decoder.LoadFromMemory(bytes);
+    ASSERT_TRUE(fromMemory);
+    EXPECT_EQ(topDown(*fromMemory), expected);
+
+    RowCollector collector;
+    EXPECT_TRUE(decoder.StreamFromFile(write(bytes), collector));
+    EXPECT_EQ(collector.rows, expected);
+
+    // Cut short by one byte, every way fails.
+    std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + 128 + static_cast<std::ptrdiff_t>(stream.tokens.size()) - 1);
+    if (stream.decoded.size() == lineBytes * static_cast<std::size_t>(c.height)) {
+        EXPECT_FALSE(decode(cut));
+        EXPECT_FALSE(decoder.LoadFromMemory(cut));
+        RowCollector partial;
+        EXPECT_FALSE(decoder.StreamFromFile(write(cut), partial));
+        EXPECT_EQ(decoder.PcxError, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomTokens, PcxStreamTest,
+                         ::testing::Values(StreamCase{1001, 200, 1002}, StreamCase{1001, 150, 1010}, StreamCase{640, 60, 640},
+                                           StreamCase{3, 500, 4}, StreamCase{97, 90, 98}));
+
+TEST_F(PcxTest, SinkCanStopTheStream) {
+    const PcxPicture picture = pcxPatternPicture(8, 1, 20, 10);
+    TPCX decoder(palette_);
+    RowCollector collector(3);
+    EXPECT_FALSE(decoder.StreamFromFile(write(encodePcx(picture)), collector));
+    EXPECT_EQ(decoder.PcxError, 0);
+    EXPECT_EQ(collector.lines, 4);
 }
 
 TEST(PcxPaletteTableTest, ProgramWideTableIsWhatTheDefaultDecoderUses) {

@@ -1,0 +1,78 @@
+#include "core/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace Pitwright {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("pitwright-atomic-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        target_ = folder_ / "out.bin";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static std::span<const std::uint8_t> bytes(const std::string& text) {
+        return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+    }
+    std::size_t filesInFolder() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+    }
+
+    fs::path folder_;
+    fs::path target_;
+};
+
+TEST_F(AtomicFileWriterTest, PiecesReplaceTheOldFileOnCommitKeepingItsPermissions) {
+    std::ofstream(target_) << "old content";
+    fs::permissions(target_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    {
+        AtomicFileWriter writer(target_);
+        writer.write(bytes("first "));
+        writer.write(bytes(std::string(100000, 'x')));
+        EXPECT_EQ(read(target_), "old content");
+        writer.commit();
+    }
+    EXPECT_EQ(read(target_), "first " + std::string(100000, 'x'));
+    EXPECT_EQ(fs::status(target_).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(filesInFolder(), 1u);
+}
+
+TEST_F(AtomicFileWriterTest, WithoutCommitNothingChangesAndNoTemporaryStays) {
+    std::ofstream(target_) << "old content";
+    {
+        AtomicFileWriter writer(target_);
+        writer.write(bytes("half a file"));
+    }
+    EXPECT_EQ(read(target_), "old content");
+    EXPECT_EQ(filesInFolder(), 1u);
+
+    fs::remove(target_);
+    { AtomicFileWriter writer(target_); }
+    EXPECT_FALSE(fs::exists(target_));
+    EXPECT_EQ(filesInFolder(), 0u);
+}
+
+TEST_F(AtomicFileWriterTest, FolderOrMissingFolderAsTargetIsAnError) {
+    EXPECT_THROW(AtomicFileWriter{folder_}, FileWriteError);
+    EXPECT_THROW(AtomicFileWriter{folder_ / "missing" / "out.bin"}, FileWriteError);
+    EXPECT_THROW(writeFileAtomically(folder_, bytes("x")), FileWriteError);
+    EXPECT_EQ(filesInFolder(), 0u);
+}
+
+}  // namespace
+}  // namespace Pitwright
