@@ -59,9 +59,19 @@ void CockpitShape::setBrushStyle(Qt::BrushStyle style) {
 void CockpitShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (brush_.style() != Qt::NoBrush) painter.fillRect(rect(), brush_);
-    painter.setPen(pen_);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (pen_.style() != Qt::SolidLine || width() <= 2 || height() <= 2) {
+        painter.setPen(pen_);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        return;
+    }
+    // A solid one-pixel outline as four filled strips: the same pixels as the
+    // pen's rectangle, without stroking the border pixel by pixel.
+    const QColor color = pen_.color();
+    painter.fillRect(0, 0, width(), 1, color);
+    painter.fillRect(0, height() - 1, width(), 1, color);
+    painter.fillRect(0, 1, 1, height() - 2, color);
+    painter.fillRect(width() - 1, 1, 1, height() - 2, color);
 }
 
 void CockpitShape::mousePressEvent(QMouseEvent* event) {
