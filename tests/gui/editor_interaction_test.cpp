@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -264,6 +265,26 @@ private slots:
         const QImage full = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), full.size());
         QVERIFY(shown == full);
+    }
+
+    // The position readouts draw numbers their own quick way; they must look
+    // exactly as a label with the same text would.
+    void positionReadoutsLookLikeLabels() {
+        Cockpit cockpit(true);
+        auto* panel = cockpit.main().findChild<QLabel*>("StatusPanel3");
+        QVERIFY(panel);
+        for (const QString& text : {QString("0"), QString("1234567890"), QString("-56"), QString("Position X:")}) {
+            cockpit.main().setStatusText(3, text);
+            QLabel label(text);
+            label.setFrameStyle(panel->frameStyle());
+            label.setFixedSize(panel->size());
+            label.setFont(panel->font());
+            label.setPalette(panel->palette());
+            label.setAutoFillBackground(true);
+            const QImage expected = label.grab().toImage();
+            const QImage shown = panel->grab().toImage();
+            QVERIFY2(shown == expected, qPrintable(text));
+        }
     }
 
     void displayUnitMovesOnlyVertically_data() {

@@ -6,11 +6,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtMath>
+#include <optional>
+#include <unordered_map>
 
 #include "gui/app/colour_box.h"
 #include "gui/app/main_window.h"
@@ -22,6 +26,77 @@ namespace {
 struct MenuEntry {
     const char* name;  // objectName
     const char* text;  // nullptr: a separator
+};
+
+// A status panel. The position readouts change at every step of a drag, and
+// laying a number out as general text costs more than all the rest of the
+// step's painting; a number is drawn from digit pictures made once per font,
+// palette and sub-pixel offset, at the places the label would put the digits,
+// so it looks exactly as the label would. Any other text is the label's own.
+class StatusPanel : public QLabel {
+public:
+    StatusPanel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QString value = text();
+        if (!isEnabled() || !isNumber(value) || alignment() != (Qt::AlignLeft | Qt::AlignVCenter))
+            return QLabel::paintEvent(event);
+        if (!metrics_) metrics_.emplace(font());
+        QPainter painter(this);
+        drawFrame(&painter);
+        QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        int indentation = indent();
+        if (indentation < 0 && frameWidth() > 0)
+            indentation = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+        if (indentation > 0) area.setLeft(area.left() + indentation);
+        painter.setClipRect(area, Qt::IntersectClip);
+        qreal x = area.left();
+        const int top = area.top() + (area.height() - qCeil(metrics_->height())) / 2;
+        for (const QChar character : value) {
+            const int left = qFloor(x);
+            painter.drawImage(QPoint(left - DigitPadding, top), digit(character, x - left));
+            x += metrics_->horizontalAdvance(character);
+        }
+    }
+    void changeEvent(QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FontChange || type == QEvent::PaletteChange || type == QEvent::StyleChange) {
+            digits_.clear();
+            metrics_.reset();
+        }
+        QLabel::changeEvent(event);
+    }
+
+private:
+    static constexpr int DigitPadding = 2;  // room for a glyph that reaches past its advance
+
+    static bool isNumber(const QString& value) {
+        if (value.isEmpty() || value.size() > 12) return false;
+        for (const QChar character : value)
+            if ((character < QLatin1Char('0') || character > QLatin1Char('9')) && character != QLatin1Char('-'))
+                return false;
+        return true;
+    }
+    // The character drawn `offset` (0 <= offset < 1) right of a pixel edge.
+    const QImage& digit(QChar character, qreal offset) {
+        const int sixtyFourths = qRound(offset * 64);  // glyph positions are in 1/64 pixel
+        const int key = character.unicode() * 128 + sixtyFourths;
+        auto found = digits_.find(key);
+        if (found != digits_.end()) return found->second;
+        QImage image(qCeil(metrics_->horizontalAdvance(character)) + 2 * DigitPadding + 1, qCeil(metrics_->height()),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(QPointF(DigitPadding + sixtyFourths / 64.0, metrics_->ascent()), QString(character));
+        painter.end();
+        return digits_.emplace(key, std::move(image)).first->second;
+    }
+
+    std::optional<QFontMetricsF> metrics_;
+    std::unordered_map<int, QImage> digits_;
 };
 
 // A small glyph for a toolbar button that the style has no picture for.
@@ -218,7 +293,7 @@ void TMainForm::buildStatusBar() {
     const int widths[] = {110, 150, 75, 50, 75, 50, 50};
     const char* texts[] = {"Selected Gauge:", "", "Position X:", "", "Position Y:", "", ""};
     for (int i = 0; i < 7; ++i) {
-        auto* panel = new QLabel(texts[i], bar);
+        auto* panel = new StatusPanel(texts[i], bar);
         panel->setObjectName(QString("StatusPanel%1").arg(i));
         // A fixed size keeps a new text from laying the whole bar out again.
         panel->setFixedSize(widths[i], bar->fontMetrics().height() + 6);
