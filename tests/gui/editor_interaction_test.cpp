@@ -247,7 +247,8 @@ private slots:
         const QPoint grab(2, 3);
         QTest::mousePress(gear, Qt::LeftButton, {}, grab);
         QPoint pointer = gear->pos() + grab;
-        for (const QPoint step : {QPoint(8, 3), QPoint(8, 3), QPoint(-3, 9), QPoint(40, -20), QPoint(1, 0)}) {
+        for (const QPoint step :
+             {QPoint(8, 3), QPoint(8, 3), QPoint(-3, 9), QPoint(40, -20), QPoint(1, 0)}) {
             pointer += step;
             moveHeld(gear, gear->mapFromParent(pointer));
             QApplication::processEvents();
@@ -258,8 +259,8 @@ private slots:
         const QPoint origin = picture->mapTo(&cockpit.main(), QPoint(0, 0));
         const QImage shown = cockpit.main()
                                  .screen()
-                                 ->grabWindow(cockpit.main().winId(), origin.x(), origin.y(), picture->width(),
-                                              picture->height())
+                                 ->grabWindow(cockpit.main().winId(), origin.x(), origin.y(),
+                                              picture->width(), picture->height())
                                  .toImage()
                                  .convertToFormat(QImage::Format_RGB32);
         const QImage full = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -273,7 +274,8 @@ private slots:
         Cockpit cockpit(true);
         auto* panel = cockpit.main().findChild<QLabel*>("StatusPanel3");
         QVERIFY(panel);
-        for (const QString& text : {QString("0"), QString("1234567890"), QString("-56"), QString("Position X:")}) {
+        for (const QString& text :
+             {QString("0"), QString("1234567890"), QString("-56"), QString("Position X:")}) {
             cockpit.main().setStatusText(3, text);
             QLabel label(text);
             label.setFrameStyle(panel->frameStyle());

@@ -61,7 +61,8 @@ protected:
     }
     void changeEvent(QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type == QEvent::FontChange || type == QEvent::PaletteChange || type == QEvent::StyleChange) {
+        if (type == QEvent::FontChange || type == QEvent::PaletteChange ||
+            type == QEvent::StyleChange) {
             digits_.clear();
             metrics_.reset();
         }
@@ -74,7 +75,8 @@ private:
     static bool isNumber(const QString& value) {
         if (value.isEmpty() || value.size() > 12) return false;
         for (const QChar character : value)
-            if ((character < QLatin1Char('0') || character > QLatin1Char('9')) && character != QLatin1Char('-'))
+            if ((character < QLatin1Char('0') || character > QLatin1Char('9')) &&
+                character != QLatin1Char('-'))
                 return false;
         return true;
     }
@@ -84,13 +86,14 @@ private:
         const int key = character.unicode() * 128 + sixtyFourths;
         auto found = digits_.find(key);
         if (found != digits_.end()) return found->second;
-        QImage image(qCeil(metrics_->horizontalAdvance(character)) + 2 * DigitPadding + 1, qCeil(metrics_->height()),
-                     QImage::Format_ARGB32_Premultiplied);
+        QImage image(qCeil(metrics_->horizontalAdvance(character)) + 2 * DigitPadding + 1,
+                     qCeil(metrics_->height()), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setFont(font());
         painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(QPointF(DigitPadding + sixtyFourths / 64.0, metrics_->ascent()), QString(character));
+        painter.drawText(QPointF(DigitPadding + sixtyFourths / 64.0, metrics_->ascent()),
+                         QString(character));
         painter.end();
         return digits_.emplace(key, std::move(image)).first->second;
     }
