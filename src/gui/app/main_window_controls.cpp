@@ -29,22 +29,33 @@ struct MenuEntry {
 };
 
 // A status panel. The position readouts change at every step of a drag, and
-// laying a number out as general text costs more than all the rest of the
-// step's painting; a number is drawn from digit pictures made once per font,
-// palette and sub-pixel offset, at the places the label would put the digits,
-// so it looks exactly as the label would. Any other text is the label's own.
+// laying a number out as general text, with the style drawing the sunken
+// frame around it, costs more than all the rest of the step's painting. A
+// number is drawn over a picture of the empty panel from digit pictures made
+// once per font, palette and sub-pixel offset, at the places the label would
+// put the digits, so it looks exactly as the label would. Any other text is
+// the label's own.
 class StatusPanel : public QLabel {
 public:
-    StatusPanel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+    StatusPanel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+        // Opaque: a panel repaints alone, never the bar and the main window under it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         const QString value = text();
-        if (!isEnabled() || !isNumber(value) || alignment() != (Qt::AlignLeft | Qt::AlignVCenter))
+        const bool number = isEnabled() && isNumber(value) && devicePixelRatioF() == 1 &&
+                            alignment() == (Qt::AlignLeft | Qt::AlignVCenter);
+        if (!number) {
+            QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
             return QLabel::paintEvent(event);
-        if (!metrics_) metrics_.emplace(font());
+        }
+        if (blank_.size() != size() || palette().currentColorGroup() != colorGroup_ ||
+            frameStyle() != frameStyle_)
+            prepare();
         QPainter painter(this);
-        drawFrame(&painter);
+        painter.drawPixmap(0, 0, blank_);
         QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
         int indentation = indent();
         if (indentation < 0 && frameWidth() > 0)
@@ -62,10 +73,8 @@ protected:
     void changeEvent(QEvent* event) override {
         const QEvent::Type type = event->type();
         if (type == QEvent::FontChange || type == QEvent::PaletteChange ||
-            type == QEvent::StyleChange) {
-            digits_.clear();
-            metrics_.reset();
-        }
+            type == QEvent::StyleChange)
+            blank_ = QPixmap();
         QLabel::changeEvent(event);
     }
 
@@ -79,6 +88,18 @@ private:
                 character != QLatin1Char('-'))
                 return false;
         return true;
+    }
+    // The empty panel as the label paints it (background and frame), and the
+    // metrics the digits are placed with; the digit pictures start afresh.
+    void prepare() {
+        colorGroup_ = palette().currentColorGroup();
+        frameStyle_ = frameStyle();
+        metrics_.emplace(font());
+        digits_.clear();
+        blank_ = QPixmap(size());
+        QPainter painter(&blank_);
+        painter.fillRect(rect(), palette().brush(backgroundRole()));
+        drawFrame(&painter);
     }
     // The character drawn `offset` (0 <= offset < 1) right of a pixel edge.
     const QImage& digit(QChar character, qreal offset) {
@@ -98,6 +119,9 @@ private:
         return digits_.emplace(key, std::move(image)).first->second;
     }
 
+    QPalette::ColorGroup colorGroup_ = QPalette::NColorGroups;
+    int frameStyle_ = 0;
+    QPixmap blank_;
     std::optional<QFontMetricsF> metrics_;
     std::unordered_map<int, QImage> digits_;
 };
@@ -301,9 +325,6 @@ void TMainForm::buildStatusBar() {
         // A fixed size keeps a new text from laying the whole bar out again.
         panel->setFixedSize(widths[i], bar->fontMetrics().height() + 6);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        // An opaque panel repaints alone: a position readout that changes at
-        // every drag step does not make the bar and the main window paint under it.
-        panel->setAutoFillBackground(true);
         bar->addWidget(panel);
         statusPanels_ << panel;
     }
