@@ -7,43 +7,18 @@
 
 #include "core/game_exe.h"
 #include "core/zlt_file.h"
+#include "cli_run.h"
 #include "support/gp2_exe_standin.h"
 
 namespace Pitwright {
 namespace {
 
+using Testing::CliResult;
+using Testing::runCli;
 using Testing::ScratchFolder;
+using Testing::textOf;
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
-
-struct CliResult {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& word) {
-    std::string result = "'";
-    for (const char c : word) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
-
-std::string textOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-CliResult runCli(const ScratchFolder& folder, const std::vector<std::string>& args) {
-    std::string command = quoted(PITWRIGHT_CLI);
-    for (const std::string& arg : args) command += " " + quoted(arg);
-    command += " >" + quoted((folder / "cli.out").string()) + " 2>" +
-               quoted((folder / "cli.err").string());
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(folder / "cli.out"),
-            textOf(folder / "cli.err")};
-}
 
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
