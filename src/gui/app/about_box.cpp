@@ -19,13 +19,7 @@ TFormAbout::TFormAbout(TMainForm& main)
     setWindowTitle("About Pitwright");
     setFixedSize(389, 239);
 
-    auto* frame = new QFrame(this);
-    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    frame->setGeometry(8, 8, 204, 154);
-    auto* logo = new QLabel(frame);
-    logo->setObjectName("Image1");
-    logo->setGeometry(2, 2, 200, 150);
-    logo->setPixmap(pitwrightLogo());
+    addFramedLogo(this, QPoint(8, 8));
 
     auto* version = new QLabel("Pitwright 1.4", this);
     version->setObjectName("Label1");

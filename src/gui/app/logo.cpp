@@ -1,6 +1,8 @@
 #include "gui/app/logo.h"
 
 #include <QFont>
+#include <QFrame>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -41,6 +43,17 @@ QPixmap pitwrightLogo() {
     p.setPen(Qt::white);
     p.drawText(QRect(0, 120, 200, 24), Qt::AlignCenter, "GP2 cockpit editor");
     return logo;
+}
+
+void addFramedLogo(QWidget* parent, QPoint topLeft) {
+    auto* frame = new QFrame(parent);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setGeometry(QRect(topLeft, QSize(204, 154)));
+    auto* logo = new QLabel(frame);
+    logo->setObjectName("Image1");
+    logo->setGeometry(2, 2, 200, 150);
+    logo->setScaledContents(true);
+    logo->setPixmap(pitwrightLogo());
 }
 
 QPixmap firstRunPicture() {

@@ -32,14 +32,7 @@ TFormInitialize::TFormInitialize(TMainForm& main, QString fileArgument)
     setWindowTitle("Pitwright");
     setFixedSize(205, 184);
 
-    auto* upper = new QFrame(this);
-    upper->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    upper->setGeometry(0, 0, 204, 154);
-    auto* logo = new QLabel(upper);
-    logo->setObjectName("Image1");
-    logo->setGeometry(2, 2, 200, 150);
-    logo->setScaledContents(true);
-    logo->setPixmap(pitwrightLogo());
+    addFramedLogo(this, QPoint(0, 0));
 
     auto* lower = new QFrame(this);
     lower->setFrameStyle(QFrame::Panel | QFrame::Sunken);
