@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include "core/pcx_writer.h"
@@ -66,6 +68,17 @@ void drag(CockpitShape* shape, QPoint grab, const QList<QPoint>& path) {
 }
 
 QStringList positionPanels(TMainForm& main) { return {main.statusText(1), main.statusText(3), main.statusText(5)}; }
+
+// Clicks a line's tick box with the mouse, as the user does.
+void clickTickBox(QListWidget* list, int line) {
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(list->item(line));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = list->item(line)->text();
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+}
 
 }  // namespace
 
@@ -357,6 +370,20 @@ private slots:
         QCOMPARE(cockpit.state().SelectedShape.data(), cockpit.shape("warn1led"));
         window->findChild<QPushButton*>("Button1")->click();
         for (CockpitShape* shape : cockpit.editor()->shapes()) QVERIFY(shape->isVisible());
+
+        // With the mouse: unticking a line leaves no shape selected, even one
+        // that was picked by the same click; ticking it selects and highlights it.
+        cockpit.app.trigger("DisplaySelection1");
+        QApplication::processEvents();
+        clickTickBox(list, 0);
+        QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+        QVERIFY(!cockpit.shape("gear1")->isVisible());
+        QVERIFY(!cockpit.state().SelectedShape);
+        clickTickBox(list, 0);
+        QVERIFY(cockpit.shape("gear1")->isVisible());
+        QCOMPARE(cockpit.state().SelectedShape.data(), cockpit.shape("gear1"));
+        QCOMPARE(main.statusText(1), QString("Gear Gauge"));
+        cockpit.app.trigger("DisplaySelection1");
 
         // Its close box hides it and unticks the View menu item.
         QAction* item = main.command("DisplaySelection1");

@@ -63,6 +63,7 @@ void TFormDisplaysOnOff::buildControls() {
 }
 
 void TFormDisplaysOnOff::connectSignals() {
+    connect(rxCheckListBox1_, &QListWidget::itemPressed, this, [this] { tickedByPress_ = nullptr; });
     connect(rxCheckListBox1_, &QListWidget::itemClicked, this, &TFormDisplaysOnOff::RxCheckListBox1Click);
     connect(rxCheckListBox1_, &QListWidget::itemChanged, this, &TFormDisplaysOnOff::RxCheckListBox1ClickCheck);
     connect(button1_, &QPushButton::clicked, this, &TFormDisplaysOnOff::Button1Click);
@@ -80,9 +81,15 @@ void TFormDisplaysOnOff::RxCheckListBox1Click(QListWidgetItem* item) {
     CockpitShape* shape = shapeOfLine(main_, rxCheckListBox1_->row(item));
     main_.editorState().SelectedShape = shape;
     if (shape) main_.editorState().editor->setcolor();
+    // The list reports a tick the mouse changed before the click itself. The
+    // click picks the line first and the tick has the last word: an unticked
+    // line leaves nothing selected.
+    if (item == tickedByPress_) RxCheckListBox1ClickCheck(item);
+    tickedByPress_ = nullptr;
 }
 
 void TFormDisplaysOnOff::RxCheckListBox1ClickCheck(QListWidgetItem* item) {
+    tickedByPress_ = item;  // a mouse press on a line clears it again
     const bool ticked = item->checkState() == Qt::Checked;
     CockpitShape* shape = shapeOfLine(main_, rxCheckListBox1_->row(item));
     if (shape) shape->setVisible(ticked);

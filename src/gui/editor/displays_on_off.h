@@ -42,6 +42,8 @@ private:
     QListWidget* rxCheckListBox1_ = nullptr;
     QPushButton* button1_ = nullptr;
     QPushButton* button2_ = nullptr;
+    // The line whose tick changed since the last mouse press on the list.
+    QListWidgetItem* tickedByPress_ = nullptr;
 };
 
 }  // namespace Pitwright
