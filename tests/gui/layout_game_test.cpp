@@ -167,7 +167,7 @@ private slots:
         QTest::newRow("no path") << "no path" << QStringList({CantFind});
         QTest::newRow("too short") << "short" << QStringList({AskPatch, UnablePatch});
         QTest::newRow("write-protected") << "read-only" << QStringList({AskPatch, UnablePatch});
-        QTest::newRow("a folder") << "folder" << QStringList({AskPatch, UnablePatch});
+        QTest::newRow("a folder") << "folder" << QStringList({CantFind});
         QTest::newRow("shape off the picture")
             << "off picture"
             << QStringList({AskPatch, "error: " + QString::fromStdString(valueOutOfRangeMessage(

@@ -81,8 +81,9 @@ void LayoutCommands::LoadMaskfromGP21Click() {
 void LayoutCommands::BitBtn2Click() {
     prompt_ = settingsFile().readBool("Options", "Prompt", true);
     gameExePath_ = configuredGameExe();
+    // A folder of that name is no game to patch either.
     std::error_code ec;
-    if (gameExePath_.empty() || !std::filesystem::exists(gameExePath_, ec)) {
+    if (gameExePath_.empty() || !std::filesystem::is_regular_file(gameExePath_, ec)) {
         main_.prompts().error(
             &main_,
             QStringLiteral("Can\u00b4t find GP2.EXE in configured directory. Please reconfigure."));
