@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -161,6 +163,12 @@ private slots:
         QVERIFY(app.prompts.shown.isEmpty());
     }
 
+    void recentCaptionShowsAnAmpersandAsItIs() {
+        AppFixture app;
+        app.main->addRecentFile("/R&D/a.zlt");
+        QCOMPARE(recentCaptions(*app.main), QStringList{"&1 /R&&D/a.zlt"});
+    }
+
     void firstRunDialogStoresAnExistingFile() {
         AppFixture app(false);
         TMainForm& main = *app.main;
@@ -204,6 +212,26 @@ private slots:
         app.main->firstRunDialog()->findChild<QPushButton*>("ButtonCancel")->click();
         QVERIFY(!app.main->isVisible());
         QCOMPARE(app.settings().readBool("Config", "OK", false), false);
+    }
+
+    void closingTheMainWindowEndsTheLoopWhileTheFirstRunDialogIsOpen() {
+        AppFixture app(false);
+        app.main->show();
+        app.main->showDialog(app.main->firstRunDialog());
+        app.main->setEnabled(true);  // as the splash step leaves it
+        endProgramWhenClosed(*app.main);
+        bool timedOut = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            timedOut = true;
+            QCoreApplication::quit();
+        });
+        guard.start(3000);
+        QTimer::singleShot(0, app.main.get(), [&] { app.main->close(); });
+        QApplication::exec();
+        QVERIFY(!timedOut);
+        QVERIFY(!app.main->isVisible());
     }
 
     void splashStepOpensTheArgumentAsLayoutFile() {

@@ -179,7 +179,9 @@ void TMainForm::rebuildRecentFileMenu() {
     recentActions_ << separator;
     for (int i = 0; i < recentFiles_.paths().size(); ++i) {
         const QString path = recentFiles_.paths()[i];
-        auto* entry = new QAction(QString("&%1 %2").arg(i + 1).arg(shortenedPath(path, 200, metrics)), this);
+        // An ampersand in the path is shown as it is, not taken for a mnemonic.
+        const QString shown = shortenedPath(path, 200, metrics).replace('&', "&&");
+        auto* entry = new QAction(QString("&%1 %2").arg(i + 1).arg(shown), this);
         entry->setObjectName(QString("RecentFile%1").arg(i + 1));
         entry->setData(path);
         connect(entry, &QAction::triggered, this, [this, path] { RecentFileClick(path); });

@@ -82,6 +82,32 @@ TFormInitialize* startUp(TMainForm& main, const QString& fileArgument) {
 
 namespace {
 
+class EndProgramWhenClosed : public QObject {
+public:
+    explicit EndProgramWhenClosed(QWidget& window) : QObject(&window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Looked at once the close has run, in case the window refused it.
+        if (watched == &window_ && event->type() == QEvent::Close)
+            QTimer::singleShot(0, this, [this] {
+                if (!window_.isVisible()) QCoreApplication::quit();
+            });
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
+}  // namespace
+
+void endProgramWhenClosed(TMainForm& main) {
+    main.installEventFilter(new EndProgramWhenClosed(main));
+}
+
+namespace {
+
 // Errors that no command catches end the command and are shown in the
 // application's own error box.
 class PitwrightApplication : public QApplication {
@@ -103,11 +129,13 @@ public:
 
 int runPitwright(int argc, char* argv[]) {
     PitwrightApplication app(argc, argv);
+    // Only the application name: a display name would be appended by the
+    // window system to every caption ("Pitwright 1.4 — Pitwright").
     QApplication::setApplicationName("Pitwright");
-    QApplication::setApplicationDisplayName("Pitwright");
     QtPrompts prompts;
     TMainForm main(prompts);
     app.mainForm = &main;
+    endProgramWhenClosed(main);
     const QStringList arguments = QCoreApplication::arguments();
     std::unique_ptr<TFormInitialize> splash(startUp(main, arguments.size() > 1 ? arguments[1] : QString()));
     // Without a window manager "maximised" means nothing; fill the screen anyway.

@@ -39,6 +39,11 @@ private:
 // returned splash window.
 TFormInitialize* startUp(TMainForm& main, const QString& fileArgument);
 
+// Closing the main window ends the message loop at once, also while another
+// top-level window of the program is still open (the first-run dialog leaves
+// the main window enabled, so its close box can be used meanwhile).
+void endProgramWhenClosed(TMainForm& main);
+
 // The program: application title, main window, start-up, message loop.
 int runPitwright(int argc, char* argv[]);
 
