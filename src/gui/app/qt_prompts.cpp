@@ -49,14 +49,19 @@ bool QtPrompts::confirm(QWidget* parent, const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
+// Qt's own dialog: it matches name filters without regard to case, as a
+// game folder copied from Windows needs (GP2.EXE or gp2.exe); native dialogs
+// on Linux match them exactly.
 QString QtPrompts::openFileName(QWidget* parent, const QString& title, const QString& folder,
                                 const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, title, folder, qtNameFilters(filter));
+    return QFileDialog::getOpenFileName(parent, title, folder, qtNameFilters(filter), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 QString QtPrompts::saveFileName(QWidget* parent, const QString& title, const QString& folder,
                                 const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, title, folder, qtNameFilters(filter));
+    return QFileDialog::getSaveFileName(parent, title, folder, qtNameFilters(filter), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 void QtPrompts::beep() { QApplication::beep(); }
