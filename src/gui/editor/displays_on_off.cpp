@@ -6,7 +6,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/app/main_window.h"
 #include "gui/editor/cockpit_shape.h"
@@ -60,6 +63,26 @@ void TFormDisplaysOnOff::buildControls() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel1_);
     setFixedSize(143, 303);
+    fitCaptionsToList();
+}
+
+// The window keeps its small size; the list's font gives way until the
+// longest caption fits beside its tick box, so no line is cut off.
+void TFormDisplaysOnOff::fitCaptionsToList() {
+    rxCheckListBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int room = width() - 2 * 4 - 2 * rxCheckListBox1_->frameWidth() -
+                     rxCheckListBox1_->verticalScrollBar()->sizeHint().width() -
+                     rxCheckListBox1_->style()->pixelMetric(QStyle::PM_IndicatorWidth) - 10;
+    QFont font = rxCheckListBox1_->font();
+    auto widest = [&] {
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (int line = 0; line < rxCheckListBox1_->count(); ++line)
+            widest = std::max(widest, metrics.horizontalAdvance(rxCheckListBox1_->item(line)->text()));
+        return widest;
+    };
+    while (widest() > room && font.pointSizeF() > 6) font.setPointSizeF(font.pointSizeF() - 0.5);
+    rxCheckListBox1_->setFont(font);
 }
 
 void TFormDisplaysOnOff::connectSignals() {

@@ -29,6 +29,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void fitCaptionsToList();
     void buildControls();
     void connectSignals();
     void RxCheckListBox1Click(QListWidgetItem* item);
