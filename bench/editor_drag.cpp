@@ -42,7 +42,9 @@ public:
 struct Scene {
     Scene() {
         qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
-        PcxPicture picture{640, 480};
+        PcxPicture picture;
+        picture.width = 640;
+        picture.height = 480;
         picture.pixels.resize(640 * 480);
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) picture.pixels[static_cast<std::size_t>(y * 640 + x)] = std::uint8_t((x ^ y) & 0xff);

@@ -147,7 +147,6 @@ void TMainForm::createStartupWindows(const std::function<void(int)>& progress) {
 TFormAbout* TMainForm::aboutBox() const { return about_; }
 TFormImportantInformation* TMainForm::firstRunDialog() const { return firstRun_; }
 TFormDisplaysOnOff* TMainForm::displaysOnOff() const { return displaysOnOff_; }
-bool TMainForm::navigatorShown() const { return false; }
 
 QWidget* TMainForm::displaysWindow() const { return displaysOnOff_; }
 

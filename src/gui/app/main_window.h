@@ -50,7 +50,6 @@ public:
     TFormAbout* aboutBox() const;
     TFormImportantInformation* firstRunDialog() const;
     TFormDisplaysOnOff* displaysOnOff() const;
-    bool navigatorShown() const;
 
     // Program-wide flags and the pending file.
     bool CheckBoxCockpitLoaded() const;
