@@ -1,7 +1,8 @@
+#include "gui/common/decoded_image.h"
+
 #include <QTest>
 
 #include "core/pcx.h"
-#include "gui/editor/decoded_image.h"
 #include "support/pcx_fixtures.h"
 
 using namespace Pitwright;

@@ -12,9 +12,8 @@
 #include "core/layout_patch.h"
 #include "gui/app/main_window.h"
 #include "gui/editor/cockpit_shape.h"
-#include "gui/editor/displays_on_off.h"
-#include "gui/editor/editor_state.h"
-#include "gui/editor/sec.h"
+#include "gui/editor/displays_window.h"
+#include "gui/editor/editor_window.h"
 #include "gui/support/app_fixture.h"
 #include "support/gp2_exe_standin.h"
 
@@ -64,8 +63,8 @@ struct GameOnScreen {
 
     fs::path game() const { return app.path("game").toStdString(); }
     fs::path exe() const { return game() / "GP2.EXE"; }
-    EditorState& state() { return app.main->editorState(); }
-    TFormSec* editor() { return state().editor; }
+    const CockpitLayout& layout() const { return app.layout(); }
+    EditorWindow* editor() { return app.main->editorWindow(); }
     CockpitShape* shape(const char* name) { return editor()->shape(name); }
     bool enabled(const char* command) { return app.main->command(command)->isEnabled(); }
     void exportLayout(bool yes) {
@@ -111,23 +110,23 @@ private slots:
         GameOnScreen road(svga);
         QVERIFY(road.editor());
         QVERIFY(!road.enabled("BitBtn2"));
-        road.state().CurrentLayout = CockpitLayout{};
+        road.app.showLayout(CockpitLayout{}, 0);
 
         road.app.trigger("Button1");  // the toolbar's "Import mask from GP2"
         const CockpitLayout shipped = demoLayout(road.resolution);
-        QCOMPARE(road.state().CurrentLayout, shipped);
-        QCOMPARE(road.state().LcdUnitX, svga ? 230 : 112);
+        QCOMPARE(road.layout(), shipped);
+        QCOMPARE(road.app.main->document().LcdUnitX(), svga ? 230 : 112);
         QCOMPARE(road.shape("displayunit")->pos(), QPoint(svga ? 230 : 112, shipped[0]));
         QCOMPARE(road.shape("reddamageled")->pos(), QPoint(shipped[57], shipped[58]));
         for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(shape->isVisible());
         QVERIFY(road.enabled("BitBtn2"));
         QVERIFY(road.enabled("PatchGP21"));
-        QVERIFY(road.app.main->displaysOnOff()->findChild<QWidget*>("Panel1")->isEnabled());
+        QVERIFY(road.app.main->displaysWindow()->findChild<QWidget*>("Panel1")->isEnabled());
         QVERIFY(road.app.prompts.shown.isEmpty());
 
         dragBy(road.shape("rev1led"), QPoint(20, 10));
-        QCOMPARE(road.state().CurrentLayout[3], shipped[3] + 20);
-        QCOMPARE(road.state().CurrentLayout[4], shipped[4] + 10);
+        QCOMPARE(road.layout()[3], shipped[3] + 20);
+        QCOMPARE(road.layout()[4], shipped[4] + 10);
 
         Bytes expected = readWholeFile(road.exe());
         putWord(expected, GameExeLayoutTable::offset(road.resolution, 3), shipped[3] + 20);
@@ -143,7 +142,7 @@ private slots:
     void answeringNoWritesNothing() {
         GameOnScreen road(true);
         road.app.trigger("LoadMaskfromGP21");
-        road.state().CurrentLayout[1] += 7;
+        road.app.setLayoutValue(1, road.layout()[1] + 7);
         const Bytes before = readWholeFile(road.exe());
         road.exportLayout(false);
         QCOMPARE(road.app.prompts.shown, QStringList({AskPatch}));
@@ -154,7 +153,7 @@ private slots:
         GameOnScreen road(false);
         road.app.settings().writeBool("Options", "Prompt", false);
         road.app.trigger("LoadMaskfromGP21");
-        road.state().CurrentLayout[1] = 33;
+        road.app.setLayoutValue(1, 33);
         road.app.trigger("PatchGP21");  // the menu's "&Patch GP2"
         QCOMPARE(road.app.prompts.shown, QStringList({VgaDone}));
         QCOMPARE(ReadGameExeValue(road.exe(), CockpitResolution::VGA, 1), 33);
@@ -182,7 +181,7 @@ private slots:
         QFETCH(QStringList, shown);
         GameOnScreen road(true);
         road.app.trigger("LoadMaskfromGP21");
-        road.state().CurrentLayout[3] += 5;
+        road.app.setLayoutValue(3, road.layout()[3] + 5);
         const fs::path exe = road.exe();
         const Bytes whole = readWholeFile(exe);
         const Bytes shortFile(whole.begin(), whole.begin() + 1285470);
@@ -194,8 +193,8 @@ private slots:
                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         if (fault == "folder")
             road.app.settings().writeString("Paths", "GP2", road.game().string());
-        if (fault == "off picture") road.state().CurrentLayout[1] = -3;
-        if (fault == "lcd") road.state().CurrentLayout[0] = 600;
+        if (fault == "off picture") road.app.setLayoutValue(1, -3);
+        if (fault == "lcd") road.app.setLayoutValue(0, 600);
         const Bytes before = fs::exists(exe) ? readWholeFile(exe) : Bytes{};
 
         if (shown.first() == AskPatch) road.app.prompts.answerConfirm(true);
@@ -211,7 +210,7 @@ private slots:
         GameOnScreen road(true);
         road.app.trigger("ClearMask1");
         for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(!shape->isVisible());
-        const CockpitLayout before = road.state().CurrentLayout;
+        const CockpitLayout before = road.layout();
 
         // No path: nothing at all happens.
         road.app.settings().writeString("Paths", "GP2", "");
@@ -224,7 +223,7 @@ private slots:
         road.app.trigger("LoadMaskfromGP21");
         QCOMPARE(road.app.prompts.shown, QStringList({"error: Unable to load mask"}));
         for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(shape->isVisible());
-        QCOMPARE(road.state().CurrentLayout, before);
+        QCOMPARE(road.layout(), before);
         QVERIFY(!road.enabled("BitBtn2"));
     }
 
@@ -233,7 +232,7 @@ private slots:
         road.app.trigger("LoadMaskfromGP21");
         road.app.trigger("BitBtn7");  // the toolbar's "Clear Mask"
         for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(!shape->isVisible());
-        QCOMPARE(road.state().CurrentLayout, demoLayout(CockpitResolution::SVGA));
+        QCOMPARE(road.layout(), demoLayout(CockpitResolution::SVGA));
         road.app.trigger("LoadMaskfromGP21");
         for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(shape->isVisible());
         QCOMPARE(road.shape("gear1")->pos(), QPoint(demoLayout(CockpitResolution::SVGA)[1],

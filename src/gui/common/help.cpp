@@ -1,11 +1,11 @@
-#include "gui/app/help.h"
+#include "gui/common/help.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 
-#include "gui/app/prompts.h"
+#include "gui/common/prompts.h"
 
 namespace Pitwright {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/app/prompts.h"
+#include "gui/common/prompts.h"
 
 namespace Pitwright {
 

@@ -19,7 +19,7 @@ public:
     // Plain message box: caption "Pitwright", no icon, OK.
     virtual void plain(QWidget* parent, const QString& text) = 0;
     // The box for an error that no command caught: caption "Pitwright",
-    // stop icon (TMainForm::showDefaultError prepares the text).
+    // stop icon (MainWindow::showDefaultError prepares the text).
     virtual void defaultError(QWidget* parent, const QString& text) = 0;
     // Question box: caption "Confirm", Yes and No. True for Yes.
     virtual bool confirm(QWidget* parent, const QString& text) = 0;

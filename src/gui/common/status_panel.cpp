@@ -1,4 +1,4 @@
-#include "gui/app/status_panel.h"
+#include "gui/common/status_panel.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -41,8 +41,7 @@ void StatusPanel::paintEvent(QPaintEvent* event) {
 
 void StatusPanel::changeEvent(QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::FontChange || type == QEvent::PaletteChange ||
-        type == QEvent::StyleChange)
+    if (type == QEvent::FontChange || type == QEvent::PaletteChange || type == QEvent::StyleChange)
         blank_ = QPixmap();
     QLabel::changeEvent(event);
 }

@@ -18,10 +18,14 @@ struct CommandStateRow {
 
     std::optional<bool> stateAfter(CommandEvent event) const {
         switch (event) {
-            case CommandEvent::Start: return atStart;
-            case CommandEvent::PictureOpened: return pictureOpened;
-            case CommandEvent::LayoutShown: return layoutShown;
-            case CommandEvent::EditorClosed: return editorClosed;
+            case CommandEvent::Start:
+                return atStart;
+            case CommandEvent::PictureOpened:
+                return pictureOpened;
+            case CommandEvent::LayoutShown:
+                return layoutShown;
+            case CommandEvent::EditorClosed:
+                return editorClosed;
         }
         return std::nullopt;
     }

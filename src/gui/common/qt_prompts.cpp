@@ -1,4 +1,4 @@
-#include "gui/app/qt_prompts.h"
+#include "gui/common/qt_prompts.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -64,6 +64,8 @@ QString QtPrompts::saveFileName(QWidget* parent, const QString& title, const QSt
                                         QFileDialog::DontUseNativeDialog);
 }
 
-void QtPrompts::beep() { QApplication::beep(); }
+void QtPrompts::beep() {
+    QApplication::beep();
+}
 
 }  // namespace Pitwright

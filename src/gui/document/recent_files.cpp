@@ -1,4 +1,4 @@
-#include "gui/app/recent_files.h"
+#include "gui/document/recent_files.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>

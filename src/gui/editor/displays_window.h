@@ -9,16 +9,18 @@ class QPushButton;
 
 namespace Pitwright {
 
-class TMainForm;
+class CockpitDocument;
+class CommandRegistry;
 
-// The Displays On/Off tool window: one ticked line per Instrument, in the
-// list order of the catalogue. Unticking hides the shape, ticking shows and
-// selects it, clicking a line selects its shape. Created once at start-up and
-// only hidden when closed; the ticks stay for the program's life.
-class TFormDisplaysOnOff : public QWidget {
+// The Displays On/Off tool window ("FormDisplaysOnOff"): one ticked line per
+// Instrument, in the list order of the catalogue. Unticking hides the display,
+// ticking shows and selects it, clicking a line selects it. Created once at
+// start-up and only hidden when closed; the ticks stay for the program's life
+// (a loader shows every display again without ticking the lines).
+class DisplaysWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormDisplaysOnOff(TMainForm& main);
+    DisplaysWindow(CockpitDocument& document, CommandRegistry& commands, QWidget* parent);
 
     // Panel1 and everything in it: enabled once a layout is shown.
     void setPanelEnabled(bool enabled);
@@ -38,7 +40,8 @@ private:
     void Button2Click();
     void setAllLines(bool ticked);
 
-    TMainForm& main_;
+    CockpitDocument& document_;
+    CommandRegistry& commands_;
     QFrame* panel1_ = nullptr;
     QListWidget* rxCheckListBox1_ = nullptr;
     QPushButton* button1_ = nullptr;

@@ -1,4 +1,4 @@
-#include "gui/app/app_folders.h"
+#include "gui/common/app_folders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,8 +19,12 @@ QString programDataFolder() {
     return data + "/Pitwright/";
 }
 
-QString pluginsFolder() { return programDataFolder() + "plugins/"; }
-QString tempFolder() { return programDataFolder() + "temp/"; }
+QString pluginsFolder() {
+    return programDataFolder() + "plugins/";
+}
+QString tempFolder() {
+    return programDataFolder() + "temp/";
+}
 
 void createProgramFolders() {
     QDir().mkpath(pluginsFolder());
