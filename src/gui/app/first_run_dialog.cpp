@@ -9,6 +9,7 @@
 #include "core/game_files.h"
 #include "gui/app/logo.h"
 #include "gui/common/command_registry.h"
+#include "gui/common/native_path.h"
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/common/window_placement.h"
@@ -94,7 +95,7 @@ void FirstRunDialog::ButtonOKClick() {
     const QString path = Edit1->text();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         prompts_.error(this, "Can not find GP2.EXE in " +
-                                 QString::fromStdString(folderPart(path.toStdString())));
+                                 pathFromNative(folderPart(pathToNative(path))));
         return;
     }
     PathConfirmed = true;

@@ -13,6 +13,7 @@
 #include "gui/app/logo.h"
 #include "gui/app/main_window.h"
 #include "gui/common/command_registry.h"
+#include "gui/common/native_path.h"
 #include "gui/common/qt_prompts.h"
 #include "gui/common/settings.h"
 #include "gui/common/window_placement.h"
@@ -135,9 +136,9 @@ int runPitwright(int argc, char* argv[]) {
     MainWindow main(prompts);
     app.mainForm = &main;
     endProgramWhenClosed(main);
-    const QStringList arguments = QCoreApplication::arguments();
-    std::unique_ptr<SplashWindow> splash(
-        startUp(main, arguments.size() > 1 ? arguments[1] : QString()));
+    // The file argument as the bytes the system gave, so any file name opens.
+    const QString fileArgument = argc > 1 ? pathFromNative(argv[1]) : QString();
+    std::unique_ptr<SplashWindow> splash(startUp(main, fileArgument));
     // Without a window manager "maximised" means nothing; fill the screen anyway.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         main.setGeometry(screen->availableGeometry());

@@ -5,13 +5,14 @@
 #include <QtGlobal>
 
 #include "gui/common/colour_box.h"
+#include "gui/common/native_path.h"
 
 namespace Pitwright {
 
 std::filesystem::path settingsFilePath() {
     QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (folder.isEmpty()) folder = QDir::homePath() + "/.config";
-    return std::filesystem::path(QFile::encodeName(QDir(folder).filePath("ZLT.INI")).toStdString());
+    return nativePath(QDir(folder).filePath("ZLT.INI"));
 }
 
 namespace Settings {
@@ -48,10 +49,10 @@ constexpr long long Red = 255;
 }  // namespace
 
 QString pathFromSetting(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
+    return pathFromNative(bytes);
 }
 std::string pathToSetting(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    return pathToNative(path);
 }
 
 bool configured() {

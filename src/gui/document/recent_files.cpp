@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "core/ini_file.h"
+#include "gui/common/native_path.h"
 
 namespace Pitwright {
 
@@ -21,7 +22,7 @@ void RecentFileList::add(const QString& path) {
 
 bool RecentFileList::removeMissing() {
     const qsizetype before = paths_.size();
-    paths_.removeIf([](const QString& path) { return !QFileInfo::exists(path); });
+    paths_.removeIf([](const QString& path) { return !nativePathExists(path); });
     return paths_.size() != before;
 }
 
@@ -29,14 +30,14 @@ void RecentFileList::load(const IniFile& settings) {
     paths_.clear();
     for (const auto& [key, value] : settings.readSectionValues("MRU Items")) {
         if (paths_.size() == MaxEntries) break;
-        if (!value.empty()) paths_ << QString::fromStdString(value);
+        if (!value.empty()) paths_ << pathFromNative(value);
     }
 }
 
 void RecentFileList::save(IniFile& settings) const {
     settings.eraseSection("MRU Items");
     for (int i = 0; i < paths_.size(); ++i)
-        settings.writeString("MRU Items", "F" + std::to_string(i), paths_[i].toStdString());
+        settings.writeString("MRU Items", "F" + std::to_string(i), pathToNative(paths_[i]));
 }
 
 QString shortenedPath(const QString& path, int maxWidth, const QFontMetrics& metrics) {

@@ -10,6 +10,7 @@
 #include "core/pcx.h"
 #include "gui/common/command_registry.h"
 #include "gui/common/decoded_image.h"
+#include "gui/common/native_path.h"
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/document/cockpit_document.h"
@@ -21,9 +22,6 @@ namespace Pitwright {
 
 namespace {
 
-std::filesystem::path nativePath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 QString folderOf(const QString& path) {
     return Settings::pathFromSetting(folderPart(Settings::pathToSetting(path)));
