@@ -132,6 +132,8 @@ int runPitwright(int argc, char* argv[]) {
     // Only the application name: a display name would be appended by the
     // window system to every caption ("Pitwright 1.4 — Pitwright").
     QApplication::setApplicationName("Pitwright");
+    // Lets a desktop match the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName("io.github.pitwright.Pitwright");
     QtPrompts prompts;
     TMainForm main(prompts);
     app.mainForm = &main;
