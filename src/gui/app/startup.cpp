@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -134,6 +135,8 @@ int runPitwright(int argc, char* argv[]) {
     QApplication::setApplicationName("Pitwright");
     // Lets a desktop match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName("io.github.pitwright.Pitwright");
+    // The installed icon; a program run from its build folder keeps Qt's own.
+    QApplication::setWindowIcon(QIcon::fromTheme("io.github.pitwright.Pitwright"));
     QtPrompts prompts;
     TMainForm main(prompts);
     app.mainForm = &main;
