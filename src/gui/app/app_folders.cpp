@@ -22,6 +22,12 @@ QString programDataFolder() {
 QString pluginsFolder() { return programDataFolder() + "plugins/"; }
 QString tempFolder() { return programDataFolder() + "temp/"; }
 
+QStringList pluginSearchFolders() {
+    QStringList folders{QCoreApplication::applicationDirPath() + "/plugins/"};
+    if (!folders.contains(pluginsFolder())) folders << pluginsFolder();
+    return folders;
+}
+
 void createProgramFolders() {
     QDir().mkpath(pluginsFolder());
     QDir().mkpath(tempFolder());
