@@ -20,6 +20,7 @@
 // Subsystems
 #include "gui/editor/editor_commands.h"
 #include "gui/layout/layout_commands.h"
+#include "gui/plugins/plugin_host.h"
 #include "gui/editor/displays_on_off.h"
 
 namespace Pitwright {
@@ -60,8 +61,8 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
-    // Plug-ins are unloaded first (none are loaded yet), then the recent-file
-    // list is saved.
+    // Plug-ins are unloaded first, then the recent-file list is saved.
+    plugins_->shutdown();
     try {
         IniFile settings = settingsFile();
         recentFiles_.save(settings);
@@ -72,6 +73,11 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::creationHandler() {
+    // Looked for before plugins/ is created: a first start finds none.
+    plugins_ = new PluginHost(
+        prompts_, pluginSearchFolders(), findChild<QMenu*>("Plugins1"), this,
+        [this](const QString& text) { showDefaultError(text); }, this);
+    plugins_->loadAll();
     createProgramFolders();
     editorState_->ZoomIndex = 1;
     zoomBox_->clear();

@@ -20,6 +20,7 @@ class QToolBar;
 namespace Pitwright {
 
 class Prompts;
+class PluginHost;
 struct EditorState;
 class TFormAbout;
 class TFormImportantInformation;
@@ -117,6 +118,7 @@ private:
     TFormImportantInformation* firstRun_ = nullptr;
     TFormDisplaysOnOff* displaysOnOff_ = nullptr;
     QList<QWidget*> startupWindows_;
+    PluginHost* plugins_ = nullptr;
 };
 
 }  // namespace Pitwright
