@@ -176,6 +176,8 @@ private slots:
         QTest::newRow("none accepted")
             << QStringList({"text:junk.so", "without_execute:n.so", "without_finalize:f.so"})
             << none << "plug-in %1/f.so not loaded: no Finalize";
+        QTest::newRow("hidden file")
+            << QStringList({"beta:.b.so"}) << QStringList({"Beta One"}) << QString();
         QTest::newRow("name in capitals")
             << QStringList({"beta:BETA.SO"}) << QStringList({"Beta One"}) << QString();
         QTest::newRow("other names")
