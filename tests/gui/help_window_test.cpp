@@ -9,7 +9,7 @@
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
 
-#include "gui/app/help.h"
+#include "gui/common/help.h"
 #include "gui/support/app_fixture.h"
 
 using namespace Pitwright;

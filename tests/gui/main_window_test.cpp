@@ -153,6 +153,16 @@ private slots:
         QCOMPARE(separatorsBeforeExit(*app.main), 2);  // the list's own and the one before "&Exit"
     }
 
+    void plugInsMenuAndExitMessageWithoutPlugIns() {
+        AppFixture app;
+        const QList<QAction*> items = app.main->findChild<QMenu*>("Plugins1")->actions();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0]->text(), QString("No plugins found"));
+        QVERIFY(!items[0]->isEnabled());
+        app.main.reset();
+        QCOMPARE(app.prompts.shown, QStringList{"plain: 0"});
+    }
+
     void emptyRecentListAddsNoSeparator() {
         AppFixture app;
         QCOMPARE(separatorsBeforeExit(*app.main), 1);

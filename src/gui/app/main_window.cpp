@@ -28,6 +28,7 @@
 #include "gui/editor/zoom_commands.h"
 #include "gui/editor/zoom_level.h"
 #include "gui/layout/layout_commands.h"
+#include "gui/plugins/plugin_host.h"
 
 namespace Pitwright {
 
@@ -72,8 +73,8 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-    // Plug-ins are unloaded first (none are loaded yet), then the recent-file
-    // list is saved.
+    // Plug-ins are unloaded first, then the recent-file list is saved.
+    plugins_->shutdown();
     try {
         session_->saveRecentFiles();
     } catch (const IniWriteError&) {
@@ -91,6 +92,11 @@ void MainWindow::buildSubsystems() {
 }
 
 void MainWindow::creationHandler() {
+    // Looked for before plugins/ is created: a first start finds none.
+    plugins_ = new PluginHost(
+        prompts_, pluginSearchFolders(), findChild<QMenu*>("Plugins1"), this,
+        [this](const QString& text) { showDefaultError(text); }, this);
+    plugins_->loadAll();
     createProgramFolders();
     zoomBox_->clear();
     zoomBox_->addItems({"50%", "100%", "200%", "300%", "400%"});

@@ -25,6 +25,7 @@ class EditorHost;
 class EditorWindow;
 class FirstRunDialog;
 class PictureLoader;
+class PluginHost;
 class Prompts;
 class Session;
 class ZoomLevel;
@@ -108,6 +109,7 @@ private:
     FirstRunDialog* firstRun_ = nullptr;
     DisplaysWindow* displaysWindow_ = nullptr;
     QList<QWidget*> startupWindows_;
+    PluginHost* plugins_ = nullptr;
 };
 
 }  // namespace Pitwright

@@ -26,6 +26,12 @@ QString tempFolder() {
     return programDataFolder() + "temp/";
 }
 
+QStringList pluginSearchFolders() {
+    QStringList folders{QCoreApplication::applicationDirPath() + "/plugins/"};
+    if (!folders.contains(pluginsFolder())) folders << pluginsFolder();
+    return folders;
+}
+
 void createProgramFolders() {
     QDir().mkpath(pluginsFolder());
     QDir().mkpath(tempFolder());

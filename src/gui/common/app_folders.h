@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Pitwright {
 
@@ -10,6 +11,10 @@ namespace Pitwright {
 QString programDataFolder();
 QString pluginsFolder();
 QString tempFolder();
+
+// The folders searched for plug-ins, in this order: plugins/ beside the
+// executable, then the per-user one when that is where pluginsFolder() is.
+QStringList pluginSearchFolders();
 
 // Creates plugins/ and temp/; failures are ignored.
 void createProgramFolders();
