@@ -1,5 +1,9 @@
 #include "core/atomic_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -12,17 +16,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Creates a file that did not exist before ("x": never opens someone else's).
-std::FILE* createTemporaryBeside(const fs::path& target, fs::path& temporary) {
+std::string systemError(int error) {
+    return std::strerror(error);
+}
+
+// Creates a file that did not exist before (O_EXCL: never opens someone else's).
+int createTemporaryBeside(const fs::path& target, fs::path& temporary) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = target;
         temporary += ".tmp" + std::to_string(random() % 1000000);
-        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) return file;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
         if (errno != EEXIST) break;
     }
     throw FileWriteError("cannot create a file in " + target.parent_path().string() + ": " +
-                         std::strerror(errno));
+                         systemError(errno));
+}
+
+// Makes the rename itself lasting. File systems that cannot flush a folder
+// say so with EINVAL; that is no failure of ours.
+bool flushFolder(const fs::path& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
+    return ::close(fd) == 0 && flushed;
 }
 
 }  // namespace
@@ -30,7 +49,7 @@ std::FILE* createTemporaryBeside(const fs::path& target, fs::path& temporary) {
 AtomicFileWriter::AtomicFileWriter(const fs::path& target) : target_(target) {
     std::error_code ec;
     if (fs::is_directory(target, ec)) throw FileWriteError(target.string() + " is a folder");
-    file_ = createTemporaryBeside(target, temporary_);
+    fd_ = createTemporaryBeside(target, temporary_);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -38,38 +57,50 @@ AtomicFileWriter::~AtomicFileWriter() {
 }
 
 void AtomicFileWriter::discard() noexcept {
-    if (file_ != nullptr) std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     std::error_code ec;
-    fs::remove(temporary_, ec);
+    if (!temporary_.empty()) fs::remove(temporary_, ec);
+}
+
+void AtomicFileWriter::fail(const std::string& message) {
+    failed_ = true;
+    throw FileWriteError(message);
 }
 
 void AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
-    if (file_ == nullptr || failed_) throw FileWriteError("cannot write " + target_.string());
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-        failed_ = true;
-        throw FileWriteError("cannot write " + target_.string());
+    if (fd_ < 0 || failed_) throw FileWriteError("cannot write " + target_.string());
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0)
+            fail("cannot write " + target_.string() + ": " +
+                 systemError(written < 0 ? errno : ENOSPC));
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
 }
 
 void AtomicFileWriter::commit() {
-    if (file_ == nullptr || failed_) throw FileWriteError("cannot write " + target_.string());
-    const bool flushed = std::fflush(file_) == 0;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!(flushed && closed)) {
-        failed_ = true;
-        throw FileWriteError("cannot write " + target_.string());
-    }
+    if (fd_ < 0 || failed_) throw FileWriteError("cannot write " + target_.string());
+    struct stat old {};
+    if (::stat(target_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & 07777);
+    // The data must be on the disk before the name points at it, or a crash
+    // could leave an empty file where the old one was.
+    const bool synced = ::fsync(fd_) == 0;
+    const int syncError = errno;
+    const bool closed = ::close(fd_) == 0;
+    const int closeError = errno;
+    fd_ = -1;
+    if (!synced || !closed)
+        fail("cannot write " + target_.string() + ": " +
+             systemError(!synced ? syncError : closeError));
     std::error_code ec;
-    const fs::file_status old = fs::status(target_, ec);
-    if (!ec && fs::exists(old)) fs::permissions(temporary_, old.permissions(), ec);
     fs::rename(temporary_, target_, ec);
-    if (ec) {
-        failed_ = true;
-        throw FileWriteError("cannot replace " + target_.string() + ": " + ec.message());
-    }
+    if (ec) fail("cannot replace " + target_.string() + ": " + ec.message());
     committed_ = true;
+    if (!flushFolder(target_.parent_path()))
+        throw FileWriteError(target_.string() +
+                             " was replaced, but its folder could not be flushed to the disk");
 }
 
 void writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
+#include <string>
 
 namespace Pitwright {
 
@@ -16,8 +16,10 @@ public:
 };
 
 // Writes the bytes as the whole content of the target: to a new temporary file
-// beside it first, then renamed over it, so that a failure never leaves half a
-// file nor loses the old one. An existing target keeps its permissions.
+// beside it first, flushed to the disk, then renamed over it (and the folder
+// flushed after), so that a failure or a crash never leaves half a file nor
+// loses the old one. An existing target keeps its permissions. A failed
+// write, flush or close is an error and leaves the old file as it was.
 // Raises FileWriteError.
 void writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
@@ -38,10 +40,11 @@ public:
 
 private:
     void discard() noexcept;
+    [[noreturn]] void fail(const std::string& message);
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     bool failed_ = false;
     bool committed_ = false;
 };
