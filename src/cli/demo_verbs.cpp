@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "cli/verbs.h"
-#include "core/demo_game.h"
+#include "demo/demo_game.h"
 
 namespace Pitwright::Cli {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
-#include "core/pcx_writer.h"
+#include "demo/pcx_writer.h"
 
 namespace Pitwright {
 

@@ -1,4 +1,4 @@
-#include "core/demo_game.h"
+#include "demo/demo_game.h"
 
 #include <fstream>
 #include <span>
