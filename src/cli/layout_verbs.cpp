@@ -1,9 +1,9 @@
 // The layout verbs: the game's layout table in GP2.EXE and the layout file.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,21 +32,30 @@ std::optional<CockpitResolution> resolutionOption(const Arguments& args) {
     return word ? std::optional(resolutionFromWord(*word)) : std::nullopt;
 }
 
-std::string readTextFile(const std::filesystem::path& path, std::uintmax_t limit) {
+// The whole input, from a file, a pipe or (for "-") standard input; its size
+// is learnt by reading, since a pipe has none beforehand.
+std::string readInput(const std::string& name, std::size_t limit) {
+    const bool standardInput = name == "-";
     std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) throw Failed("cannot read " + path.string() + ": " + ec.message());
-    if (size > limit)
-        throw Failed(path.string() + " is too large (" + std::to_string(size) + " bytes, at most " +
-                     std::to_string(limit) + ")");
-    std::ifstream in(path, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw Failed("cannot read " + path.string());
+    if (!standardInput && std::filesystem::is_directory(name, ec))
+        throw Failed("cannot read " + name + ": it is a folder");
+    std::FILE* file = standardInput ? stdin : std::fopen(name.c_str(), "rb");
+    if (!file) throw Failed("cannot read " + name + ": " + std::strerror(errno));
+    std::string text;
+    char buffer[65536];
+    std::size_t got = 0;
+    while (text.size() <= limit && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    if (!standardInput) std::fclose(file);
+    if (failed) throw Failed("cannot read " + name);
+    if (text.size() > limit)
+        throw Failed(name + " is too large (more than " + std::to_string(limit) + " bytes)");
     return text;
 }
 
 LayoutFromJson readLayoutJson(const std::string& path) {
-    return parseLayoutJson(readTextFile(path, 1 << 20), path);
+    return parseLayoutJson(readInput(path, 1 << 20), path == "-" ? "standard input" : path);
 }
 
 Failed resolutionDisagrees(const std::string& source, CockpitResolution stored,
@@ -102,8 +111,10 @@ int runWriteLayout(const Arguments& args) {
     if (const auto problem = checkLayoutForGameExe(exe, resolution, input.layout))
         throw Failed(problem->message);
     if (const auto failed = writeLayoutToGameExe(exe, resolution, input.layout))
-        throw Failed("writing " + valueName(*failed) + " into " + exe.string() +
-                     " failed; the values before it were written");
+        throw Failed("writing " + valueName(*failed) + " into " + exe.string() + " failed; " +
+                     (*failed == gameExeWriteOrder(resolution)[0]
+                          ? "nothing was written"
+                          : "the values before it were written"));
     return Success;
 }
 
@@ -127,21 +138,43 @@ int runZltInfo(const Arguments& args) {
             layoutJsonMembers(contents.resolution, layout).c_str());
         return Success;
     }
+    // Texts from the file are shown with their control characters escaped, so
+    // that a crafted file can neither forge lines nor command the terminal;
+    // the comment's own line breaks start indented lines.
+    auto shown = [](const std::string& ansi) { return escapedForTerminal(ansiToUtf8(ansi)); };
+    std::string comment;
+    for (const char c : withCrLfLineBreaks(author.AuthorComment))
+        if (c != '\n') comment += c;
+    std::string commentLines = "  ";
+    for (std::size_t start = 0;;) {
+        const std::size_t end = comment.find('\r', start);
+        commentLines += shown(comment.substr(start, end - start));
+        if (end == std::string::npos) break;
+        commentLines += "\n  ";
+        start = end + 1;
+    }
     std::printf(
         "Version:      1.%d\nResolution:   %s\nName:         %s\nE-mail:       %s\nDate:         "
         "%s\n"
         "Picture:      %s (%zu bytes)\nComment:\n%s\n\n",
         contents.version, std::string(resolutionName(contents.resolution)).c_str(),
-        ansiToUtf8(author.AuthorName).c_str(), ansiToUtf8(author.AuthorEmail).c_str(),
-        ansiToUtf8(author.BuildDate).c_str(), ansiToUtf8(author.PictureName).c_str(),
-        contents.picture.size(), ansiToUtf8(author.AuthorComment).c_str());
+        shown(author.AuthorName).c_str(), shown(author.AuthorEmail).c_str(),
+        shown(author.BuildDate).c_str(), shown(author.PictureName).c_str(), contents.picture.size(),
+        commentLines.c_str());
     printLayoutTable(layout);
     return Success;
 }
 
 int runZltExtract(const Arguments& args) {
-    const ZltContents contents = readZltFile(args.positional[0]);
-    writeFileAtomically(args.positional[1], contents.picture);
+    const std::filesystem::path input = args.positional[0];
+    const ZltContents contents = readZltFile(input);
+    if (args.positional[1] == "-") {
+        AtomicFileWriter out(AtomicFileWriter::StandardOutput{});
+        out.write(contents.picture);
+        out.commit();
+    } else {
+        writeFileAtomically(args.positional[1], contents.picture, std::span(&input, 1));
+    }
     return Success;
 }
 
@@ -153,6 +186,8 @@ int runZltCreate(const Arguments& args) {
     if ((layoutPath != nullptr) == (exePath != nullptr))
         throw BadUsage("give either --layout or --from-exe");
     if (exePath && !resolution) throw BadUsage("--from-exe needs --res");
+    if (picturePath == "-")
+        throw BadUsage("--picture needs a file: its name goes into the layout file");
 
     ZltFileContents file;
     if (layoutPath) {
@@ -170,7 +205,7 @@ int runZltCreate(const Arguments& args) {
     if (const auto problem = checkLayoutForZlt(file.resolution, file.layout))
         throw Failed(problem->message);
 
-    const std::string picture = readTextFile(picturePath, Zlt::PictureCapacity);
+    const std::string picture = readInput(picturePath, Zlt::PictureCapacity);
     file.picture.assign(picture.begin(), picture.end());
     auto text = [&args](std::string_view option) {
         const std::string* value = args.option(option);
@@ -179,7 +214,10 @@ int runZltCreate(const Arguments& args) {
     file.author = {text("--name"), text("--email"), text("--date"),
                    utf8ToAnsi(std::filesystem::path(picturePath).filename().string()),
                    text("--comment")};
-    writeZltFile(args.positional[0], file);
+    std::vector<std::filesystem::path> inputs{picturePath};
+    if (layoutPath) inputs.emplace_back(*layoutPath);
+    if (exePath) inputs.emplace_back(*exePath);
+    writeZltFile(args.positional[0], file, inputs);
     return Success;
 }
 

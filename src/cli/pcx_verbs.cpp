@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,7 +76,12 @@ public:
         }
         try {
             buffer_.resize(std::max(chunkBytes, lineBytes_ + 1));
-            writer_.emplace(output_);
+            if (output_ == "-") {
+                writer_.emplace(AtomicFileWriter::StandardOutput{});
+            } else {
+                const std::filesystem::path input = input_;
+                writer_.emplace(output_, std::span(&input, 1));
+            }
         } catch (const FileWriteError& error) {
             return fail(error);
         } catch (const std::bad_alloc&) {

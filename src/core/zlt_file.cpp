@@ -1,6 +1,8 @@
 #include "core/zlt_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "core/atomic_file.h"
@@ -136,8 +138,9 @@ std::vector<std::uint8_t> composeZltImage(const ZltFileContents& contents) {
     return image;
 }
 
-void writeZltFile(const std::filesystem::path& path, const ZltFileContents& contents) {
-    writeFileAtomically(path, composeZltImage(contents));
+void writeZltFile(const std::filesystem::path& path, const ZltFileContents& contents,
+                  std::span<const std::filesystem::path> inputs) {
+    writeFileAtomically(path, composeZltImage(contents), inputs);
 }
 
 ZltContents parseZltImage(const std::vector<std::uint8_t>& image) {
@@ -176,10 +179,12 @@ ZltContents parseZltImage(const std::vector<std::uint8_t>& image) {
 }
 
 ZltContents readZltFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec))
-        throw ZltError("cannot open layout file " + path.string());
+    if (std::filesystem::is_directory(path, ec))
+        throw ZltError("cannot open layout file " + path.string() + ": it is a folder");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw ZltError("cannot open layout file " + path.string() + ": " + std::strerror(errno));
     // Nothing past the picture area is ever used: a huge file is not loaded whole.
     std::vector<std::uint8_t> image(Zlt::FileSize);
     in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));

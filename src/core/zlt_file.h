@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -92,10 +93,12 @@ std::vector<std::uint8_t> composeZltImage(CockpitResolution resolution, const Zl
 std::vector<std::uint8_t> composeZltImage(const ZltFileContents& contents);
 
 // Makes (or replaces) a whole layout file: the image is composed in memory,
-// layout included, and then written in one atomic step, so nothing is
-// written unless every part fits, and a refused target keeps what it held.
-// Raises ZltError or FileWriteError.
-void writeZltFile(const std::filesystem::path& path, const ZltFileContents& contents);
+// layout included, and then written in one step by writeFileAtomically, so
+// nothing is written unless every part fits, and a refused target (write-
+// protected, a folder, one of the inputs such as the picture) keeps what it
+// held. Raises ZltError or FileWriteError.
+void writeZltFile(const std::filesystem::path& path, const ZltFileContents& contents,
+                  std::span<const std::filesystem::path> inputs = {});
 
 // Reads the author block, picture and resolution from a file's bytes / from a
 // file. Never reads past the end nor more than the picture area. Raises ZltError.
