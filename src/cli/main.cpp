@@ -22,7 +22,9 @@ void printHelp() {
     for (const Verb& verb : Pitwright::Cli::verbs())
         std::printf("  %.*s\n      %.*s\n", static_cast<int>(verb.usage.size()), verb.usage.data(),
                     static_cast<int>(verb.summary.size()), verb.summary.data());
-    std::printf("\n  --version   print the version\n  --help      print this text\n");
+    std::printf(
+        "\n  --version   print the version\n  --help      print this text\n\n"
+        "A name - is standard output as OUT.pcx or OUT.ppm, standard input as LAYOUT.json.\n");
 }
 
 }  // namespace

@@ -47,9 +47,17 @@ TEST(LayoutCli, ShowLayoutPrintsWhatTheGameKeeps) {
     ScratchFolder folder;
     const auto exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(),
                                                  Testing::StandinFill::Pattern);
+    // What the game keeps at its documented VGA offsets: the gear gauge's
+    // word at 1284016, the LCD unit's byte at 1284512 plus 126.
+    auto word = [](std::size_t offset) {
+        return Testing::standinPatternByte(offset) + 256 * Testing::standinPatternByte(offset + 1);
+    };
     std::vector<int> expected;
     for (int index = 0; index < LayoutValueCount; ++index)
-        expected.push_back(ReadGameExeValue(exe, CockpitResolution::VGA, index));
+        expected.push_back(index == 0
+                               ? Testing::standinPatternByte(1284512) + 126
+                               : word(GameExeLayoutTable::offset(CockpitResolution::VGA, index)));
+    ASSERT_EQ(expected[1], word(1284016));
     const CliResult result =
         runCli(folder, {"show-layout", exe.string(), "--res", "VGA", "--json"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -267,6 +275,59 @@ TEST(LayoutCli, ZltCommandsRefuseWhatTheyCannotDo) {
             .exitCode,
         1);
     EXPECT_FALSE(fs::exists(folder / "x.pcx"));
+}
+
+TEST(LayoutCli, DashIsStandardInputForJsonAndStandardOutputForPictures) {
+    ScratchFolder folder;
+    const auto exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize());
+    writeText(folder / "layout.json",
+              "{\"resolution\": \"SVGA\", \"values\": " + valuesJson(sampleValues(322)) + "}");
+    CliResult result = Testing::runCliWithInput(
+        folder, {"write-layout", exe.string(), "--res", "svga", "-"}, folder / "layout.json");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadGameExeValue(exe, CockpitResolution::SVGA, 5), sampleValues(322)[5]);
+
+    const Bytes picture{10, 5, 1, 8, 0, 0, 0, 0};
+    Testing::writeWholeFile(folder / "p.pcx", picture);
+    result = Testing::runCliWithInput(folder,
+                                      {"zlt-create", (folder / "d.zlt").string(), "--picture",
+                                       (folder / "p.pcx").string(), "--layout", "-"},
+                                      folder / "layout.json");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    result = runCli(folder, {"zlt-extract", (folder / "d.zlt").string(), "-"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, std::string(picture.begin(), picture.end()));
+    EXPECT_FALSE(fs::exists(folder / "-"));
+}
+
+TEST(LayoutCli, ZltCreateRefusesAJsonResolutionThatContradictsRes) {
+    ScratchFolder folder;
+    Testing::writeWholeFile(folder / "p.pcx", Bytes(10, 1));
+    writeText(folder / "vga.json",
+              "{\"resolution\": \"VGA\", \"values\": " + valuesJson(sampleValues(150)) + "}");
+    const CliResult result = runCli(folder, {"zlt-create", (folder / "d.zlt").string(), "--picture",
+                                             (folder / "p.pcx").string(), "--layout",
+                                             (folder / "vga.json").string(), "--res", "svga"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("holds a VGA layout, not SVGA"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(folder / "d.zlt"));
+}
+
+TEST(LayoutCli, ZltInfoShowsControlCharactersFromTheFileEscaped) {
+    ScratchFolder folder;
+    const ZltAuthorInfo author{"Ann\x1B]0;owned\x07", "a@b\nResolution:   VGA", "1.1.97",
+                               "p\x9B.pcx", "one\r\ntwo\x1B[2J"};
+    Testing::writeWholeFile(folder / "d.zlt",
+                            composeZltImage(CockpitResolution::SVGA, author, Bytes(10, 1)));
+    const CliResult result = runCli(folder, {"zlt-info", (folder / "d.zlt").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.find('\x1B'), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find('\x07'), std::string::npos);
+    EXPECT_NE(result.out.find("Name:         Ann\\x1B]0;owned\\x07\n"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("E-mail:       a@b\\nResolution:   VGA\n"), std::string::npos);
+    EXPECT_EQ(result.out.find("\nResolution:   VGA"), std::string::npos);
+    EXPECT_NE(result.out.find("Comment:\n  one\n  two\\x1B[2J\n"), std::string::npos);
 }
 
 }  // namespace

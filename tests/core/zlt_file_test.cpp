@@ -148,6 +148,10 @@ TEST(ZltFile, ReadsTheWholeFileAndFailsClearlyWhenItCannot) {
     const ZltContents contents = readZltFile(path);
     EXPECT_EQ(contents.picture, pictureOf(Zlt::PictureCapacity));  // to the file's last byte
     EXPECT_THROW(readZltFile(folder / "missing.zlt"), ZltError);
+    // Cut inside its picture: never padded out with zeros.
+    const Bytes whole = Testing::readWholeFile(path);
+    Testing::writeWholeFile(folder / "cut.zlt", Bytes(whole.begin(), whole.begin() + 5000));
+    EXPECT_THROW(readZltFile(folder / "cut.zlt"), ZltError);
     EXPECT_THROW(readZltFile(folder.path()), ZltError);
 }
 
@@ -211,7 +215,7 @@ TEST(ZltValue, RefusedWritesLeaveTheFileAsItWas) {
     Testing::writeWholeFile(cut,
                             Bytes(before.begin(), before.begin() + 301));  // ends inside slot 1
     EXPECT_FALSE(WriteZltValue(cut, 1, 300));
-    EXPECT_EQ(Testing::readWholeFile(cut).size(), 301u);
+    EXPECT_EQ(Testing::readWholeFile(cut), Bytes(before.begin(), before.begin() + 301));
     EXPECT_THROW(ReadZltValue(cut, 1), ZltError);
 
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
