@@ -14,7 +14,7 @@ namespace Pitwright {
 namespace {
 
 namespace fs = std::filesystem;
-using Fixtures::pcxPatternPicture;
+using Testing::pcxPatternPicture;
 
 class PcxTest : public ::testing::Test {
 protected:
@@ -91,9 +91,9 @@ TEST_P(PcxLayoutTest, EveryPixelLandsInItsPlace) {
     for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < c.width; ++x) {
             if (c.bitCount == 24) {
-                ASSERT_EQ(colourAt(*bitmap, x, y), Fixtures::pcxPatternColour(x, y)) << "at " << x << "," << y;
+                ASSERT_EQ(colourAt(*bitmap, x, y), Testing::pcxPatternColour(x, y)) << "at " << x << "," << y;
             } else {
-                ASSERT_EQ(indexAt(*bitmap, x, y), Fixtures::pcxPatternIndex(x, y, 1 << c.bitCount)) << "at " << x << "," << y;
+                ASSERT_EQ(indexAt(*bitmap, x, y), Testing::pcxPatternIndex(x, y, 1 << c.bitCount)) << "at " << x << "," << y;
             }
         }
     }
@@ -215,7 +215,7 @@ TEST_F(PcxTest, PaletteTableCarriesOverBetweenDecodes) {
     EXPECT_EQ(first->colourTable, std::vector<std::uint8_t>(1024, 0));
 
     PcxPicture marked = pcxPatternPicture(8, 1, 4, 2);
-    marked.palette = Fixtures::pcxDistinctPalette(5);
+    marked.palette = Testing::pcxDistinctPalette(5);
     ASSERT_TRUE(decode(encodePcx(marked)));
     const PcxPicture sixteen = pcxPatternPicture(4, 1, 4, 2);
     ASSERT_TRUE(decode(encodePcx(sixteen)));
@@ -404,7 +404,7 @@ TEST_F(PcxTest, SinkCanStopTheStream) {
 
 TEST(PcxPaletteTableTest, ProgramWideTableIsWhatTheDefaultDecoderUses) {
     PcxPicture picture = pcxPatternPicture(8, 1, 2, 2);
-    picture.palette = Fixtures::pcxDistinctPalette(9);
+    picture.palette = Testing::pcxDistinctPalette(9);
     const std::vector<std::uint8_t> bytes = encodePcx(picture);
     TPCX decoder;
     ASSERT_TRUE(decoder.LoadFromMemory(bytes));

@@ -38,7 +38,7 @@ struct Cockpit {
         main.show();
         const QString path = app.path("cockpit.pcx");
         writePcxFile(path.toStdString(),
-                     Fixtures::pcxPatternPicture(8, 1, svga ? 640 : 320, svga ? 480 : 200));
+                     Testing::pcxPatternPicture(8, 1, svga ? 640 : 320, svga ? 480 : 200));
         main.session().setPendingFileName(path);
         app.trigger("FromPCXFile1");
         CockpitLayout layout;

@@ -21,7 +21,7 @@ namespace {
 
 QString writePicture(const QString& path, int width, int height) {
     QDir().mkpath(QFileInfo(path).path());
-    writePcxFile(path.toStdString(), Fixtures::pcxPatternPicture(8, 1, width, height));
+    writePcxFile(path.toStdString(), Testing::pcxPatternPicture(8, 1, width, height));
     return path;
 }
 
@@ -217,6 +217,18 @@ private slots:
         QCOMPARE(app.settings().readString("Paths", "LastPath", ""),
                  std::string("C:\\GP2\\bitmaps\\"));
         QCOMPARE(main.editorWindow()->Image1()->size(), QSize(320, 200));
+    }
+
+    void currentCockpitWithoutAGamePathOpensNothing() {
+        AppFixture app;
+        app.trigger("DefaultSVGACockpit1");
+        QCOMPARE(
+            app.prompts.shown,
+            QStringList{QString::fromUtf8(
+                "error: Can\u00b4t find GP2.EXE in configured directory. Please reconfigure.")});
+        QVERIFY(!app.main->editorWindow());
+        QCOMPARE(app.settings().readString("CurrentPCXFile", "Location", "none"),
+                 std::string("none"));
     }
 
     void loadCockpitFileHandsTheFileOn() {

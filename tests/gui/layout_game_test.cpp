@@ -3,13 +3,15 @@
 // messages, on a stand-in game folder.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
 #include <filesystem>
 
-#include "demo/demo_game.h"
 #include "core/game_exe.h"
 #include "core/layout_patch.h"
+#include "demo/demo_game.h"
 #include "gui/app/main_window.h"
 #include "gui/editor/cockpit_shape.h"
 #include "gui/editor/displays_window.h"
@@ -98,6 +100,78 @@ void dragBy(CockpitShape* shape, QPoint by) {
 class LayoutGameTest : public QObject {
     Q_OBJECT
 private slots:
+    // However an editor window appears, every shape stands where the layout
+    // says: its value times the zoom, at its base size.
+    void everyNewEditorWindowStandsOnTheLayout_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("same picture again") << QStringList{"Button1", "DefaultSVGACockpit1"};
+        QTest::newRow("same picture again at 200%")
+            << QStringList{"Button1", "zoom 2", "DefaultSVGACockpit1", "zoom 2"};
+        QTest::newRow("VGA picture after SVGA") << QStringList{"Button1", "DefaultVGACockpit1"};
+        QTest::newRow("From PCX File over an open window") << QStringList{"Button1", "pcx"};
+        QTest::newRow("From PCX File after Close File")
+            << QStringList{"Button1", "FileOpenItem", "pcx", "zoom 2"};
+        QTest::newRow("after a failed load")
+            << QStringList{"Button1", "cut GP2.EXE", "Button1", "DefaultSVGACockpit1"};
+    }
+    void everyNewEditorWindowStandsOnTheLayout() {
+        QFETCH(QStringList, steps);
+        GameOnScreen road(true);
+        MainWindow& main = *road.app.main;
+        for (const QString& step : steps) {
+            if (step.startsWith("zoom ")) {
+                main.zoomBox()->setCurrentIndex(step.mid(5).toInt());
+            } else if (step == "pcx") {
+                main.session().setPendingFileName(
+                    QString::fromStdString((road.game() / "BITMAPS" / "CPITHI.PCX").string()));
+                road.app.trigger("FromPCXFile1");
+            } else if (step == "cut GP2.EXE") {
+                Bytes bytes = readWholeFile(road.exe());
+                bytes.resize(GameExeLayoutTable::offset(CockpitResolution::SVGA, 20));
+                writeWholeFile(road.exe(), bytes);
+            } else {
+                road.app.trigger(step);
+            }
+        }
+        QVERIFY(road.editor());
+        const ZoomScale scale = main.zoom().scale();
+        const CockpitDocument& document = main.document();
+        for (CockpitShape* shape : road.editor()->shapes()) {
+            const Instrument& instrument = shape->instrument();
+            const QPoint at = document.position(instrument);
+            const PixelSize base = instrument.baseSize(document.resolution());
+            QCOMPARE(shape->geometry(),
+                     QRect(scale.toWindow(at.x()), scale.toWindow(at.y()),
+                           scale.sizeToWindow(base.width), scale.sizeToWindow(base.height)));
+        }
+        if (!steps.contains("cut GP2.EXE"))
+            QCOMPARE(road.layout(), demoLayout(CockpitResolution::SVGA));
+    }
+
+    // Opening the picture again and showing one display by its tick box must
+    // not turn the layout into zeros: the patch then writes only what moved.
+    void reopeningThePictureKeepsTheLayoutForThePatch() {
+        GameOnScreen road(true);
+        road.app.trigger("LoadMaskfromGP21");
+        road.app.trigger("DefaultSVGACockpit1");
+        auto* list = road.app.main->displaysWindow()->findChild<QListWidget*>("RxCheckListBox1");
+        list->item(2)->setCheckState(Qt::Unchecked);  // "Rev 1"
+        list->item(2)->setCheckState(Qt::Checked);
+        const CockpitLayout shipped = demoLayout(CockpitResolution::SVGA);
+        QCOMPARE(road.shape("rev1led")->pos(), QPoint(shipped[3], shipped[4]));
+        QVERIFY(road.shape("rev1led")->isVisible());
+
+        dragBy(road.shape("rev1led"), QPoint(4, 2));
+        Bytes expected = readWholeFile(road.exe());
+        putWord(expected, GameExeLayoutTable::offset(CockpitResolution::SVGA, 3), shipped[3] + 4);
+        putWord(expected, GameExeLayoutTable::offset(CockpitResolution::SVGA, 4), shipped[4] + 2);
+        const DamageGaugePart& part =
+            GameExeLayoutTable::damageGaugeParts(CockpitResolution::SVGA)[0];
+        putWord(expected, part.xOffset, shipped[57] + part.xDistance);
+        road.exportLayout(true);
+        QVERIFY(readWholeFile(road.exe()) == expected);
+    }
+
     void typicalRoad_data() {
         QTest::addColumn<bool>("svga");
         QTest::newRow("SVGA") << true;

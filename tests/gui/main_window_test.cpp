@@ -19,6 +19,7 @@
 #include "gui/app/first_run_dialog.h"
 #include "gui/app/startup.h"
 #include "gui/common/colour_box.h"
+#include "gui/common/native_path.h"
 #include "gui/support/app_fixture.h"
 
 using namespace Pitwright;
@@ -151,6 +152,24 @@ private slots:
         QCOMPARE(app.main->session().RecentFiles(), QStringList{app.path("kept.zlt")});
         QCOMPARE(recentCaptions(*app.main).size(), 1);
         QCOMPARE(separatorsBeforeExit(*app.main), 2);  // the list's own and the one before "&Exit"
+    }
+
+    // A file name that is not UTF-8 stays in the list, opens as itself and is
+    // written back byte for byte at exit.
+    void recentFileWithANameThatIsNotUtf8() {
+        AppFixture app;
+        app.main.reset();
+        const std::string name = app.path("caf").toStdString() + "\xe9.pcx";  // Latin-1, not UTF-8
+        std::FILE* created = std::fopen(name.c_str(), "wb");
+        QVERIFY(created);
+        std::fclose(created);
+        app.settings().writeString("MRU Items", "F0", name);
+        app.createMainWindow();
+        app.main->show();
+        QCOMPARE(app.main->session().RecentFiles().size(), 1);
+        QCOMPARE(recentCaptions(*app.main).size(), 1);
+        app.main.reset();
+        QCOMPARE(app.settings().readString("MRU Items", "F0", ""), name);
     }
 
     void plugInsMenuAndExitMessageWithoutPlugIns() {
