@@ -76,7 +76,7 @@ TEST_F(DecodePcxTest, LargePictureMatchesTheDecoder) {
     ASSERT_EQ(run(quoted("in.pcx") + " " + quoted("out.ppm")), 0) << stderr_;
 
     PcxPalette table{};
-    const auto bitmap = TPCX(table).LoadFromFile(folder_ / "in.pcx");
+    const auto bitmap = PcxDecoder(table).LoadFromFile(folder_ / "in.pcx");
     ASSERT_TRUE(bitmap);
     std::string expected = "P6\n301 250\n255\n";
     for (int y = 0; y < bitmap->height; ++y) {

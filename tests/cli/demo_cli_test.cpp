@@ -90,7 +90,7 @@ TEST(DemoCli, PicturesDecodeWithEachDisplayWhereTheLayoutPutsIt) {
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.file);
         PcxPalette palette{};
-        TPCX decoder(palette);
+        PcxDecoder decoder(palette);
         const auto bitmap = decoder.LoadFromFile(folder / "game" / picture.file);
         ASSERT_TRUE(bitmap);
         const PixelSize size = resolutionInfo(picture.resolution).pictureSize;

@@ -33,7 +33,7 @@ protected:
     }
     // Decodes through the file, with this test's own palette table.
     std::optional<DecodedBitmap> decode(const std::vector<std::uint8_t>& bytes) {
-        TPCX decoder(palette_);
+        PcxDecoder decoder(palette_);
         auto bitmap = decoder.LoadFromFile(write(bytes));
         error_ = decoder.PcxError;
         return bitmap;
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PcxTest, FilesThatCannotBeReadGiveErrorOne) {
     for (const fs::path& path : {folder_ / "missing.pcx", folder_}) {
-        TPCX decoder(palette_);
+        PcxDecoder decoder(palette_);
         EXPECT_FALSE(decoder.LoadFromFile(path)) << path;
         EXPECT_EQ(decoder.PcxError, 1) << path;
     }
@@ -369,7 +369,7 @@ TEST_P(PcxStreamTest, DecodesLikeAPlainReading) {
     ASSERT_TRUE(fromFile);
     EXPECT_EQ(topDown(*fromFile), expected);
 
-    TPCX decoder(palette_);
+    PcxDecoder decoder(palette_);
     const auto fromMemory = decoder.LoadFromMemory(bytes);
     ASSERT_TRUE(fromMemory);
     EXPECT_EQ(topDown(*fromMemory), expected);
@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(RandomTokens, PcxStreamTest,
 
 TEST_F(PcxTest, SinkCanStopTheStream) {
     const PcxPicture picture = pcxPatternPicture(8, 1, 20, 10);
-    TPCX decoder(palette_);
+    PcxDecoder decoder(palette_);
     RowCollector collector(3);
     EXPECT_FALSE(decoder.StreamFromFile(write(encodePcx(picture)), collector));
     EXPECT_EQ(decoder.PcxError, 0);
@@ -406,7 +406,7 @@ TEST(PcxPaletteTableTest, ProgramWideTableIsWhatTheDefaultDecoderUses) {
     PcxPicture picture = pcxPatternPicture(8, 1, 2, 2);
     picture.palette = Testing::pcxDistinctPalette(9);
     const std::vector<std::uint8_t> bytes = encodePcx(picture);
-    TPCX decoder;
+    PcxDecoder decoder;
     ASSERT_TRUE(decoder.LoadFromMemory(bytes));
     EXPECT_EQ(PcxPaletteTable(), *picture.palette);
 }

@@ -30,7 +30,7 @@ private slots:
         const int width = 13, height = 5;
         const PcxPicture picture = Testing::pcxPatternPicture(bitsPerPixel, planes, width, height);
         PcxPalette table{};
-        TPCX decoder(table);
+        PcxDecoder decoder(table);
         const auto bitmap = decoder.LoadFromMemory(encodePcx(picture));
         QVERIFY(bitmap);
 

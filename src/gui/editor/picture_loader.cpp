@@ -44,7 +44,7 @@ int readPictureXmax(const QString& path) {
 }  // namespace
 
 QImage decodeCockpitPicture(const QString& path) {
-    TPCX pcx;
+    PcxDecoder pcx;
     const std::optional<DecodedBitmap> bitmap = pcx.LoadFromFile(nativePath(path));
     return bitmap ? toQImage(*bitmap) : QImage();
 }

@@ -18,7 +18,7 @@ class Prompts;
 class Session;
 class ZoomLevel;
 
-// The picture decoded with TPCX, with its own palette; a null image when the
+// The picture decoded with PcxDecoder, with its own palette; a null image when the
 // file cannot be decoded (the editor then opens empty).
 QImage decodeCockpitPicture(const QString& path);
 
