@@ -22,6 +22,7 @@
 #include "gui/editor/editor_window.h"
 #include "gui/editor/zoom_level.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/drag.h"
 #include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
@@ -59,21 +60,6 @@ struct Cockpit {
 
     AppFixture app;
 };
-
-void moveHeld(QWidget* widget, QPoint local) {
-    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton,
-                     Qt::LeftButton, {});
-    QApplication::sendEvent(widget, &move);
-}
-
-// Presses the shape at `grab` (its own pixels) and moves the pointer through
-// `path` (picture pixels), mapping every point into the shape afresh.
-void drag(CockpitShape* shape, QPoint grab, const QList<QPoint>& path) {
-    QTest::mousePress(shape, Qt::LeftButton, {}, grab);
-    for (const QPoint& point : path) moveHeld(shape, shape->mapFromParent(point));
-    QTest::mouseRelease(shape, Qt::LeftButton, {},
-                        shape->mapFromParent(path.isEmpty() ? shape->pos() : path.last()));
-}
 
 QStringList positionPanels(MainWindow& main) {
     return {main.statusText(1), main.statusText(3), main.statusText(5)};

@@ -17,6 +17,7 @@
 #include "gui/editor/displays_window.h"
 #include "gui/editor/editor_window.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/drag.h"
 #include "support/gp2_exe_standin.h"
 
 using namespace Pitwright;
@@ -77,23 +78,6 @@ struct GameOnScreen {
     AppFixture app;
     CockpitResolution resolution;
 };
-
-void moveHeld(QWidget* widget, QPoint local) {
-    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton,
-                     Qt::LeftButton, {});
-    QApplication::sendEvent(widget, &move);
-}
-
-// Drags the shape by `by` window pixels in four steps, mapping the pointer
-// into the shape afresh at every step.
-void dragBy(CockpitShape* shape, QPoint by) {
-    const QPoint grab(1, 1);
-    const QPoint start = shape->pos() + grab;
-    QTest::mousePress(shape, Qt::LeftButton, {}, grab);
-    for (int step = 1; step <= 4; ++step)
-        moveHeld(shape, shape->mapFromParent(start + by * step / 4));
-    QTest::mouseRelease(shape, Qt::LeftButton, {}, shape->mapFromParent(start + by));
-}
 
 }  // namespace
 
