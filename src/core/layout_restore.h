@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/catalogue.h"
+
+namespace Pitwright {
+
+// Putting back the layout a game had as shipped: every layout value of one or
+// both resolutions copied from a GP2.EXE as shipped (normally the one on the
+// game CD, which is read-only and only ever read) into the installed one, and
+// on request the cockpit pictures from the shipped bitmaps folder.
+
+// The 59 values of one resolution, read one at a time. Raises GameExeError.
+CockpitLayout readGameExeLayout(const std::filesystem::path& path, CockpitResolution resolution);
+
+// How many of the 59 values differ between two layouts.
+int countDifferentValues(const CockpitLayout& a, const CockpitLayout& b);
+
+// Writes every value of the layout, index 0 first, then 1..58, and goes on
+// past a value that cannot be written. Returns the indices whose write failed.
+std::vector<int> restoreLayoutValues(const std::filesystem::path& target,
+                                     CockpitResolution resolution, const CockpitLayout& layout);
+
+// The cockpit picture of the game whose executable is `exe`, in whatever
+// letter case that folder uses.
+std::filesystem::path gameCockpitPicture(const std::filesystem::path& exe,
+                                         CockpitResolution resolution);
+
+// Why a shipped picture cannot be restored, checked before anything is
+// written: the source is missing, not a plain file or unreadable, or the
+// target's folder is missing. Nothing when it can.
+std::optional<std::string> checkCockpitPictureRestore(const std::filesystem::path& sourceExe,
+                                                      const std::filesystem::path& targetExe,
+                                                      CockpitResolution resolution);
+
+// Replaces the game's cockpit picture by the shipped one, atomically (the
+// file that is there keeps its name and permissions). Raises FileWriteError.
+void restoreCockpitPicture(const std::filesystem::path& sourceExe,
+                           const std::filesystem::path& targetExe, CockpitResolution resolution);
+
+// "SVGA: 12 of 59 values differ", a new line, "VGA: 0 of 59 values differ":
+// what a restore of each resolution would change, or which side cannot be read.
+std::string describeLayoutDifferences(const std::filesystem::path& source,
+                                      const std::filesystem::path& target);
+
+struct LayoutRestoreRequest {
+    std::filesystem::path source;  // GP2.EXE as shipped
+    std::filesystem::path target;  // the installed GP2.EXE
+    std::vector<CockpitResolution> layouts;   // in the order they are copied
+    std::vector<CockpitResolution> pictures;  // cockpit pictures to put back
+};
+
+struct LayoutRestoreOutcome {
+    enum class Kind {
+        Done,
+        SourceUnreadable,  // a value could not be read; nothing was written
+        Refused,           // the check before the first write failed; nothing was written
+        PartlyWritten,     // some values or pictures could not be written; the rest were
+    };
+    Kind kind = Kind::Done;
+    std::string message;  // a sentence for the player, naming the first failure
+};
+
+// The whole restore: every shipped value read first, then the target and the
+// pictures checked (long enough, writable, values in range), then every value
+// written, going on past a failure, then the pictures.
+LayoutRestoreOutcome runLayoutRestore(const LayoutRestoreRequest& request);
+
+}  // namespace Pitwright
