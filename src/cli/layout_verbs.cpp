@@ -193,9 +193,8 @@ int writeLayout(const std::vector<std::string>& words) {
                      std::string(resolutionName(*resolution))};
     if (const auto problem = checkLayoutForGameExe(exe, *resolution, input.layout))
         throw Failed{problem->message};
-    if (const auto failed = writeLayoutToGameExe(exe, *resolution, input.layout))
-        throw Failed{"writing " + valueName(*failed) + " into " + exe.string() +
-                     " failed; the values before it were written"};
+    if (const auto problem = writeLayoutToGameExe(exe, *resolution, input.layout))
+        throw Failed{problem->message};
     return Success;
 }
 

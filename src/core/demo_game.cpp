@@ -7,6 +7,7 @@
 
 #include "core/atomic_file.h"
 #include "core/game_exe.h"
+#include "core/game_exe_patch.h"
 #include "core/layout_patch.h"
 #include "core/zlt_file.h"
 
@@ -58,7 +59,8 @@ const char* const ReadmeText =
     "\n"
     "It is NOT the game. No file of Grand Prix 2 is included: GP2.EXE here is a\n"
     "file of zeros that only holds a cockpit layout at the places where the game\n"
-    "keeps its own, and the pictures in BITMAPS/ and collection/ are simple\n"
+    "keeps its own (and four numbers by which the program knows the game's file),\n"
+    "and the pictures in BITMAPS/ and collection/ are simple\n"
     "drawings. Nothing here can be run or played.\n"
     "\n"
     "Use it to try Pitwright without owning the game: point the program at\n"
@@ -153,12 +155,13 @@ std::vector<fs::path> makeDemoGame(const fs::path& folder) {
     writeWhole(folder / "README.txt", std::vector<std::uint8_t>(readme.begin(), readme.end()));
 
     const fs::path exe = folder / "GP2.EXE";
-    writePatchedFile(exe, std::vector<std::uint8_t>(DemoGameExeSize), [](const fs::path& staging) {
-        for (CockpitResolution resolution : {CockpitResolution::SVGA, CockpitResolution::VGA})
-            if (writeLayoutToGameExe(staging, resolution, demoLayout(resolution))) return false;
-        return true;
-    });
-    written.push_back(exe);
+    // It carries the values that tell the game's executable from other files,
+    // so the program patches it like the real one.
+    std::vector<std::uint8_t> exeImage(DemoGameExeSize);
+    stampGameExeIdentity(exeImage);
+    for (CockpitResolution resolution : {CockpitResolution::SVGA, CockpitResolution::VGA})
+        applyGameExeChange(exeImage, gameExeLayoutChange(resolution, demoLayout(resolution)));
+    writeWhole(exe, exeImage);
 
     const std::vector<std::uint8_t> svgaPicture =
         encodePcx(demoCockpitPicture(CockpitResolution::SVGA, DemoTheme::Classic));
