@@ -7,6 +7,7 @@
 #include "core/atomic_file.h"
 #include "core/game_exe.h"
 #include "core/game_files.h"
+#include "core/game_exe_patch.h"
 #include "core/layout_patch.h"
 
 namespace Pitwright {
@@ -41,14 +42,6 @@ int countDifferentValues(const CockpitLayout& a, const CockpitLayout& b) {
     for (int index = 0; index < LayoutValueCount; ++index)
         if (a[index] != b[index]) ++different;
     return different;
-}
-
-std::vector<int> restoreLayoutValues(const fs::path& target, CockpitResolution resolution,
-                                     const CockpitLayout& layout) {
-    std::vector<int> failed;
-    for (int index = 0; index < LayoutValueCount; ++index)
-        if (!WriteGameExeValue(target, resolution, index, layout[index])) failed.push_back(index);
-    return failed;
 }
 
 // The folder and the file are looked up one after the other, so a picture that
@@ -124,6 +117,19 @@ std::string valueName(CockpitResolution resolution, int index) {
            (info.axis == Axis::X ? " X" : " Y");
 }
 
+// The shipped values as one change of GP2.EXE: each resolution index 0 first,
+// then 1..58, the damage gauge's parts computed from its position.
+GameExeChange restoreChange(const std::vector<CockpitResolution>& resolutions,
+                            const std::vector<CockpitLayout>& layouts) {
+    GameExeChange change{"the original layout", {}};
+    for (std::size_t i = 0; i < resolutions.size(); ++i)
+        for (int index = 0; index < LayoutValueCount; ++index)
+            change.values.push_back(
+                {valueName(resolutions[i], index), index,
+                 GameExeLayoutTable::bytesToWrite(resolutions[i], index, layouts[i][index])});
+    return change;
+}
+
 }  // namespace
 
 LayoutRestoreOutcome runLayoutRestore(const LayoutRestoreRequest& request) {
@@ -136,38 +142,43 @@ LayoutRestoreOutcome runLayoutRestore(const LayoutRestoreRequest& request) {
         return {Kind::SourceUnreadable, error.what()};
     }
     for (std::size_t i = 0; i < shipped.size(); ++i)
-        if (const auto problem =
-                checkLayoutForGameExe(request.target, request.layouts[i], shipped[i]))
-            return {Kind::Refused, "Nothing was restored: " + problem->message};
+        for (int index = 0; index < LayoutValueCount; ++index)
+            if (!GameExeLayoutTable::valueFits(request.layouts[i], index, shipped[i][index]))
+                return {Kind::Refused,
+                        "Nothing was restored: " +
+                            valueOutOfRangeMessage(request.layouts[i], index, shipped[i][index])};
     for (CockpitResolution resolution : request.pictures)
         if (const auto problem =
                 checkCockpitPictureRestore(request.source, request.target, resolution))
             return {Kind::Refused, "Nothing was restored: " + *problem};
 
-    std::string firstFailure;
-    int failures = 0;
-    for (std::size_t i = 0; i < shipped.size(); ++i) {
-        const std::vector<int> failed =
-            restoreLayoutValues(request.target, request.layouts[i], shipped[i]);
-        if (!failed.empty() && firstFailure.empty())
-            firstFailure = "Unable to restore the " + valueName(request.layouts[i], failed.front()) +
-                           " in " + request.target.string();
-        failures += static_cast<int>(failed.size());
+    if (!shipped.empty()) {
+        const GameExeChange change = restoreChange(request.layouts, shipped);
+        if (const auto problem = checkGameExeChange(request.target, change)) {
+            if (problem->kind == GameExeProblem::Kind::NotTheGame && !request.confirmedForeign)
+                return {Kind::NotTheGame, problem->message};
+            if (problem->kind != GameExeProblem::Kind::NotTheGame)
+                return {Kind::Refused, "Nothing was restored: " + problem->message};
+        }
+        if (const auto problem = writeGameExeChange(
+                request.target, change,
+                GameExeWriteOptions{.confirmedForeign = request.confirmedForeign})) {
+            const bool wroteSome = problem->kind == GameExeProblem::Kind::WriteFailed ||
+                                   problem->kind == GameExeProblem::Kind::ReadBackMismatch;
+            if (!wroteSome) return {Kind::Refused, "Nothing was restored: " + problem->message};
+            return {Kind::Failed, "Unable to restore the original layout: " + problem->message};
+        }
     }
     for (CockpitResolution resolution : request.pictures) {
         try {
             restoreCockpitPicture(request.source, request.target, resolution);
         } catch (const FileWriteError& error) {
-            if (firstFailure.empty())
-                firstFailure = "Unable to restore the " + std::string(resolutionName(resolution)) +
-                               " cockpit picture: " + error.what();
-            ++failures;
+            return {Kind::Failed, "Unable to restore the " +
+                                      std::string(resolutionName(resolution)) +
+                                      " cockpit picture: " + error.what() + "."};
         }
     }
-    if (failures == 0) return {};
-    if (failures > 1)
-        firstFailure += " (" + std::to_string(failures - 1) + " more could not be written either)";
-    return {Kind::PartlyWritten, firstFailure + "."};
+    return {};
 }
 
 }  // namespace Pitwright

@@ -21,11 +21,6 @@ CockpitLayout readGameExeLayout(const std::filesystem::path& path, CockpitResolu
 // How many of the 59 values differ between two layouts.
 int countDifferentValues(const CockpitLayout& a, const CockpitLayout& b);
 
-// Writes every value of the layout, index 0 first, then 1..58, and goes on
-// past a value that cannot be written. Returns the indices whose write failed.
-std::vector<int> restoreLayoutValues(const std::filesystem::path& target,
-                                     CockpitResolution resolution, const CockpitLayout& layout);
-
 // The cockpit picture of the game whose executable is `exe`, in whatever
 // letter case that folder uses.
 std::filesystem::path gameCockpitPicture(const std::filesystem::path& exe,
@@ -53,22 +48,28 @@ struct LayoutRestoreRequest {
     std::filesystem::path target;  // the installed GP2.EXE
     std::vector<CockpitResolution> layouts;   // in the order they are copied
     std::vector<CockpitResolution> pictures;  // cockpit pictures to put back
+    // Write even though the target does not look like the game's GP2.EXE:
+    // the player was asked and said Yes.
+    bool confirmedForeign = false;
 };
 
 struct LayoutRestoreOutcome {
     enum class Kind {
         Done,
         SourceUnreadable,  // a value could not be read; nothing was written
+        NotTheGame,        // the target does not look like the game's; ask, then confirm
         Refused,           // the check before the first write failed; nothing was written
-        PartlyWritten,     // some values or pictures could not be written; the rest were
+        Failed,            // a write or its read-back failed; what came before was written
     };
     Kind kind = Kind::Done;
     std::string message;  // a sentence for the player, naming the first failure
 };
 
-// The whole restore: every shipped value read first, then the target and the
-// pictures checked (long enough, writable, values in range), then every value
-// written, going on past a failure, then the pictures.
+// The whole restore: every shipped value read first; the values, the pictures
+// and the target checked (in range, long enough, writable, the game's own
+// GP2.EXE); then every value of the chosen resolutions written in one change
+// of GP2.EXE (locked, backed up once, read back), SVGA first, index 0 first;
+// then the pictures.
 LayoutRestoreOutcome runLayoutRestore(const LayoutRestoreRequest& request);
 
 }  // namespace Pitwright

@@ -68,8 +68,8 @@ TEST_P(RestoreChoice, TouchesOnlyTheChosenResolutions) {
     const auto changed = changedOffsets(before, Testing::readWholeFile(target));
     ASSERT_FALSE(changed.empty());
     for (std::uint32_t offset : changed) {
-        if (offset >= SvgaBlockStart) EXPECT_TRUE(c.svgaChanges) << offset;
-        if (offset < SvgaBlockStart) EXPECT_TRUE(c.vgaChanges) << offset;
+        const bool svgaByte = offset >= SvgaBlockStart;
+        EXPECT_TRUE(svgaByte ? c.svgaChanges : c.vgaChanges) << offset;
     }
     EXPECT_EQ(readGameExeLayout(target, SVGA),
               c.svgaChanges ? demoLayout(SVGA) : movedLayout(SVGA));
@@ -114,6 +114,25 @@ TEST(LayoutRestore, TargetTooShortForOneResolutionIsRefusedWhole) {
     EXPECT_EQ(outcome.kind, LayoutRestoreOutcome::Kind::Refused);
     EXPECT_NE(outcome.message.find("too short"), std::string::npos) << outcome.message;
     EXPECT_EQ(Testing::readWholeFile(target), before);
+}
+
+TEST(LayoutRestore, ForeignTargetIsWrittenOnlyWhenConfirmedAndBackedUpOnce) {
+    ScratchFolder folder;
+    const fs::path source = gameExe(folder / "cd.exe", demoLayout(SVGA), demoLayout(VGA));
+    const fs::path target = Testing::writeGp2ExeStandin(
+        folder / "OTHER.EXE", Testing::gp2ExeFullSize(), StandinFill::Pattern,
+        Testing::StandinIdentity::Foreign);
+    const Bytes before = Testing::readWholeFile(target);
+
+    LayoutRestoreRequest request{source, target, {VGA}, {}};
+    EXPECT_EQ(runLayoutRestore(request).kind, LayoutRestoreOutcome::Kind::NotTheGame);
+    EXPECT_EQ(Testing::readWholeFile(target), before);
+    EXPECT_FALSE(fs::exists(folder / "OTHER.EXE.bak"));
+
+    request.confirmedForeign = true;
+    ASSERT_EQ(runLayoutRestore(request).kind, LayoutRestoreOutcome::Kind::Done);
+    EXPECT_EQ(readGameExeLayout(target, VGA), demoLayout(VGA));
+    EXPECT_EQ(Testing::readWholeFile(folder / "OTHER.EXE.bak"), before);
 }
 
 TEST(LayoutRestore, UnreadableSourceWritesNothing) {

@@ -216,7 +216,14 @@ bool SetDefaultDialog::restore() {
     if (graphics == OnlyVgaGraphics || graphics == BothGraphics)
         request.pictures.push_back(CockpitResolution::VGA);
 
-    const LayoutRestoreOutcome outcome = runLayoutRestore(request);
+    LayoutRestoreOutcome outcome = runLayoutRestore(request);
+    if (outcome.kind == LayoutRestoreOutcome::Kind::NotTheGame) {
+        if (!prompts_.confirm(this, QString::fromStdString(outcome.message) +
+                                        ". Restore the original layout anyway?"))
+            return false;
+        request.confirmedForeign = true;
+        outcome = runLayoutRestore(request);
+    }
     switch (outcome.kind) {
         case LayoutRestoreOutcome::Kind::Done:
             return true;
@@ -224,12 +231,15 @@ bool SetDefaultDialog::restore() {
             // Nothing was written; the player may fix the path and try again.
             commands_.reportError(QString::fromStdString(outcome.message));
             return false;
+        case LayoutRestoreOutcome::Kind::NotTheGame:
         case LayoutRestoreOutcome::Kind::Refused:
             prompts_.error(this, QString::fromStdString(outcome.message));
             return false;
-        case LayoutRestoreOutcome::Kind::PartlyWritten:
+        case LayoutRestoreOutcome::Kind::Failed:
+            // The check found nothing, yet the disk failed: the player learns
+            // what was left undone and the dialog stays for another try.
             prompts_.error(this, QString::fromStdString(outcome.message));
-            return true;
+            return false;
     }
     return true;
 }
