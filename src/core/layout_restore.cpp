@@ -6,8 +6,8 @@
 
 #include "core/atomic_file.h"
 #include "core/game_exe.h"
-#include "core/game_files.h"
 #include "core/game_exe_patch.h"
+#include "core/game_files.h"
 #include "core/layout_patch.h"
 
 namespace Pitwright {
@@ -59,8 +59,7 @@ std::optional<std::string> checkCockpitPictureRestore(const fs::path& sourceExe,
     if (!fs::is_regular_file(source, error))
         return "No cockpit picture at " + source.string() + ".";
     const std::uintmax_t size = fs::file_size(source, error);
-    if (error || size > LargestCockpitPicture)
-        return source.string() + " is no cockpit picture.";
+    if (error || size > LargestCockpitPicture) return source.string() + " is no cockpit picture.";
     if (!std::ifstream(source, std::ios::binary)) return "Cannot read " + source.string() + ".";
     const fs::path target = gameCockpitPicture(targetExe, resolution);
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -99,7 +98,8 @@ std::string describeLayoutDifferences(const fs::path& source, const fs::path& ta
             continue;
         }
         try {
-            const int different = countDifferentValues(shipped, readGameExeLayout(target, resolution));
+            const int different =
+                countDifferentValues(shipped, readGameExeLayout(target, resolution));
             text += std::to_string(different) + " of " + std::to_string(LayoutValueCount) +
                     " values differ";
         } catch (const GameExeError&) {

@@ -44,8 +44,8 @@ std::string describeLayoutDifferences(const std::filesystem::path& source,
                                       const std::filesystem::path& target);
 
 struct LayoutRestoreRequest {
-    std::filesystem::path source;  // GP2.EXE as shipped
-    std::filesystem::path target;  // the installed GP2.EXE
+    std::filesystem::path source;             // GP2.EXE as shipped
+    std::filesystem::path target;             // the installed GP2.EXE
     std::vector<CockpitResolution> layouts;   // in the order they are copied
     std::vector<CockpitResolution> pictures;  // cockpit pictures to put back
     // Write even though the target does not look like the game's GP2.EXE:

@@ -106,8 +106,8 @@ TEST(LayoutRestore, TargetTooShortForOneResolutionIsRefusedWhole) {
     ScratchFolder folder;
     const fs::path source = gameExe(folder / "cd.exe", demoLayout(SVGA), demoLayout(VGA));
     // Long enough for every VGA byte, too short for the SVGA block.
-    const fs::path target = Testing::writeGp2ExeStandin(folder / "GP2.EXE", SvgaBlockStart + 100,
-                                                        StandinFill::Pattern);
+    const fs::path target =
+        Testing::writeGp2ExeStandin(folder / "GP2.EXE", SvgaBlockStart + 100, StandinFill::Pattern);
     const Bytes before = Testing::readWholeFile(target);
 
     const LayoutRestoreOutcome outcome = runLayoutRestore({source, target, {SVGA, VGA}, {}});
@@ -119,9 +119,9 @@ TEST(LayoutRestore, TargetTooShortForOneResolutionIsRefusedWhole) {
 TEST(LayoutRestore, ForeignTargetIsWrittenOnlyWhenConfirmedAndBackedUpOnce) {
     ScratchFolder folder;
     const fs::path source = gameExe(folder / "cd.exe", demoLayout(SVGA), demoLayout(VGA));
-    const fs::path target = Testing::writeGp2ExeStandin(
-        folder / "OTHER.EXE", Testing::gp2ExeFullSize(), StandinFill::Pattern,
-        Testing::StandinIdentity::Foreign);
+    const fs::path target =
+        Testing::writeGp2ExeStandin(folder / "OTHER.EXE", Testing::gp2ExeFullSize(),
+                                    StandinFill::Pattern, Testing::StandinIdentity::Foreign);
     const Bytes before = Testing::readWholeFile(target);
 
     LayoutRestoreRequest request{source, target, {VGA}, {}};
@@ -153,8 +153,8 @@ TEST(LayoutRestore, PicturesAreFoundAndReplacedInEitherLetterCase) {
     ScratchFolder folder;
     fs::create_directories(folder / "cd" / "GP2" / "BITMAPS");
     fs::create_directories(folder / "game" / "bitmaps");
-    const fs::path source = gameExe(folder / "cd" / "GP2" / "GP2.EXE", demoLayout(SVGA),
-                                    demoLayout(VGA));
+    const fs::path source =
+        gameExe(folder / "cd" / "GP2" / "GP2.EXE", demoLayout(SVGA), demoLayout(VGA));
     const fs::path target =
         gameExe(folder / "game" / "gp2.exe", movedLayout(SVGA), movedLayout(VGA));
     Testing::writeWholeFile(folder / "cd" / "GP2" / "BITMAPS" / "CPITHI.PCX", {1, 2, 3});
@@ -191,14 +191,15 @@ TEST(LayoutRestore, MissingShippedPictureRefusesBeforeAnyValueIsWritten) {
 TEST(LayoutRestore, DescribesWhatWouldChange) {
     ScratchFolder folder;
     CockpitLayout svga = demoLayout(SVGA);
-    svga[1] += 1;  // gear gauge X
+    svga[1] += 1;   // gear gauge X
     svga[58] += 2;  // damage gauge Y
     const fs::path source = gameExe(folder / "cd.exe", demoLayout(SVGA), demoLayout(VGA));
     const fs::path target = gameExe(folder / "GP2.EXE", svga, demoLayout(VGA));
     EXPECT_EQ(describeLayoutDifferences(source, target),
               "SVGA: 2 of 59 values differ\nVGA: 0 of 59 values differ");
-    EXPECT_EQ(describeLayoutDifferences(folder / "none.exe", target),
-              "SVGA: the original GP2.EXE cannot be read\nVGA: the original GP2.EXE cannot be read");
+    EXPECT_EQ(
+        describeLayoutDifferences(folder / "none.exe", target),
+        "SVGA: the original GP2.EXE cannot be read\nVGA: the original GP2.EXE cannot be read");
 }
 
 }  // namespace

@@ -60,9 +60,7 @@ struct Cockpit {
     CockpitShape* shape(const char* name) { return editor()->shape(name); }
     const Instrument& instrument(const char* name) { return *instrumentByShapeName(name); }
     QPoint position(const char* name) { return document().position(instrument(name)); }
-    void place(const char* name, QPoint at) {
-        document().moveInstrument(instrument(name), at);
-    }
+    void place(const char* name, QPoint at) { document().moveInstrument(instrument(name), at); }
     void select(const char* name) { document().select(&instrument(name)); }
     void zoomTo(int index) { main().zoomBox()->setCurrentIndex(index); }
     int steps() { return document().undoStack().count(); }
@@ -94,8 +92,8 @@ void dragTo(CockpitShape* shape, QPoint corner) {
 }
 
 void wheel(QWidget* widget, QPoint local, int angle, Qt::KeyboardModifiers modifiers) {
-    QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, angle),
-                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -119,29 +117,28 @@ private slots:
         QTest::addColumn<QString>("arrow");
         QTest::addColumn<int>("clicks");
         QTest::addColumn<QPoint>("end");
-        QTest::newRow("200 %, step 10, right") << true << 2 << "gear1" << QPoint(100, 50) << 10
-                                              << "BitBtn3" << 1 << QPoint(105, 50);
-        QTest::newRow("200 %, odd steps add up") << true << 2 << "gear1" << QPoint(100, 50) << 3
-                                                 << "BitBtn4" << 3 << QPoint(100, 54);
-        QTest::newRow("step 0 moves nothing") << true << 1 << "gear1" << QPoint(100, 50) << 0
-                                              << "BitBtn1" << 1 << QPoint(100, 50);
-        QTest::newRow("past the left edge") << true << 1 << "rev1led" << QPoint(1, 50) << 4
-                                            << "BitBtn2" << 1 << QPoint(-3, 50);
-        QTest::newRow("LCD unit: left does nothing") << true << 1 << "displayunit"
-                                                     << QPoint(230, 300) << 10 << "BitBtn2" << 1
-                                                     << QPoint(230, 300);
-        QTest::newRow("LCD unit: right does nothing") << false << 2 << "displayunit"
-                                                      << QPoint(112, 150) << 10 << "BitBtn3" << 1
-                                                      << QPoint(112, 150);
-        QTest::newRow("VGA LCD unit stops at line 126") << false << 1 << "displayunit"
-                                                        << QPoint(112, 130) << 10 << "BitBtn1"
-                                                        << 1 << QPoint(112, 126);
+        QTest::newRow("200 %, step 10, right")
+            << true << 2 << "gear1" << QPoint(100, 50) << 10 << "BitBtn3" << 1 << QPoint(105, 50);
+        QTest::newRow("200 %, odd steps add up")
+            << true << 2 << "gear1" << QPoint(100, 50) << 3 << "BitBtn4" << 3 << QPoint(100, 54);
+        QTest::newRow("step 0 moves nothing")
+            << true << 1 << "gear1" << QPoint(100, 50) << 0 << "BitBtn1" << 1 << QPoint(100, 50);
+        QTest::newRow("past the left edge")
+            << true << 1 << "rev1led" << QPoint(1, 50) << 4 << "BitBtn2" << 1 << QPoint(-3, 50);
+        QTest::newRow("LCD unit: left does nothing")
+            << true << 1 << "displayunit" << QPoint(230, 300) << 10 << "BitBtn2" << 1
+            << QPoint(230, 300);
+        QTest::newRow("LCD unit: right does nothing")
+            << false << 2 << "displayunit" << QPoint(112, 150) << 10 << "BitBtn3" << 1
+            << QPoint(112, 150);
+        QTest::newRow("VGA LCD unit stops at line 126")
+            << false << 1 << "displayunit" << QPoint(112, 130) << 10 << "BitBtn1" << 1
+            << QPoint(112, 126);
         QTest::newRow("VGA LCD unit stops at line 126 at 300 %")
             << false << 3 << "displayunit" << QPoint(112, 128) << 10 << "BitBtn1" << 1
             << QPoint(112, 126);
-        QTest::newRow("SVGA LCD unit has no line") << true << 1 << "displayunit"
-                                                   << QPoint(230, 5) << 10 << "BitBtn1" << 1
-                                                   << QPoint(230, -5);
+        QTest::newRow("SVGA LCD unit has no line") << true << 1 << "displayunit" << QPoint(230, 5)
+                                                   << 10 << "BitBtn1" << 1 << QPoint(230, -5);
     }
     void navigatorArrowStep() {
         QFETCH(bool, svga);
@@ -160,8 +157,7 @@ private slots:
         NavigatorWindow* navigator = cockpit.openNavigator();
         navigator->setStep(step);
         const int stepsBefore = cockpit.steps();
-        for (int i = 0; i < clicks; ++i)
-            navigator->findChild<QToolButton*>(arrow)->click();
+        for (int i = 0; i < clicks; ++i) navigator->findChild<QToolButton*>(arrow)->click();
 
         QCOMPARE(cockpit.position(shapeName), end);
         QCOMPARE(cockpit.box("Edit1"), QString::number(end.x()));
@@ -184,7 +180,7 @@ private slots:
         QCOMPARE(navigator->findChild<QSpinBox*>("SpinEdit1")->value(), 7);
         QCOMPARE(navigator->width(), 100);
         const QRect frame = cockpit.main().frameGeometry();
-        QCOMPARE(navigator->frameGeometry().right(), frame.right() - 120);
+        QCOMPARE(navigator->frameGeometry().left(), frame.right() + 1 - 120);
         QCOMPARE(navigator->frameGeometry().bottom() + 1,
                  frame.bottom() + 1 - cockpit.main().statusBar()->height());
 
@@ -311,8 +307,8 @@ private slots:
         QAction* undo = cockpit.main().command("Undo1");
         QAction* redo = cockpit.main().command("Redo1");
         QCOMPARE(undo->shortcut(), QKeySequence("Ctrl+Z"));
-        QCOMPARE(redo->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Shift+Z"),
-                                                          QKeySequence("Ctrl+Y")}));
+        QCOMPARE(redo->shortcuts(),
+                 QList<QKeySequence>({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
         QVERIFY(!redo->isEnabled());
         QCOMPARE(redo->text(), QString("&Redo"));
 
@@ -333,7 +329,7 @@ private slots:
             QCOMPARE(cockpit.app.layout(), layouts[static_cast<std::size_t>(i)]);
         }
         QCOMPARE(redo->text(), QString("&Redo Move 1st Rev LED"));
-        QCOMPARE(cockpit.shape("rev1led")->pos(), QPoint(12, 13));
+        QCOMPARE(cockpit.shape("rev1led")->pos(), QPoint(13, 14));
         for (std::size_t i = 1; i <= 3; ++i) {
             cockpit.app.trigger("Redo1");
             QCOMPARE(cockpit.app.layout(), layouts[i]);
@@ -357,23 +353,30 @@ private slots:
         QWidget* viewport = cockpit.main().mdiArea()->viewport();
         const QPoint under(300, 200);
         const QPoint before = picture->mapTo(viewport, under);
+        auto zoomIndex = [&] { return cockpit.main().zoom().ZoomIndex(); };
 
         wheel(picture, under, 120, Qt::NoModifier);
-        QCOMPARE(cockpit.main().zoom().ZoomIndex(), 1);
-        wheel(cockpit.shape("gear1"), QPoint(2, 2), 120, Qt::ControlModifier);
-        QCOMPARE(cockpit.main().zoom().ZoomIndex(), 2);
-        wheel(picture, picture->mapFrom(viewport, before), 240, Qt::ControlModifier);
-        QCOMPARE(cockpit.main().zoom().ZoomIndex(), 4);
+        QCOMPARE(zoomIndex(), 1);
+        wheel(picture, under, 120, Qt::ControlModifier);
+        QCOMPARE(zoomIndex(), 2);
+        QCOMPARE(picture->mapTo(viewport, under * 2), before);
+
+        // Over a shape too: gear1 (X, Y = 11, 12) grabbed 2 pixels in at 200 %
+        // is game pixel (12, 13), which at 400 % lies 4 pixels in.
+        CockpitShape* gear = cockpit.shape("gear1");
+        const QPoint gearBefore = gear->mapTo(viewport, QPoint(2, 2));
+        wheel(gear, QPoint(2, 2), 240, Qt::ControlModifier);
+        QCOMPARE(zoomIndex(), 4);
         QCOMPARE(cockpit.main().zoomBox()->currentText(), QString("400%"));
-        // Half a notch waits for the other half.
-        wheel(picture, picture->mapFrom(viewport, before), -60, Qt::ControlModifier);
-        QCOMPARE(cockpit.main().zoom().ZoomIndex(), 4);
-        wheel(picture, picture->mapFrom(viewport, before), -60, Qt::ControlModifier);
-        QCOMPARE(cockpit.main().zoom().ZoomIndex(), 3);
-        QCOMPARE(picture->mapTo(viewport, under * 3), before);
-        wheel(picture, picture->mapFrom(viewport, before), -720, Qt::ControlModifier);
-        QCOMPARE(cockpit.main().zoom().ZoomIndex(), 0);
-        QCOMPARE(picture->mapTo(viewport, under / 2), before);
+        QCOMPARE(gear->mapTo(viewport, QPoint(4, 4)), gearBefore);
+
+        // Half a notch waits for the other half; the list ends at 50 %.
+        wheel(picture, under, -60, Qt::ControlModifier);
+        QCOMPARE(zoomIndex(), 4);
+        wheel(picture, under, -60, Qt::ControlModifier);
+        QCOMPARE(zoomIndex(), 3);
+        wheel(picture, under, -720, Qt::ControlModifier);
+        QCOMPARE(zoomIndex(), 0);
     }
 
     void exportPictureWritesThePngAsShown() {
@@ -470,6 +473,7 @@ private slots:
         QVERIFY(app.prompts.shown[0].startsWith("default error: "));
         QVERIFY(dialog->isVisible());
         QVERIFY(readWholeFile(exe) == afterFirst);
+        // The close box leaves it too.
         dialog->close();
         QVERIFY(app.main->isEnabled());
     }

@@ -23,8 +23,10 @@ HistoryCommands::HistoryCommands(CockpitDocument& document, CommandRegistry& com
                                  QObject* parent)
     : QObject(parent), document_(document), commands_(commands) {
     setObjectName("HistoryCommands");
-    commands_.command("Undo1")->setShortcut(QKeySequence::fromString("Ctrl+Z"));
-    commands_.command("Redo1")->setShortcuts(
+    undo1_ = commands_.command("Undo1");
+    redo1_ = commands_.command("Redo1");
+    undo1_->setShortcut(QKeySequence::fromString("Ctrl+Z"));
+    redo1_->setShortcuts(
         {QKeySequence::fromString("Ctrl+Shift+Z"), QKeySequence::fromString("Ctrl+Y")});
     connectSignals();
     showState();
@@ -50,9 +52,10 @@ void HistoryCommands::Redo1Click() {
 }
 
 void HistoryCommands::showState() {
+    if (!undo1_ || !redo1_) return;
     const QUndoStack& stack = document_.undoStack();
-    QAction* undo = commands_.command("Undo1");
-    QAction* redo = commands_.command("Redo1");
+    QAction* undo = undo1_;
+    QAction* redo = redo1_;
     undo->setEnabled(stack.canUndo());
     undo->setText(caption("&Undo", stack.canUndo(), stack.undoText()));
     redo->setEnabled(stack.canRedo());

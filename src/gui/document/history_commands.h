@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAction>
 #include <QObject>
+#include <QPointer>
 
 namespace Pitwright {
 
@@ -23,6 +25,9 @@ private:
 
     CockpitDocument& document_;
     CommandRegistry& commands_;
+    // The program's end takes the actions away before the history.
+    QPointer<QAction> undo1_;
+    QPointer<QAction> redo1_;
 };
 
 }  // namespace Pitwright

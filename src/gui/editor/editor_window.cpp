@@ -45,6 +45,9 @@ EditorWindow::EditorWindow(CockpitDocument& document, ZoomLevel& zoom)
     buildControls();
     connectSignals();
     nudgeKey_ = document_.newMergeKey();
+    // The wheel is seen where it lands, on the picture or on a shape.
+    image1_->installEventFilter(this);
+    for (CockpitShape* shape : shapes_) shape->installEventFilter(this);
     image1_->setImage(document.picture());
     applyZoom();
 }
@@ -273,20 +276,20 @@ bool EditorWindow::focusNextPrevChild(bool next) {
 }
 
 // Ctrl+wheel over the picture steps through the zoom list; the wheel alone
-// scrolls the area as it always does.
-void EditorWindow::wheelEvent(QWheelEvent* event) {
-    const QPoint pointer = event->position().toPoint();
-    if (!(event->modifiers() & Qt::ControlModifier) ||
-        !image1_->rect().contains(image1_->mapFrom(this, pointer))) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+// goes on to the area, which scrolls as it always does.
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel)
+        return watched == image1_ && QMdiSubWindow::eventFilter(watched, event);
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
+    const QPoint pointer =
+        static_cast<QWidget*>(watched)->mapTo(this, wheel->position().toPoint());
     // A fine-grained wheel sends small angles; a zoom step needs a whole notch.
-    wheelAngle_ += event->angleDelta().y();
+    wheelAngle_ += wheel->angleDelta().y();
     const int steps = wheelAngle_ / QWheelEvent::DefaultDeltasPerStep;
     wheelAngle_ -= steps * QWheelEvent::DefaultDeltasPerStep;
     if (steps != 0) zoomAround(pointer, steps);
+    return true;
 }
 
 // The picture point under the pointer stays under it: the window moves by

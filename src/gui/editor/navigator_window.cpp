@@ -101,10 +101,8 @@ void NavigatorWindow::connectSignals() {
     connect(bitBtn2_, &QToolButton::clicked, this, guarded(&NavigatorWindow::BitBtn2Click));
     connect(bitBtn3_, &QToolButton::clicked, this, guarded(&NavigatorWindow::BitBtn3Click));
     connect(bitBtn4_, &QToolButton::clicked, this, guarded(&NavigatorWindow::BitBtn4Click));
-    connect(edit1_, &QLineEdit::returnPressed, this,
-            guarded(&NavigatorWindow::Edit1ReturnPressed));
-    connect(edit2_, &QLineEdit::returnPressed, this,
-            guarded(&NavigatorWindow::Edit2ReturnPressed));
+    connect(edit1_, &QLineEdit::returnPressed, this, guarded(&NavigatorWindow::Edit1ReturnPressed));
+    connect(edit2_, &QLineEdit::returnPressed, this, guarded(&NavigatorWindow::Edit2ReturnPressed));
     // Leaving a box without Enter puts the position back.
     connect(edit1_, &QLineEdit::editingFinished, this, &NavigatorWindow::showPosition);
     connect(edit2_, &QLineEdit::editingFinished, this, &NavigatorWindow::showPosition);

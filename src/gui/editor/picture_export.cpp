@@ -1,6 +1,7 @@
 #include "gui/editor/picture_export.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QWidget>
@@ -71,10 +72,12 @@ void PictureExport::ExportPicture1Click() {
     }
     try {
         const std::string target = Settings::pathToSetting(path);
-        writeFileAtomically(target, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                              static_cast<std::size_t>(bytes.size())));
+        writeFileAtomically(target,
+                            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                      static_cast<std::size_t>(bytes.size())));
     } catch (const FileWriteError& error) {
-        prompts_.error(&frame_, "Unable to export the picture: " + QString::fromStdString(error.what()));
+        prompts_.error(&frame_,
+                       "Unable to export the picture: " + QString::fromStdString(error.what()));
     }
 }
 

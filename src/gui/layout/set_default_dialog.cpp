@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "core/game_files.h"
+#include "core/layout_restore.h"
 #include "gui/common/command_registry.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/help.h"
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/common/window_placement.h"
-#include "core/layout_restore.h"
 
 namespace Pitwright {
 
@@ -76,8 +76,10 @@ void SetDefaultDialog::buildControls() {
     picture->setAlignment(Qt::AlignTop);
     auto* intro = new QHBoxLayout;
     intro->addWidget(picture);
-    intro->addWidget(wrappedText(
-        QStringLiteral("This function will restore the original cockpit layout from GP2."), this),
+    intro->addWidget(
+        wrappedText(
+            QStringLiteral("This function will restore the original cockpit layout from GP2."),
+            this),
         1);
 
     filenameEdit1_ = new QLineEdit(this);
@@ -90,16 +92,15 @@ void SetDefaultDialog::buildControls() {
     source->addWidget(filenameEdit1_, 1);
     source->addWidget(filenameEdit1Button_);
 
-    QGroupBox* mask =
-        radioGroup(QStringLiteral("Mask Restore Options: "), "RadioGroup1",
-                   {QStringLiteral("Only VGA"), QStringLiteral("Only SVGA"),
-                    QStringLiteral("VGA and SVGA")},
-                   3, radioGroup1_, this);
-    QGroupBox* graphics = radioGroup(
-        QStringLiteral("Graphics Restore Options:"), "RadioGroup2",
-        {QStringLiteral("Only VGA Graphics"), QStringLiteral("Only SVGA Graphics"),
-         QStringLiteral("Both VGA and SVGA"), QStringLiteral("None")},
-        2, radioGroup2_, this);
+    QGroupBox* mask = radioGroup(
+        QStringLiteral("Mask Restore Options: "), "RadioGroup1",
+        {QStringLiteral("Only VGA"), QStringLiteral("Only SVGA"), QStringLiteral("VGA and SVGA")},
+        3, radioGroup1_, this);
+    QGroupBox* graphics =
+        radioGroup(QStringLiteral("Graphics Restore Options:"), "RadioGroup2",
+                   {QStringLiteral("Only VGA Graphics"), QStringLiteral("Only SVGA Graphics"),
+                    QStringLiteral("Both VGA and SVGA"), QStringLiteral("None")},
+                   2, radioGroup2_, this);
     setMaskChoice(VgaAndSvga);
     setGraphicsChoice(BothGraphics);
 
@@ -122,10 +123,10 @@ void SetDefaultDialog::buildControls() {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(intro);
-    layout->addWidget(wrappedText(
-        QStringLiteral("Please insert the MicroProse GP2 CD in your CD drive and click "
-                       "\"Restore\" to continue restoring the original layout."),
-        this));
+    layout->addWidget(
+        wrappedText(QStringLiteral("Please insert the MicroProse GP2 CD in your CD drive and click "
+                                   "\"Restore\" to continue restoring the original layout."),
+                    this));
     layout->addWidget(wrappedText(
         QStringLiteral("Click \"Cancel\" to quit restoring the original cockpit layout."), this));
     layout->addWidget(new QLabel(QStringLiteral("Searchpath for original GP2.EXE"), this));
@@ -150,8 +151,7 @@ void SetDefaultDialog::connectSignals() {
             guarded(&SetDefaultDialog::ButtonRestoreClick));
     connect(buttonCancel_, &QPushButton::clicked, this,
             guarded(&SetDefaultDialog::ButtonCancelClick));
-    connect(buttonHelp_, &QPushButton::clicked, this,
-            guarded(&SetDefaultDialog::ButtonHelpClick));
+    connect(buttonHelp_, &QPushButton::clicked, this, guarded(&SetDefaultDialog::ButtonHelpClick));
     connect(filenameEdit1_, &QLineEdit::textChanged, this, &SetDefaultDialog::showDifferences);
 }
 
@@ -184,9 +184,8 @@ void SetDefaultDialog::showEvent(QShowEvent* event) {
 }
 
 void SetDefaultDialog::showDifferences() {
-    labelDifferences_->setText(
-        describeLayoutDifferences(Settings::pathToSetting(sourcePath()),
-                                  Settings::pathToSetting(targetPath_)));
+    labelDifferences_->setText(QString::fromStdString(describeLayoutDifferences(
+        Settings::pathToSetting(sourcePath()), Settings::pathToSetting(targetPath_))));
 }
 
 void SetDefaultDialog::FilenameEdit1ButtonClick() {
