@@ -110,11 +110,8 @@ int runWriteLayout(const Arguments& args) {
         throw resolutionDisagrees(args.positional[1], *input.resolution, resolution);
     if (const auto problem = checkLayoutForGameExe(exe, resolution, input.layout))
         throw Failed(problem->message);
-    if (const auto failed = writeLayoutToGameExe(exe, resolution, input.layout))
-        throw Failed("writing " + valueName(*failed) + " into " + exe.string() + " failed; " +
-                     (*failed == gameExeWriteOrder(resolution)[0]
-                          ? "nothing was written"
-                          : "the values before it were written"));
+    if (const auto problem = writeLayoutToGameExe(exe, resolution, input.layout))
+        throw Failed(problem->message);
     return Success;
 }
 

@@ -8,6 +8,7 @@
 #include "core/atomic_file.h"
 #include "core/byte_file.h"
 #include "core/game_exe.h"
+#include "core/game_exe_patch.h"
 #include "core/zlt_file.h"
 
 namespace Pitwright {
@@ -58,7 +59,8 @@ const char* const ReadmeText =
     "\n"
     "It is NOT the game. No file of Grand Prix 2 is included: GP2.EXE here is a\n"
     "file of zeros that only holds a cockpit layout at the places where the game\n"
-    "keeps its own, and the pictures in BITMAPS/ and collection/ are simple\n"
+    "keeps its own (and four numbers by which the program knows the game's file),\n"
+    "and the pictures in BITMAPS/ and collection/ are simple\n"
     "drawings. Nothing here can be run or played.\n"
     "\n"
     "Use it to try Pitwright without owning the game: point the program at\n"
@@ -72,6 +74,9 @@ const char* const ReadmeText =
 // the damage gauge's parts included, as WriteGameExeValue would put them.
 std::vector<std::uint8_t> demoGameExeImage() {
     std::vector<std::uint8_t> image(DemoGameExeSize, 0);
+    // It carries the values that tell the game's executable from other files,
+    // so the program patches it like the real one.
+    stampGameExeIdentity(image);
     auto putWord = [&image](std::uint32_t offset, int value) {
         image.at(offset) = static_cast<std::uint8_t>(value % 256);
         image.at(offset + 1) = static_cast<std::uint8_t>(value / 256);

@@ -6,6 +6,7 @@
 
 #include "cli_run.h"
 #include "core/game_exe.h"
+#include "core/game_exe_patch.h"
 #include "core/layout_patch.h"
 #include "core/pcx.h"
 #include "core/zlt_file.h"
@@ -58,8 +59,11 @@ TEST(DemoCli, MakeDemoWritesAStandInTheOtherVerbsRead) {
             << shown.out;
     }
 
-    // Byte for byte what the game's own writer makes of a file of zeros.
-    Testing::writeWholeFile(folder / "zeros.exe", std::vector<std::uint8_t>(DemoGameExeSize));
+    // Byte for byte what the game's own writer makes of a file of zeros that
+    // carries the game's identity values.
+    std::vector<std::uint8_t> zeros(DemoGameExeSize);
+    stampGameExeIdentity(zeros);
+    Testing::writeWholeFile(folder / "zeros.exe", zeros);
     for (const auto resolution : {CockpitResolution::SVGA, CockpitResolution::VGA})
         ASSERT_EQ(writeLayoutToGameExe(folder / "zeros.exe", resolution, demoLayout(resolution)),
                   std::nullopt);

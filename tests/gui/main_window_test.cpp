@@ -66,7 +66,8 @@ private slots:
         QCOMPARE(main.statusText(0), QString("Selected Gauge:"));
         QCOMPARE(main.statusText(4), QString("Position Y:"));
         QCOMPARE(main.findChild<QLabel*>("StatusPanel1")->width(), 150);
-        QVERIFY(!main.findChild<QMenu*>("Edit1")->menuAction()->isVisible());
+        QVERIFY(main.findChild<QMenu*>("Edit1")->menuAction()->isVisible());
+        QVERIFY(!main.findChild<QMenu*>("Mask1")->menuAction()->isVisible());
         QVERIFY(main.command("ButtonPatchSVGA"));
         QVERIFY(main.command("loadzlt"));
         // Paths/Application is written at every start, with its trailing separator.

@@ -20,15 +20,19 @@
 #include "gui/common/settings.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/recent_files.h"
+#include "gui/document/history_commands.h"
 #include "gui/document/session.h"
 #include "gui/editor/displays_window.h"
 #include "gui/editor/editor_host.h"
+#include "gui/editor/navigator_window.h"
+#include "gui/editor/picture_export.h"
 #include "gui/editor/picture_loader.h"
 #include "gui/editor/status_readout.h"
 #include "gui/editor/zoom_commands.h"
 #include "gui/editor/zoom_level.h"
 #include "gui/layout/layout_commands.h"
 #include "gui/plugins/plugin_host.h"
+#include "gui/layout/set_default_dialog.h"
 
 namespace Pitwright {
 
@@ -89,6 +93,9 @@ void MainWindow::buildSubsystems() {
     new ZoomCommands(*zoom_, *editorHost_, *commands_, *zoomBox_, *colourBox_, this);
     new StatusReadout(*document_, *commands_, *this, this);
     new LayoutCommands(*document_, *commands_, prompts_, *this);
+    new HistoryCommands(*document_, *commands_, this);
+    new NavigatorHost(*document_, *zoom_, *editorHost_, *commands_, *this, *this);
+    new PictureExport(*document_, *editorHost_, *commands_, prompts_, *this);
 }
 
 void MainWindow::creationHandler() {
@@ -161,7 +168,7 @@ void MainWindow::createStartupWindows(const std::function<void(int)>& progress) 
     created(placeholderWindow("FormDirectPatch"), 5);
     created(placeholderWindow("FormZLTInfo"), 6);
     created(placeholderWindow("FormSaveZLT"), 7);
-    created(placeholderWindow("FormSetDefault"), 8);
+    created(new SetDefaultDialog(prompts_, *commands_, *this), 8);
     created(placeholderWindow("FormArrangeCockpits"), 9);
     created(placeholderWindow("FormCockpitOptions"), 10);
     displaysWindow_ = new DisplaysWindow(*document_, *commands_, this);

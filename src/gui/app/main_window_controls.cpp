@@ -90,6 +90,7 @@ void MainWindow::buildMenus() {
                          {"FileCloseItem", nullptr},
                          {"PatchGP21", "&Patch GP2"},
                          {"LoadMask1", "&Save to ZLT File"},
+                         {"ExportPicture1", "Export Picture..."},
                          {"N1", nullptr},
                          {"DirectPatch1", "&Direct Patch"},
                          {"N4", nullptr},
@@ -97,7 +98,6 @@ void MainWindow::buildMenus() {
 
     QMenu* edit = addMenu(nullptr, "Edit1", "&Edit");
     addItems(edit, {{"Undo1", "&Undo"}, {"Redo1", "&Redo"}});
-    edit->menuAction()->setVisible(false);
 
     QMenu* mask = addMenu(nullptr, "Mask1", "&Mask");
     QMenu* arrange = addMenu(mask, "Arrange1", "Arrange");

@@ -9,7 +9,7 @@ constexpr bool E = true;
 constexpr bool D = false;
 constexpr std::optional<bool> Same = std::nullopt;
 
-constexpr std::array<CommandStateRow, 16> Table{{
+constexpr std::array<CommandStateRow, 17> Table{{
     {"BitBtn3", D, E, Same, D},               // Save to ZLT file
     {"BitBtn8", E, E, Same, D},               // Launch Graphics Program (toolbar only)
     {"BitBtn7", D, E, Same, D},               // Clear Mask
@@ -23,6 +23,7 @@ constexpr std::array<CommandStateRow, 16> Table{{
     {"FileOpenItem", D, E, Same, D},          // &Close File
     {"ClearMask1", D, E, Same, D},            // &Clear Mask
     {"LoadMask1", D, E, Same, D},             // &Save to ZLT File
+    {"ExportPicture1", D, E, Same, D},        // Export Picture...
     {"LoadMaskfromGP21", D, E, Same, D},      // Load Mask from GP2
     {"LoadMaskfromZLTfile1", D, E, Same, D},  // Load Mask from ZLT file
     {"PatchGP21", D, Same, E, D},             // &Patch GP2

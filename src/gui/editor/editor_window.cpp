@@ -1,6 +1,8 @@
 #include "gui/editor/editor_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QMdiArea>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -11,6 +13,7 @@
 #include "gui/document/cockpit_document.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
+#include "gui/editor/placing.h"
 #include "gui/editor/zoom_level.h"
 
 namespace Pitwright {
@@ -41,6 +44,10 @@ EditorWindow::EditorWindow(CockpitDocument& document, ZoomLevel& zoom)
                    Qt::WindowCloseButtonHint);
     buildControls();
     connectSignals();
+    nudgeKey_ = document_.newMergeKey();
+    // The wheel is seen where it lands, on the picture or on a shape.
+    image1_->installEventFilter(this);
+    for (CockpitShape* shape : shapes_) shape->installEventFilter(this);
     image1_->setImage(document.picture());
     applyZoom();
 }
@@ -230,6 +237,78 @@ void EditorWindow::Image1Click() {
 
 void EditorWindow::Image1MouseUp() {
     if (zoom_.ZoomIndex() > 0) zoom_.setZoomIndex(zoom_.ZoomIndex() - 1);
+}
+
+// Arrow keys nudge the selected display by one game pixel, ten with Shift.
+// A run of nudges of one display is one undo step.
+void EditorWindow::keyPressEvent(QKeyEvent* event) {
+    const int distance = (event->modifiers() & Qt::ShiftModifier) ? 10 : 1;
+    QPoint step;
+    switch (event->key()) {
+        case Qt::Key_Left: step = {-distance, 0}; break;
+        case Qt::Key_Right: step = {distance, 0}; break;
+        case Qt::Key_Up: step = {0, -distance}; break;
+        case Qt::Key_Down: step = {0, distance}; break;
+        default: QMdiSubWindow::keyPressEvent(event); return;
+    }
+    event->accept();
+    nudgeSelected(step);
+}
+
+void EditorWindow::nudgeSelected(QPoint step) {
+    const Instrument* instrument = document_.selected();
+    if (!instrument || !document_.isVisible(*instrument)) return;
+    // The LCD unit moves only up and down.
+    if (instrument->isDisplayUnit() && step.x() != 0) return;
+    const QPoint current = document_.position(*instrument);
+    document_.moveInstrument(
+        *instrument,
+        placedPosition(*instrument, document_.resolution(), current, current + step), nudgeKey_);
+}
+
+// Tab and Shift+Tab walk through the visible displays instead of the widgets.
+bool EditorWindow::focusNextPrevChild(bool next) {
+    const Instrument* neighbour = neighbourDisplay(
+        document_.selected(), next,
+        [this](const Instrument& instrument) { return document_.isVisible(instrument); });
+    if (neighbour) document_.select(neighbour);
+    return true;
+}
+
+// Ctrl+wheel over the picture steps through the zoom list; the wheel alone
+// goes on to the area, which scrolls as it always does.
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel)
+        return watched == image1_ && QMdiSubWindow::eventFilter(watched, event);
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
+    const QPoint pointer =
+        static_cast<QWidget*>(watched)->mapTo(this, wheel->position().toPoint());
+    // A fine-grained wheel sends small angles; a zoom step needs a whole notch.
+    wheelAngle_ += wheel->angleDelta().y();
+    const int steps = wheelAngle_ / QWheelEvent::DefaultDeltasPerStep;
+    wheelAngle_ -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0) zoomAround(pointer, steps);
+    return true;
+}
+
+// The picture point under the pointer stays under it: the window moves by
+// what the zoom moved that point.
+void EditorWindow::zoomAround(QPoint pointer, int steps) {
+    const int index = std::clamp(zoom_.ZoomIndex() + steps, 0, ZoomEntryCount - 1);
+    if (index == zoom_.ZoomIndex()) return;
+    const ZoomScale before = zoom_.scale();
+    const QPoint local = image1_->mapFrom(this, pointer);
+    const QPoint windowBefore = pos();
+    zoom_.setZoomIndex(index);
+    const ZoomScale after = zoom_.scale();
+    const auto rescale = [&](int length) {
+        return static_cast<int>(static_cast<long long>(length) * after.numerator *
+                                before.denominator / (static_cast<long long>(after.denominator) *
+                                                      before.numerator));
+    };
+    const QPoint localAfter(rescale(local.x()), rescale(local.y()));
+    move(windowBefore + local - localAfter);
 }
 
 }  // namespace Pitwright

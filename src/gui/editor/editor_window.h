@@ -50,6 +50,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -66,11 +69,17 @@ private:
     void Image1Click();
     void Image1MouseUp();
 
+    // Keyboard and wheel.
+    void nudgeSelected(QPoint step);
+    void zoomAround(QPoint pointer, int steps);
+
     CockpitDocument& document_;
     ZoomLevel& zoom_;
     CockpitPicture* image1_ = nullptr;
     std::array<CockpitShape*, InstrumentCount> shapes_{};
     int dragKey_ = 0;
+    int nudgeKey_ = 0;
+    int wheelAngle_ = 0;
 };
 
 }  // namespace Pitwright
