@@ -244,10 +244,11 @@ private slots:
     void dragStopsAtThePictureEdges() {
         Cockpit cockpit(true);
         CockpitShape* gear = cockpit.shape("gear1");
-        // Over another shape the drag goes on; outside the picture nothing moves.
+        // Over another shape the drag goes on; a pointer past the picture's
+        // edge takes the display as far as the edge, not further.
         drag(gear, QPoint(1, 1),
              {cockpit.shape("displayunit")->pos() + QPoint(5, 5), QPoint(700, 100)});
-        QCOMPARE(gear->pos(), QPoint(234, 304));
+        QCOMPARE(gear->pos(), QPoint(638, 99));
         drag(gear, QPoint(10, 10), {QPoint(5, 5)});
         QCOMPARE(gear->pos(), QPoint(0, 0));
         QCOMPARE(cockpit.layout()[1], 0);

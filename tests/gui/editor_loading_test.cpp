@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -68,7 +69,8 @@ private slots:
         QVERIFY(app.prompts.shown.isEmpty());
         EditorWindow* editor = main.editorWindow();
         QVERIFY(editor);
-        QCOMPARE(editor->windowTitle(), path);
+        // The file name first: a title bar as narrow as a VGA picture cuts the end.
+        QCOMPARE(editor->windowTitle(), "cockpit.pcx (" + app.path("pics") + ")");
         QCOMPARE((main.document().resolution() == CockpitResolution::SVGA), svga);
         QVERIFY(main.document().hasPicture());
         QCOMPARE(editor->Image1()->size(), area);
@@ -136,7 +138,8 @@ private slots:
     void unreadableFilesNeverCrash_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");  // empty: the editor opens empty
-        QTest::newRow("missing") << QByteArray() << "default error: Cannot open file";
+        QTest::newRow("missing") << QByteArray()
+                                 << "default error: Cannot open file \"%1\": it does not exist.";
         QTest::newRow("9 bytes") << QByteArray(9, '\x0a')
                                  << "default error: Read beyond end of file.";
         QByteArray garbage(4000, '\xc1');
@@ -173,7 +176,11 @@ private slots:
             main.editorWindow()->Image1()->grab();  // paints without a picture
         } else {
             QCOMPARE(app.prompts.shown.size(), 1);
-            QVERIFY2(app.prompts.shown[0].startsWith(message), qPrintable(app.prompts.shown[0]));
+            if (message.contains("%1"))
+                QCOMPARE(app.prompts.shown[0], message.arg(path));
+            else
+                QVERIFY2(app.prompts.shown[0].startsWith(message),
+                         qPrintable(app.prompts.shown[0]));
             // The previous editor is closed and no new one is made.
             QVERIFY(!main.editorWindow());
             QVERIFY(!main.document().hasPicture());
@@ -194,7 +201,9 @@ private slots:
 
         EditorWindow* editor = main.editorWindow();
         QVERIFY(editor);
-        QCOMPARE(editor->windowTitle(), picture);
+        QCOMPARE(editor->windowTitle(),
+                 QFileInfo(picture).fileName() + " (" + QFileInfo(picture).path() + ")");
+        QCOMPARE(main.document().picturePath(), picture);
         QVERIFY((main.document().resolution() == CockpitResolution::SVGA));
         QCOMPARE(editor->Image1()->size(), QSize(640, 480));
         QVERIFY(!editor->Image1()->image().isNull());
@@ -213,7 +222,8 @@ private slots:
         app.trigger("DefaultVGACockpit1");
         // No such file here: the editor opens empty, without a message.
         QVERIFY(app.prompts.shown.isEmpty());
-        QCOMPARE(main.editorWindow()->windowTitle(), QString("C:\\GP2\\bitmaps\\cpitlow.pcx"));
+        QCOMPARE(main.editorWindow()->windowTitle(), QString("cpitlow.pcx (C:\\GP2\\bitmaps)"));
+        QCOMPARE(main.document().picturePath(), QString("C:\\GP2\\bitmaps\\cpitlow.pcx"));
         QCOMPARE(app.settings().readString("Paths", "LastPath", ""),
                  std::string("C:\\GP2\\bitmaps\\"));
         QCOMPARE(main.editorWindow()->Image1()->size(), QSize(320, 200));
@@ -240,7 +250,7 @@ private slots:
         app.trigger("BitBtn1");
         QCOMPARE(app.prompts.lastDialogFilter, QString("Pitwright Files|*.zlt|PCX Files|*.pcx"));
         QCOMPARE(app.prompts.lastDialogFolder, QString("/designs/"));
-        QCOMPARE(main.editorWindow()->windowTitle(), pcx);
+        QCOMPARE(main.document().picturePath(), pcx);
 
         QSignalSpy zlt(main.command("FromZLTFile1"), &QAction::triggered);
         app.prompts.answerFileDialog(app.path("design.zlt"));

@@ -20,6 +20,8 @@
 #include "gui/app/startup.h"
 #include "gui/common/colour_box.h"
 #include "gui/common/native_path.h"
+#include "gui/document/recent_files.h"
+#include "gui/document/session.h"
 #include "gui/support/app_fixture.h"
 
 using namespace Pitwright;
@@ -65,7 +67,17 @@ private slots:
         QCOMPARE(currentColour(main.colourBox()), QColor(Qt::red));
         QCOMPARE(main.statusText(0), QString("Selected Gauge:"));
         QCOMPARE(main.statusText(4), QString("Position Y:"));
-        QCOMPARE(main.findChild<QLabel*>("StatusPanel1")->width(), 150);
+        // Panel 1 is at least as wide as asked, and every display's name fits it.
+        auto* panel1 = main.findChild<QLabel*>("StatusPanel1");
+        QVERIFY(panel1->width() >= 150);
+        const int indent = panel1->fontMetrics().horizontalAdvance('x') / 2;
+        for (int line = 0; line < InstrumentCount; ++line) {
+            const QString hint = QString::fromLatin1(instrumentByListLine(line).hint.data(),
+                                                     int(instrumentByListLine(line).hint.size()));
+            QVERIFY2(panel1->fontMetrics().horizontalAdvance(hint) + indent <=
+                         panel1->contentsRect().width(),
+                     qPrintable(hint));
+        }
         QVERIFY(main.findChild<QMenu*>("Edit1")->menuAction()->isVisible());
         QVERIFY(!main.findChild<QMenu*>("Mask1")->menuAction()->isVisible());
         QVERIFY(main.command("ButtonPatchSVGA"));
@@ -119,8 +131,7 @@ private slots:
             touch(app.path(name));
         for (const char* name : {"a.zlt", "b.pcx", "c.zlt", "d.pcx"})
             app.main->session().addRecentFile(app.path(name));
-        app.main->session().addRecentFile(
-            app.path("A.ZLT"));  // same file in other letters: moves to the top
+        app.main->session().addRecentFile(app.path("a.zlt"));  // listed already: moves to the top
         QCOMPARE(app.main->session().RecentFiles().size(), 4);
         QCOMPARE(app.main->session().RecentFiles().front(), app.path("a.zlt"));
         app.main->session().addRecentFile(app.path("e.zlt"));  // a fifth file pushes the oldest out
@@ -138,6 +149,26 @@ private slots:
         QCOMPARE(QString::fromStdString(saved[0].first), QString("F0"));
         QCOMPARE(QString::fromStdString(saved[0].second), app.path("e.zlt"));
         QCOMPARE(QString::fromStdString(saved[3].first), QString("F3"));
+    }
+
+    // Names are compared as the file system compares them: on Linux two names
+    // in other letters are two files, and each entry opens its own.
+    void recentFilesDifferingOnlyInCaseFollowTheFileSystem() {
+        AppFixture app;
+        Session& session = app.main->session();
+        session.addRecentFile("/x/a.pcx");
+        session.addRecentFile("/x/A.PCX");
+        session.addRecentFile("/x/a.pcx");
+        if (fileNameCaseSensitivity() == Qt::CaseSensitive) {
+            QCOMPARE(session.RecentFiles(), QStringList({"/x/a.pcx", "/x/A.PCX"}));
+            QCOMPARE(app.main->findChild<QAction*>("RecentFile2")->data().toString(),
+                     QString("/x/A.PCX"));
+        } else {
+            QCOMPARE(session.RecentFiles(), QStringList({"/x/a.pcx"}));
+        }
+#ifdef Q_OS_LINUX
+        QCOMPARE(fileNameCaseSensitivity(), Qt::CaseSensitive);
+#endif
     }
 
     void recentFilesDropVanishedEntriesWhenFirstShown() {

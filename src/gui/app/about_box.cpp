@@ -34,9 +34,13 @@ AboutBox::AboutBox(QWidget& frame)
         "A cockpit editor for Grand Prix 2.\n\nGrand Prix 2 is a trademark of its owners. "
         "Pitwright is not made or supported by them.\n\nBack up GP2.EXE before patching it.",
         legal);
+    notice->setObjectName("LegalNotice");
     notice->setWordWrap(true);
+    notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* layout = new QVBoxLayout(legal);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(notice);
+    fitNotice(notice);
 
     auto* ok = new QPushButton("&OK", this);
     ok->setObjectName("Button1");
@@ -44,6 +48,19 @@ AboutBox::AboutBox(QWidget& frame)
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
     centreOnScreen(this);
+}
+
+// The box keeps its fixed size; with a large desktop font the notice's font
+// gives way a little, so its last sentence is never cut off.
+void AboutBox::fitNotice(QLabel* notice) {
+    notice->parentWidget()->layout()->activate();
+    QFont font = notice->font();
+    for (;;) {
+        notice->setFont(font);
+        if (notice->heightForWidth(notice->width()) <= notice->height()) return;
+        if (font.pointSizeF() <= 7) return;
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
 }
 
 void AboutBox::hideEvent(QHideEvent* event) {

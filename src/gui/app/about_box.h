@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace Pitwright {
 
 // "About Pitwright" ("FormAbout"): logo, version and the legal notice.
@@ -14,6 +16,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    static void fitNotice(QLabel* notice);
+
     QWidget& frame_;
 };
 

@@ -1,6 +1,7 @@
 #include "gui/app/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "gui/common/command_registry.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/help.h"
+#include "gui/common/icons.h"
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/document/cockpit_document.h"
@@ -57,6 +59,8 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
       zoom_(new ZoomLevel(this)) {
     setObjectName("MainForm");
     setWindowTitle("Pitwright 1.4");
+    // Every window of the program, the editor and the dialogs too, carries it.
+    QApplication::setWindowIcon(programIcon());
     commands_->setErrorSink([this](const QString& text) { showDefaultError(text); });
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName("MDIClient");

@@ -1,21 +1,20 @@
 // The main window's menus, toolbar and status bar, built from tables.
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
+#include "core/catalogue.h"
 #include "gui/app/main_window.h"
 #include "gui/common/colour_box.h"
 #include "gui/common/command_registry.h"
+#include "gui/common/icons.h"
 #include "gui/common/status_panel.h"
 
 namespace Pitwright {
@@ -27,35 +26,23 @@ struct MenuEntry {
     const char* text;  // nullptr: a separator
 };
 
-// A small glyph for a toolbar button that the style has no picture for.
-QIcon letterGlyph(const QString& letters, const QColor& colour) {
-    QPixmap pixmap(18, 18);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(colour);
-    QFont font = QApplication::font();
-    font.setBold(true);
-    font.setPixelSize(letters.size() > 2 ? 8 : 11);
-    p.setFont(font);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, letters);
-    return QIcon(pixmap);
-}
-
-QIcon magnifierGlyph() {
-    QPixmap pixmap(18, 18);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 2));
-    p.drawEllipse(QRect(2, 2, 9, 9));
-    p.drawLine(10, 10, 16, 16);
-    return QIcon(pixmap);
-}
-
-QIcon styleGlyph(QStyle::StandardPixmap pixmap) {
-    return QApplication::style()->standardIcon(pixmap);
-}
+// Menu items that do what a toolbar button does carry its picture.
+struct MenuPicture {
+    const char* name;
+    const char* icon;
+};
+constexpr MenuPicture MenuPictures[] = {
+    {"FromPCXFile1", "document-open"},
+    {"LoadMaskfromGP21", "mask-import"},
+    {"PatchGP21", "mask-export"},
+    {"LoadMask1", "document-save"},
+    {"ClearMask1", "edit-clear"},
+    {"ArrangeCockpits1", "arrange-cockpits"},
+    {"PlayGP21", "launch-gp2"},
+    {"LaunchGP2Edit1", "launch-gp2edit"},
+    {"LaunchGraphicsProgram1", "graphics-program"},
+    {"Help2", "help-contents"},
+};
 
 }  // namespace
 
@@ -140,6 +127,9 @@ void MainWindow::buildMenus() {
     QMenu* help = addMenu(nullptr, "Help1", "&Help");
     addItems(help, {{"Help2", "&Help"}, {"N2", nullptr}, {"AboutPitwright1", "&About Pitwright"}});
 
+    for (const MenuPicture& picture : MenuPictures)
+        command(picture.name)->setIcon(commandIcon(picture.icon));
+
     // Never shown: commands other parts press from code.
     for (const char* name : {"loadzlt", "ButtonPatchSVGA", "ButtonPatchVGA"})
         addAction(addCommand(name, name));
@@ -163,33 +153,33 @@ void MainWindow::buildToolbar() {
         int x;
         const char* name;
         const char* hint;
-        QIcon icon;
+        const char* icon;
         const char* caption;
     };
     const ButtonEntry buttons[] = {
-        {4, "BitBtn1", "Load Cockpit File", styleGlyph(QStyle::SP_DialogOpenButton), nullptr},
-        {28, "BitBtn3", "Save to ZLT file", styleGlyph(QStyle::SP_DialogSaveButton), nullptr},
-        {60, "BitBtn11", "Arrange Cockpits", styleGlyph(QStyle::SP_DirIcon), nullptr},
-        {160, "BitBtn6", "Set view to 100%", QIcon(), "1:1"},
-        {184, "SpeedButton1", "Zoom", magnifierGlyph(), nullptr},
-        {208, "SpeedButton2", "Default", styleGlyph(QStyle::SP_ArrowUp), nullptr},
-        {244, "Button1", "Import mask from GP2", letterGlyph("IN", QColor(0, 110, 0)), nullptr},
-        {268, "BitBtn2", "Export mask to GP2", letterGlyph("OUT", QColor(170, 0, 0)), nullptr},
-        {292, "BitBtn7", "Clear Mask", styleGlyph(QStyle::SP_DialogResetButton), nullptr},
-        {528, "BitBtn10", "Launch GP2", styleGlyph(QStyle::SP_MediaPlay), nullptr},
-        {552, "BitBtn5", "Launch GP2Edit", letterGlyph("ED", QColor(0, 0, 160)), nullptr},
-        {576, "BitBtn8", "Launch Graphics Program", letterGlyph("GFX", QColor(120, 0, 120)),
-         nullptr},
-        {616, "BitBtn4", "Help", styleGlyph(QStyle::SP_DialogHelpButton), nullptr},
+        {4, "BitBtn1", "Load Cockpit File", "document-open", nullptr},
+        {28, "BitBtn3", "Save to ZLT file", "document-save", nullptr},
+        {60, "BitBtn11", "Arrange Cockpits", "arrange-cockpits", nullptr},
+        {160, "BitBtn6", "Set view to 100%", nullptr, "1:1"},
+        {184, "SpeedButton1", "Zoom", "zoom-in", nullptr},
+        {208, "SpeedButton2", "Default", "pointer", nullptr},
+        {244, "Button1", "Import mask from GP2", "mask-import", nullptr},
+        {268, "BitBtn2", "Export mask to GP2", "mask-export", nullptr},
+        {292, "BitBtn7", "Clear Mask", "edit-clear", nullptr},
+        {528, "BitBtn10", "Launch GP2", "launch-gp2", nullptr},
+        {552, "BitBtn5", "Launch GP2Edit", "launch-gp2edit", nullptr},
+        {576, "BitBtn8", "Launch Graphics Program", "graphics-program", nullptr},
+        {616, "BitBtn4", "Help", "help-contents", nullptr},
     };
     for (const ButtonEntry& entry : buttons) {
         QAction* action = addCommand(entry.name, entry.caption ? entry.caption : entry.hint);
         action->setToolTip(entry.hint);
-        if (!entry.icon.isNull()) action->setIcon(entry.icon);
+        if (entry.icon) action->setIcon(commandIcon(entry.icon));
         auto* button = new QToolButton(panel);
         button->setObjectName(entry.name);
         button->setDefaultAction(action);
         button->setToolButtonStyle(entry.caption ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+        button->setIconSize(QSize(18, 18));
         button->setAutoRaise(true);
         button->setGeometry(entry.x, 5, 23, 23);
     }
@@ -221,7 +211,16 @@ void MainWindow::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName("StatusBar");
     bar->setSizeGripEnabled(false);
-    const int widths[] = {110, 150, 75, 50, 75, 50, 50};
+    int widths[] = {110, 150, 75, 50, 75, 50, 50};
+    // Panel 1 shows a display's name: it is made wide enough for the longest
+    // ("Opposition Spread 1 LED") in the desktop's font.
+    const QFontMetrics metrics(bar->font());
+    for (int line = 0; line < InstrumentCount; ++line) {
+        const std::string_view hint = instrumentByListLine(line).hint;
+        const int text = metrics.horizontalAdvance(
+            QString::fromLatin1(hint.data(), static_cast<int>(hint.size())));
+        widths[1] = std::max(widths[1], text + metrics.horizontalAdvance('x') + 8);
+    }
     const char* texts[] = {"Selected Gauge:", "", "Position X:", "", "Position Y:", "", ""};
     for (int i = 0; i < 7; ++i) {
         auto* panel = new StatusPanel(texts[i], bar);

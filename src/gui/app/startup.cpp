@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -36,13 +35,15 @@ SplashWindow::SplashWindow(MainWindow& main, QString fileArgument, const Startup
     auto* lower = new QFrame(this);
     lower->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     lower->setGeometry(0, 156, 205, 27);
-    auto* caption = new QLabel("Initializing ...", lower);
-    caption->setGeometry(4, 0, 80, 27);
     ProgressBar1 = new QProgressBar(lower);
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setRange(0, 11);
     ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    // The panel's caption is written on the bar, which fills the panel: a
+    // label beside or under it would be covered.
+    ProgressBar1->setFormat("Initializing ...");
+    ProgressBar1->setAlignment(Qt::AlignCenter);
+    ProgressBar1->setTextVisible(true);
     ProgressBar1->setGeometry(5, 6, 194, 15);
 
     Timer1 = new QTimer(this);
@@ -135,8 +136,6 @@ int runPitwright(int argc, char* argv[]) {
     QApplication::setApplicationName("Pitwright");
     // Lets a desktop match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName("io.github.pitwright.Pitwright");
-    // The installed icon; a program run from its build folder keeps Qt's own.
-    QApplication::setWindowIcon(QIcon::fromTheme("io.github.pitwright.Pitwright"));
     QtPrompts prompts;
     MainWindow main(prompts);
     app.mainForm = &main;

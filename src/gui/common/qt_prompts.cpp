@@ -22,7 +22,13 @@ QString qtNameFilters(const QString& filter) {
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
-        filters << parts[i] + " (" + patterns + ")";
+        // "PCX Files (*.PCX)" already shows its pattern; Qt reads the pattern
+        // from the last brackets, and matches without regard to case.
+        const QString shown = " (" + patterns + ")";
+        if (parts[i].endsWith(shown, Qt::CaseInsensitive))
+            filters << parts[i];
+        else
+            filters << parts[i] + shown;
     }
     return filters.join(";;");
 }

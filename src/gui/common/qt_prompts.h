@@ -20,7 +20,7 @@ public:
 };
 
 // "PCX Files (*.PCX)|*.pcx|All|*" as a Qt name filter list:
-// "PCX Files (*.PCX) (*.pcx);;All (*)".
+// "PCX Files (*.PCX);;All (*)": each pattern shown once.
 QString qtNameFilters(const QString& filter);
 
 }  // namespace Pitwright

@@ -9,9 +9,17 @@
 
 namespace Pitwright {
 
+Qt::CaseSensitivity fileNameCaseSensitivity() {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return Qt::CaseInsensitive;
+#else
+    return Qt::CaseSensitive;
+#endif
+}
+
 void RecentFileList::add(const QString& path) {
     for (int i = 0; i < paths_.size(); ++i) {
-        if (paths_[i].compare(path, Qt::CaseInsensitive) == 0) {
+        if (paths_[i].compare(path, fileNameCaseSensitivity()) == 0) {
             paths_.move(i, 0);
             return;
         }

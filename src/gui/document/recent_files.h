@@ -8,9 +8,13 @@ namespace Pitwright {
 
 class IniFile;
 
+// How the file system compares names: /x/a.pcx and /x/A.PCX are two files on
+// Linux, one on Windows (and on a Mac's usual disk).
+Qt::CaseSensitivity fileNameCaseSensitivity();
+
 // The recent-file list: at most four paths, the newest first. A path that is
-// already listed (in any letter case) moves to the top instead of being added
-// twice.
+// already listed (compared as the file system compares names) moves to the
+// top instead of being added twice.
 class RecentFileList {
 public:
     static constexpr int MaxEntries = 4;

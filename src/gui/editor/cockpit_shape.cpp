@@ -1,5 +1,6 @@
 #include "gui/editor/cockpit_shape.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,7 +14,14 @@ CockpitShape::CockpitShape(const Instrument& instrument, QWidget* picture)
     setObjectName(QString::fromLatin1(instrument.shapeName.data(),
                                       static_cast<int>(instrument.shapeName.size())));
     if (instrument.showsTooltip) setToolTip(hint());
+    // In Zoom mode the picture shows the magnifier; over a display the
+    // pointer is the plain arrow, since a press here picks, it does not zoom.
+    setCursor(Qt::ArrowCursor);
     setVisible(false);
+}
+
+CockpitShape::~CockpitShape() {
+    endDrag();
 }
 
 QString CockpitShape::hint() const {
@@ -87,18 +95,36 @@ void CockpitShape::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     grabOffset_ = event->position().toPoint();
     dragging_ = true;
+    // Held for the whole drag, wherever the pointer goes.
+    QGuiApplication::setOverrideCursor(Qt::DragMoveCursor);
     emit dragStarted(this);
 }
 
 void CockpitShape::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_) return QWidget::mouseMoveEvent(event);
-    emit dragMoved(this, mapToParent(event->position().toPoint()), grabOffset_);
+    const QPoint pointer = mapToParent(event->position().toPoint());
+    // Off the picture the display cannot be dropped.
+    const bool overPicture = parentWidget()->rect().contains(pointer);
+    QGuiApplication::changeOverrideCursor(overPicture ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    emit dragMoved(this, pointer, grabOffset_);
 }
 
 void CockpitShape::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !dragging_) return QWidget::mouseReleaseEvent(event);
-    dragging_ = false;
+    endDrag();
     emit dragEnded(this);
+}
+
+void CockpitShape::hideEvent(QHideEvent* event) {
+    // A display hidden in mid-drag gets no release.
+    endDrag();
+    QWidget::hideEvent(event);
+}
+
+void CockpitShape::endDrag() {
+    if (!dragging_) return;
+    dragging_ = false;
+    QGuiApplication::restoreOverrideCursor();
 }
 
 }  // namespace Pitwright

@@ -17,6 +17,7 @@ class CockpitShape : public QWidget {
     Q_OBJECT
 public:
     CockpitShape(const Instrument& instrument, QWidget* picture);
+    ~CockpitShape() override;
 
     const Instrument& instrument() const { return instrument_; }
     QString hint() const;
@@ -55,8 +56,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void endDrag();
+
     const Instrument& instrument_;
     QPoint gamePosition_;
     QPen pen_;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -63,28 +64,38 @@ void DisplaysWindow::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel1_);
-    setFixedSize(143, 303);
     fitCaptionsToList();
 }
 
-// The window keeps its small size; the list's font gives way until the
-// longest caption fits beside its tick box, so no line is cut off.
+// The window is small, but never so small that a caption is cut off or must
+// shrink to an unreadable font: with a wide desktop font it grows to fit the
+// longest caption beside its tick box.
 void DisplaysWindow::fitCaptionsToList() {
     rxCheckListBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int room = width() - 2 * 4 - 2 * rxCheckListBox1_->frameWidth() -
-                     rxCheckListBox1_->verticalScrollBar()->sizeHint().width() -
-                     rxCheckListBox1_->style()->pixelMetric(QStyle::PM_IndicatorWidth) - 10;
-    QFont font = rxCheckListBox1_->font();
-    auto widest = [&] {
-        const QFontMetrics metrics(font);
-        int widest = 0;
-        for (int line = 0; line < rxCheckListBox1_->count(); ++line)
-            widest =
-                std::max(widest, metrics.horizontalAdvance(rxCheckListBox1_->item(line)->text()));
-        return widest;
-    };
-    while (widest() > room && font.pointSizeF() > 6) font.setPointSizeF(font.pointSizeF() - 0.5);
-    rxCheckListBox1_->setFont(font);
+    const QFontMetrics metrics(rxCheckListBox1_->font());
+    int widest = 0;
+    for (int line = 0; line < rxCheckListBox1_->count(); ++line)
+        widest = std::max(widest, metrics.horizontalAdvance(rxCheckListBox1_->item(line)->text()));
+    const QStyle* style = rxCheckListBox1_->style();
+    const int needed = widest + 2 * 4 + 2 * rxCheckListBox1_->frameWidth() +
+                       rxCheckListBox1_->verticalScrollBar()->sizeHint().width() +
+                       style->pixelMetric(QStyle::PM_IndicatorWidth) +
+                       3 * style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    setFixedSize(std::max(143, needed), 303);
+}
+
+// Without a window manager a new window would open at the screen's top-left,
+// over the menus: it opens at the top right of the main window's work area.
+void DisplaysWindow::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        auto* frame = qobject_cast<QMainWindow*>(parentWidget());
+        if (QWidget* area = frame ? frame->centralWidget() : nullptr) {
+            const QPoint corner = area->mapToGlobal(QPoint(area->width(), 0));
+            move(std::max(0, corner.x() - width() - 24), corner.y() + 16);
+        }
+    }
+    QWidget::showEvent(event);
 }
 
 void DisplaysWindow::connectSignals() {
@@ -96,9 +107,14 @@ void DisplaysWindow::connectSignals() {
             &DisplaysWindow::RxCheckListBox1ClickCheck);
     connect(button1_, &QPushButton::clicked, this, &DisplaysWindow::Button1Click);
     connect(button2_, &QPushButton::clicked, this, &DisplaysWindow::Button2Click);
+    // Arrow keys (and Home, End, ...) move the current line: that selects its display.
+    connect(rxCheckListBox1_, &QListWidget::currentRowChanged, this,
+            &DisplaysWindow::RxCheckListBox1KeyMove);
+    // Whoever selected it (the picture, this list, the navigator), the
+    // current line is the selected display.
     connect(&document_, &CockpitDocument::selectionChanged, this,
             [this](const Instrument* instrument) {
-                if (instrument) selectLine(instrument->listLine);
+                selectLine(instrument ? instrument->listLine : -1);
             });
     connect(&commands_, &CommandRegistry::commandEvent, this, [this](CommandEvent event) {
         if (event == CommandEvent::LayoutShown) setPanelEnabled(true);
@@ -112,7 +128,16 @@ void DisplaysWindow::setPanelEnabled(bool enabled) {
 
 void DisplaysWindow::selectLine(int line) {
     const QSignalBlocker blocker(rxCheckListBox1_);
-    rxCheckListBox1_->setCurrentRow(line);
+    if (line < 0) {
+        // Nothing selected: no line is highlighted; the keys go on from the current one.
+        rxCheckListBox1_->clearSelection();
+        return;
+    }
+    rxCheckListBox1_->setCurrentRow(line, QItemSelectionModel::ClearAndSelect);
+}
+
+void DisplaysWindow::RxCheckListBox1KeyMove(int line) {
+    if (const Instrument* instrument = instrumentOfLine(line)) document_.select(instrument);
 }
 
 void DisplaysWindow::RxCheckListBox1Click(QListWidgetItem* item) {

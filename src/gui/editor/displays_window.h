@@ -24,11 +24,13 @@ public:
 
     // Panel1 and everything in it: enabled once a layout is shown.
     void setPanelEnabled(bool enabled);
-    // Moves the list's selection to a line without running its click step.
+    // Makes a line the current, highlighted one without running its click
+    // step; -1 leaves no line highlighted.
     void selectLine(int line);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fitCaptionsToList();
@@ -36,6 +38,7 @@ private:
     void connectSignals();
     void RxCheckListBox1Click(QListWidgetItem* item);
     void RxCheckListBox1ClickCheck(QListWidgetItem* item);
+    void RxCheckListBox1KeyMove(int line);
     void Button1Click();
     void Button2Click();
     void setAllLines(bool ticked);
@@ -48,6 +51,7 @@ private:
     QPushButton* button2_ = nullptr;
     // The line whose tick changed since the last mouse press on the list.
     QListWidgetItem* tickedByPress_ = nullptr;
+    bool placed_ = false;
 };
 
 }  // namespace Pitwright

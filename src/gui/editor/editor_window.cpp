@@ -1,9 +1,11 @@
 #include "gui/editor/editor_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
@@ -33,12 +35,30 @@ MaskLook readMaskLook() {
     return {Settings::maskColour(), Settings::maskOutline(), Settings::maskBackground()};
 }
 
+// The file name first and its folder after it: a title bar as narrow as the
+// VGA picture cuts the end of the caption, and the name must stay readable.
+QString editorCaption(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    if (cut < 0) return path;
+    const QString folder = path.left(cut);
+    return path.mid(cut + 1) + " (" + (folder.isEmpty() ? path.left(1) : folder) + ")";
+}
+
+// Where a window of `length` goes in an area of `room`: centred when it fits;
+// otherwise `focus` (a point of the window) as near the middle as the window
+// allows while it still covers the whole area.
+int placeAlong(int room, int length, int focus) {
+    if (length <= room) return (room - length) / 2;
+    return std::clamp(room / 2 - focus, room - length, 0);
+}
+
 }  // namespace
 
 EditorWindow::EditorWindow(CockpitDocument& document, ZoomLevel& zoom)
     : QMdiSubWindow(nullptr), document_(document), zoom_(zoom) {
     setObjectName(QStringLiteral("FormSec"));
-    setWindowTitle(document.picturePath());
+    setWindowTitle(editorCaption(document.picturePath()));
+    setWindowIcon(QApplication::windowIcon());
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -70,14 +90,27 @@ void EditorWindow::connectSignals() {
     }
     connect(image1_, &CockpitPicture::leftClicked, this, &EditorWindow::Image1Click);
     connect(image1_, &CockpitPicture::rightReleased, this, &EditorWindow::Image1MouseUp);
-    connect(&document_, &CockpitDocument::layoutReset, this, &EditorWindow::Zoom);
-    connect(&document_, &CockpitDocument::instrumentMoved, this, &EditorWindow::follow);
+    connect(&document_, &CockpitDocument::layoutReset, this, [this] {
+        showPicture();
+        Zoom();
+    });
+    connect(&document_, &CockpitDocument::instrumentMoved, this,
+            [this](const Instrument& instrument) {
+                showPicture();
+                follow(instrument);
+            });
     connect(&document_, &CockpitDocument::visibilityChanged, this,
             [this](const Instrument& instrument) {
+                showPicture();
                 shape(instrument)->setVisible(document_.isVisible(instrument));
             });
-    connect(&document_, &CockpitDocument::selectionChanged, this, &EditorWindow::setcolor);
+    connect(&document_, &CockpitDocument::selectionChanged, this,
+            [this](const Instrument* instrument) {
+                if (instrument) showPicture();
+                setcolor();
+            });
     connect(&zoom_, &ZoomLevel::changed, this, [this] {
+        showPicture();
         applyZoom();
         centreInArea();
     });
@@ -96,6 +129,9 @@ void EditorWindow::setPictureArea(int width, int height) {
 }
 
 void EditorWindow::fitToPicture() {
+    // Minimised, the window is only its title bar; it takes the picture's size
+    // again when it is restored.
+    if (isMinimized()) return;
     // The title bar and borders lie around the picture. A sub-window learns
     // their size only once it is in the MDI area and shown, so this runs again then.
     QMargins frame = contentsMargins();
@@ -111,11 +147,36 @@ void EditorWindow::fitToPicture() {
                  image1_->height() + frame.top() + frame.bottom());
 }
 
+void EditorWindow::showPicture() {
+    if (isMinimized()) showNormal();
+}
+
 void EditorWindow::centreInArea() {
     QMdiArea* area = mdiArea();
-    if (!area) return;
-    const QSize room = area->viewport()->size();
-    move(std::max(0, (room.width() - width()) / 2), std::max(0, (room.height() - height()) / 2));
+    if (!area || isMinimized()) return;
+    // The room the area has once it shows the scroll bars a larger window needs.
+    const QSize full = area->maximumViewportSize();
+    const int barWidth = area->verticalScrollBar()->sizeHint().width();
+    const int barHeight = area->horizontalScrollBar()->sizeHint().height();
+    bool across = width() > full.width();
+    bool down = height() > full.height();
+    if (across && !down) down = height() > full.height() - barHeight;
+    if (down && !across) across = width() > full.width() - barWidth;
+    const QSize room(full.width() - (down ? barWidth : 0),
+                     full.height() - (across ? barHeight : 0));
+    // Scrolled back first: the area keeps its scroll values relative to the
+    // windows, and a stale one would shift the window again once its range shrinks.
+    area->horizontalScrollBar()->setValue(0);
+    area->verticalScrollBar()->setValue(0);
+    // A window larger than the area shows the selected display, else the
+    // picture's middle, not the sky at the picture's top-left.
+    QPoint focus = image1_->geometry().center();
+    if (const Instrument* selected = document_.selected()) {
+        const CockpitShape* display = shape(*selected);
+        focus = image1_->mapTo(this, display->geometry().center());
+    }
+    move(placeAlong(room.width(), width(), focus.x()),
+         placeAlong(room.height(), height(), focus.y()));
 }
 
 void EditorWindow::Zoom() {
@@ -198,10 +259,19 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
 }
 
 void EditorWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        // The picture's fixed size would keep the minimised window as large as
+        // before, a blank panel; it shrinks to a title bar like any MDI child.
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     QMdiSubWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
     // The window keeps the picture's size: a maximise from the system menu is undone.
-    if (event->type() == QEvent::WindowStateChange && isMaximized())
+    if (isMaximized())
         QTimer::singleShot(0, this, [this] { showNormal(); });
+    else if (!isMinimized())
+        fitToPicture();
 }
 
 void EditorWindow::shapeStartDrag(CockpitShape* shape) {
@@ -210,7 +280,11 @@ void EditorWindow::shapeStartDrag(CockpitShape* shape) {
 }
 
 void EditorWindow::shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint grabOffset) {
-    if (!image1_->rect().contains(pointer)) return;
+    if (image1_->width() <= 0 || image1_->height() <= 0) return;
+    // A quick flick can leave the picture between two pointer events: the
+    // display still goes as far as the edge the pointer crossed.
+    pointer = QPoint(std::clamp(pointer.x(), 0, image1_->width() - 1),
+                     std::clamp(pointer.y(), 0, image1_->height() - 1));
     const ZoomScale scale = zoom_.scale();
     // The corner stays on the picture, as it would if it sat under the pointer.
     const QPoint wanted(std::clamp(pointer.x() - grabOffset.x(), 0, image1_->width() - 1),

@@ -23,8 +23,11 @@ public:
     EditorWindow(CockpitDocument& document, ZoomLevel& zoom);
 
     CockpitPicture* Image1() const { return image1_; }
-    // Centres the window in its MDI area.
+    // Centres the window in its MDI area; a window larger than the area keeps
+    // the selected display (else the picture's middle) in view.
     void centreInArea();
+    // Restores a minimised window: whatever changes the picture shows it.
+    void showPicture();
 
     // Lays every shape out from the layout at the zoom (runs setvalues first).
     void Zoom();

@@ -32,9 +32,15 @@ QString folderOf(const QString& path) {
 // opened or is too short to hold it.
 int readPictureXmax(const QString& path) {
     ByteFile file(nativePath(path), ByteFile::Mode::Read);
-    if (!file.isOpen())
-        throw std::runtime_error("Cannot open file \"" + path.toStdString() + "\". " +
-                                 file.error());
+    if (!file.isOpen()) {
+        // One sentence that names the file once: a recent entry whose file has
+        // gone since the list was read ends here.
+        const QFileInfo info(path);
+        const char* reason = !info.exists()   ? "it does not exist"
+                             : !info.isFile() ? "it is not a file"
+                                              : "it cannot be read";
+        throw std::runtime_error("Cannot open file \"" + path.toStdString() + "\": " + reason);
+    }
     std::uint8_t low = 0, high = 0;
     if (file.size() < 10 || !file.readByte(8, low) || !file.readByte(9, high))
         throw std::runtime_error("Read beyond end of file");

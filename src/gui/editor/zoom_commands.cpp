@@ -50,11 +50,17 @@ void ZoomCommands::BitBtn6Click() {
 }
 
 void ZoomCommands::SpeedButton1Click() {
-    if (EditorWindow* editor = editor_.window()) editor->Image1()->setZoomPointer(true);
+    if (EditorWindow* editor = editor_.window()) {
+        editor->showPicture();
+        editor->Image1()->setZoomPointer(true);
+    }
 }
 
 void ZoomCommands::SpeedButton2Click() {
-    if (EditorWindow* editor = editor_.window()) editor->Image1()->setZoomPointer(false);
+    if (EditorWindow* editor = editor_.window()) {
+        editor->showPicture();
+        editor->Image1()->setZoomPointer(false);
+    }
 }
 
 void ZoomCommands::ColorComboBox1Change() {
