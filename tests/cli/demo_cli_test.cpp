@@ -4,18 +4,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/demo_game.h"
+#include "cli_run.h"
 #include "core/game_exe.h"
 #include "core/pcx.h"
 #include "core/zlt_file.h"
-#include "cli_run.h"
+#include "demo/demo_game.h"
 #include "support/gp2_exe_standin.h"
 
 namespace Pitwright {
 namespace {
 
-using Testing::readWholeFile;
 using Testing::CliResult;
+using Testing::readWholeFile;
 using Testing::runCli;
 using Testing::ScratchFolder;
 using Testing::textOf;

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli_run.h"
 #include "core/game_exe.h"
 #include "core/zlt_file.h"
-#include "cli_run.h"
 #include "support/gp2_exe_standin.h"
 
 namespace Pitwright {
@@ -96,6 +96,7 @@ struct RefusalCase {
     std::vector<std::string> args;  // GP2.EXE and layout.json stand for the files
     int exitCode;
     std::size_t exeSize = 0;  // 0: the full stand-in
+    std::string says = "";    // part of the message
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) {
@@ -119,6 +120,7 @@ TEST_P(WriteLayoutRefusal, ChangesNothingAndSaysWhyOnOneLine) {
     const CliResult result = runCli(folder, args);
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_TRUE(isOneLine(result.err)) << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
     EXPECT_EQ(Testing::readWholeFile(exe), before);
 }
 
@@ -130,6 +132,14 @@ std::string withValue(int index, int value) {
     values[static_cast<std::size_t>(index)] = value;
     return "{\"values\": " + valuesJson(values) + "}";
 }
+
+// The layout with value 3 written as this JSON token.
+std::string withToken(const std::string& token) {
+    const std::string text = withValue(3, 777777);
+    return std::string(text).replace(text.find("777777"), 6, token);
+}
+
+const std::string NotWhole = "value 3 is not a whole number";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteLayoutRefusal,
@@ -146,11 +156,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "{\"resolution\": \"VGA\", \"values\": " + valuesJson(sampleValues(200)) + "}",
                     SvgaArgs, 1},
         RefusalCase{"58 values", "{\"values\": [1, 2]}", SvgaArgs, 1},
-        RefusalCase{"a fraction",
-                    withValue(3, 0).replace(withValue(3, 0).find(", 0,"), 4, ", 0.5,"), SvgaArgs,
-                    1},
+        RefusalCase{"a fraction", withToken("0.5"), SvgaArgs, 1, 0, NotWhole},
+        RefusalCase{"a negative fraction", withToken("-0.5"), SvgaArgs, 1, 0, NotWhole},
+        RefusalCase{"1e300", withToken("1e300"), SvgaArgs, 1, 0, NotWhole},
+        RefusalCase{"a whole number in exponent form", withToken("1e2"), SvgaArgs, 1, 0, NotWhole},
+        RefusalCase{"2^31", withToken("2147483648"), SvgaArgs, 1, 0, NotWhole},
+        RefusalCase{"-2^31 - 1", withToken("-2147483649"), SvgaArgs, 1, 0, NotWhole},
+        RefusalCase{"2^64", withToken("18446744073709551616"), SvgaArgs, 1, 0, NotWhole},
+        RefusalCase{"-2^31 fits the number but not the field", withToken("-2147483648"), SvgaArgs,
+                    1, 0, "1st Rev LED X -2147483648 lies outside"},
+        RefusalCase{"inf", withToken("inf"), SvgaArgs, 1, 0, "parse error"},
+        RefusalCase{"a leading zero", withToken("0123"), SvgaArgs, 1, 0, "parse error"},
+        RefusalCase{"a string", withToken("\"12\""), SvgaArgs, 1, 0, NotWhole},
         RefusalCase{"not JSON", "{\"values\": [", SvgaArgs, 1},
-        RefusalCase{"no --res", Good, {"GP2.EXE", "layout.json"}, 2},
+        RefusalCase{"no --res",
+                    Good,
+                    {"GP2.EXE", "layout.json"},
+                    2,
+                    0,
+                    "--res is needed; usage: pitwright-cli write-layout GP2.EXE --res svga|vga "
+                    "LAYOUT.json"},
         RefusalCase{"bad --res", Good, {"GP2.EXE", "--res", "xga", "layout.json"}, 2},
         RefusalCase{
             "unknown option", Good, {"GP2.EXE", "--res", "svga", "--force", "layout.json"}, 2}));

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/pcx_writer.h"
+#include "demo/pcx_writer.h"
 #include "support/pcx_fixtures.h"
 
 namespace Pitwright {

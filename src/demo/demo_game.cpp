@@ -1,4 +1,4 @@
-#include "core/demo_game.h"
+#include "demo/demo_game.h"
 
 #include <fstream>
 #include <span>
@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "core/atomic_file.h"
+#include "core/byte_file.h"
 #include "core/game_exe.h"
-#include "core/layout_patch.h"
 #include "core/zlt_file.h"
 
 namespace Pitwright {
@@ -68,23 +68,61 @@ const char* const ReadmeText =
     "\n"
     "pitwright-cli make-demo may make this folder again; it replaces these files.\n";
 
-// Writes the image to a staging file in the folder, lets `patch` change it in
-// place, and only then renames it over the target.
-template <typename Patch>
-void writePatchedFile(const fs::path& target, const std::vector<std::uint8_t>& image, Patch patch) {
-    fs::path staging = target;
-    staging += ".making";
-    writeFileAtomically(staging, image);
-    std::error_code ec;
-    if (!patch(staging)) {
-        fs::remove(staging, ec);
-        throw DemoGameError("cannot write the layout into " + target.string());
+// The stand-in GP2.EXE: zeros, with both layouts where the game keeps them,
+// the damage gauge's parts included, as WriteGameExeValue would put them.
+std::vector<std::uint8_t> demoGameExeImage() {
+    std::vector<std::uint8_t> image(DemoGameExeSize, 0);
+    auto putWord = [&image](std::uint32_t offset, int value) {
+        image.at(offset) = static_cast<std::uint8_t>(value % 256);
+        image.at(offset + 1) = static_cast<std::uint8_t>(value / 256);
+    };
+    for (CockpitResolution resolution : {CockpitResolution::SVGA, CockpitResolution::VGA}) {
+        const CockpitLayout layout = demoLayout(resolution);
+        image.at(GameExeLayoutTable::offset(resolution, 0)) =
+            GameExeLayoutTable::encodeLcdY(resolution, layout[0]);
+        for (int index = 1; index < LayoutValueCount; ++index)
+            putWord(GameExeLayoutTable::offset(resolution, index), layout[index]);
+        for (const DamageGaugePart& part : GameExeLayoutTable::damageGaugeParts(resolution)) {
+            putWord(part.xOffset, layout[57] + part.xDistance);
+            putWord(part.yOffset, layout[58] + part.yDistance);
+        }
     }
-    fs::rename(staging, target, ec);
-    if (ec) {
-        const std::string reason = ec.message();
-        fs::remove(staging, ec);
-        throw DemoGameError("cannot replace " + target.string() + ": " + reason);
+    return image;
+}
+
+// What the demo writes inside its folder, subfolders first.
+const char* const DemoFolders[] = {"BITMAPS", "collection", "designs"};
+const char* const DemoFiles[] = {"README.txt",
+                                 "GP2.EXE",
+                                 "BITMAPS/CPITHI.PCX",
+                                 "BITMAPS/CPITLOW.PCX",
+                                 "collection/red_cockpit.pcx",
+                                 "collection/blue_cockpit.pcx",
+                                 "designs/sample.zlt"};
+
+// Everything the demo would replace is checked before the first write: a
+// symbolic link inside the folder could send a picture anywhere, and a
+// write-protected file is the user's to keep.
+void checkEntries(const fs::path& folder) {
+    std::error_code ec;
+    for (const char* name : DemoFolders) {
+        const fs::file_status status = fs::symlink_status(folder / name, ec);
+        if (fs::exists(status) && !fs::is_directory(status))
+            throw DemoGameError((folder / name).string() +
+                                (fs::is_symlink(status) ? " is a symbolic link; make-demo "
+                                                          "follows no links inside its folder"
+                                                        : " is not a folder"));
+    }
+    for (const char* name : DemoFiles) {
+        const fs::path path = folder / name;
+        const fs::file_status status = fs::symlink_status(path, ec);
+        if (!fs::exists(status)) continue;
+        if (fs::is_symlink(status))
+            throw DemoGameError(
+                path.string() +
+                " is a symbolic link; make-demo follows no links inside its folder");
+        if (!fs::is_regular_file(status)) throw DemoGameError(path.string() + " is not a file");
+        if (isWriteProtected(path)) throw DemoGameError(path.string() + " is write-protected");
     }
 }
 
@@ -110,6 +148,7 @@ void checkTarget(const fs::path& folder) {
         throw DemoGameError(
             folder.string() +
             " is not empty and is not a demo game folder; give an empty or new folder");
+    checkEntries(folder);
 }
 
 }  // namespace
@@ -138,9 +177,6 @@ bool isDemoGameFolder(const fs::path& folder) {
 std::vector<fs::path> makeDemoGame(const fs::path& folder) {
     checkTarget(folder);
     makeFolder(folder);
-    makeFolder(folder / "BITMAPS");
-    makeFolder(folder / "collection");
-    makeFolder(folder / "designs");
 
     std::vector<fs::path> written;
     auto writeWhole = [&written](const fs::path& path, const std::vector<std::uint8_t>& bytes) {
@@ -148,18 +184,13 @@ std::vector<fs::path> makeDemoGame(const fs::path& folder) {
         written.push_back(path);
     };
 
-    // The marker goes first, so a folder left half made can be made again.
+    // The marker goes first, before any subfolder, so a folder left half made
+    // is always one that may be made again.
     const std::string readme = std::string(DemoGameMarker) + "\n" + ReadmeText;
     writeWhole(folder / "README.txt", std::vector<std::uint8_t>(readme.begin(), readme.end()));
+    for (const char* name : DemoFolders) makeFolder(folder / name);
 
-    const fs::path exe = folder / "GP2.EXE";
-    writePatchedFile(exe, std::vector<std::uint8_t>(DemoGameExeSize), [](const fs::path& staging) {
-        for (CockpitResolution resolution : {CockpitResolution::SVGA, CockpitResolution::VGA})
-            if (writeLayoutToGameExe(staging, resolution, demoLayout(resolution))) return false;
-        return true;
-    });
-    written.push_back(exe);
-
+    writeWhole(folder / "GP2.EXE", demoGameExeImage());
     const std::vector<std::uint8_t> svgaPicture =
         encodePcx(demoCockpitPicture(CockpitResolution::SVGA, DemoTheme::Classic));
     writeWhole(folder / "BITMAPS" / "CPITHI.PCX", svgaPicture);
@@ -171,15 +202,13 @@ std::vector<fs::path> makeDemoGame(const fs::path& folder) {
                encodePcx(demoCockpitPicture(CockpitResolution::SVGA, DemoTheme::Blue)));
 
     // The sample design, made the way "Save to ZLT File" makes one.
-    const ZltAuthorInfo author{
-        "Pitwright demo", "", "01.01.2024", "CPITHI.PCX",
-        "A sample layout for the demo cockpit.\r\nNot a design for the real game."};
-    const fs::path sample = folder / "designs" / "sample.zlt";
-    writePatchedFile(sample, composeZltImage(CockpitResolution::SVGA, author, svgaPicture),
-                     [](const fs::path& staging) {
-                         return !writeLayoutToZlt(staging, demoLayout(CockpitResolution::SVGA));
-                     });
-    written.push_back(sample);
+    const ZltFileContents sample{
+        CockpitResolution::SVGA, demoLayout(CockpitResolution::SVGA),
+        ZltAuthorInfo{"Pitwright demo", "", "01.01.2024", "CPITHI.PCX",
+                      "A sample layout for the demo cockpit.\r\nNot a design for the real game."},
+        svgaPicture};
+    writeZltFile(folder / "designs" / "sample.zlt", sample);
+    written.push_back(folder / "designs" / "sample.zlt");
     return written;
 }
 
