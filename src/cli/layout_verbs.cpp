@@ -73,12 +73,6 @@ void printLayoutTable(const CockpitLayout& layout) {
     }
 }
 
-std::string valueName(int index) {
-    const LayoutIndexInfo info = layoutIndexInfo(index);
-    return "value " + std::to_string(index) + " (" + std::string(info.instrument->shapeName) +
-           (info.axis == Axis::X ? " X)" : " Y)");
-}
-
 CockpitLayout readGameExeLayout(const std::filesystem::path& exe, CockpitResolution resolution) {
     CockpitLayout layout;
     try {
@@ -110,11 +104,8 @@ int runWriteLayout(const Arguments& args) {
         throw resolutionDisagrees(args.positional[1], *input.resolution, resolution);
     if (const auto problem = checkLayoutForGameExe(exe, resolution, input.layout))
         throw Failed(problem->message);
-    if (const auto failed = writeLayoutToGameExe(exe, resolution, input.layout))
-        throw Failed("writing " + valueName(*failed) + " into " + exe.string() + " failed; " +
-                     (*failed == gameExeWriteOrder(resolution)[0]
-                          ? "nothing was written"
-                          : "the values before it were written"));
+    if (const auto problem = writeLayoutToGameExe(exe, resolution, input.layout))
+        throw Failed(problem->message);
     return Success;
 }
 

@@ -3,6 +3,15 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <thread>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace Pitwright {
 
@@ -92,6 +101,63 @@ bool ByteFile::writeByte(std::uint64_t offset, std::uint8_t byte) {
         return false;
     }
     return true;
+}
+
+bool ByteFile::read(std::uint64_t offset, std::span<std::uint8_t> bytes) {
+    if (bytes.empty()) return true;
+    if (offset + bytes.size() > size_) {
+        error_ = "file too short for offset " + std::to_string(offset + bytes.size() - 1);
+        return false;
+    }
+    if (!seek(offset)) return false;
+    if (std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        error_ = "cannot read offset " + std::to_string(offset);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool tryLock(std::FILE* file) {
+#ifdef _WIN32
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    OVERLAPPED whole{};
+    return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                      MAXDWORD, &whole) != 0;
+#else
+    int result;
+    do result = ::flock(fileno(file), LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+#endif
+}
+
+}  // namespace
+
+bool ByteFile::lockExclusive(std::chrono::milliseconds wait) {
+    if (!file_) return false;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!tryLock(file_)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            error_ = "the file is locked by another program";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+bool ByteFile::flush() {
+    if (!file_) return false;
+    bool synced = std::fflush(file_) == 0;
+#ifdef _WIN32
+    synced = synced && _commit(_fileno(file_)) == 0;
+#else
+    synced = synced && ::fsync(fileno(file_)) == 0;
+#endif
+    if (!synced) error_ = std::string("cannot write the file: ") + std::strerror(errno);
+    return synced;
 }
 
 bool ByteFile::close() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace Pitwright {
@@ -32,6 +34,16 @@ public:
     // extends it.
     bool readByte(std::uint64_t offset, std::uint8_t& byte);
     bool writeByte(std::uint64_t offset, std::uint8_t byte);
+    // Reads bytes.size() bytes from offset; false when the file ends before.
+    bool read(std::uint64_t offset, std::span<std::uint8_t> bytes);
+
+    // Takes an exclusive advisory lock on the whole file, waiting up to `wait`
+    // for another holder to let go. Every writer of GP2.EXE takes it, so two
+    // programs never interleave their changes. Held until close.
+    bool lockExclusive(std::chrono::milliseconds wait);
+    // Puts the writes so far on the disk, so that what is read back next is
+    // what the file holds.
+    bool flush();
     // Flushes and closes; false when the last writes did not reach the file.
     bool close();
 

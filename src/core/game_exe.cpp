@@ -138,6 +138,22 @@ std::uint64_t GameExeLayoutTable::sizeNeededForLayout(CockpitResolution resoluti
     return needed;
 }
 
+std::vector<GameExeByte> GameExeLayoutTable::bytesToWrite(CockpitResolution resolution, int index,
+                                                          LayoutValue value) {
+    const std::uint32_t at = offset(resolution, index);
+    if (index == 0) return {{at, encodeLcdY(resolution, value)}};
+    std::vector<GameExeByte> bytes;
+    auto word = [&bytes](std::uint32_t where, LayoutValue word) {
+        bytes.push_back({where, static_cast<std::uint8_t>(word % 256)});
+        bytes.push_back({where + 1, static_cast<std::uint8_t>(word / 256)});
+    };
+    word(at, value);
+    if (isDamageGaugeIndex(index))
+        for (const DamageGaugePart& part : damageGaugeParts(resolution))
+            word(partOffset(part, index), value + partDistance(part, index));
+    return bytes;
+}
+
 LayoutValue ReadGameExeValue(const std::filesystem::path& path, CockpitResolution resolution,
                              int index) {
     const std::uint32_t at = GameExeLayoutTable::offset(resolution, index);
@@ -156,21 +172,10 @@ bool WriteGameExeValue(const std::filesystem::path& path, CockpitResolution reso
     try {
         if (!GameExeLayoutTable::valueFits(resolution, index, value)) return false;
         ByteFile file(path, ByteFile::Mode::Patch);
-        if (!file.isOpen()) return false;
+        if (!file.isOpen() || !file.lockExclusive(GameExeLockWait)) return false;
         if (file.size() < GameExeLayoutTable::sizeNeededToWrite(resolution, index)) return false;
-        const std::uint32_t at = GameExeLayoutTable::offset(resolution, index);
-        if (index == 0)
-            return file.writeByte(at, GameExeLayoutTable::encodeLcdY(resolution, value)) &&
-                   file.close();
-        auto writeWord = [&file](std::uint32_t where, LayoutValue word) {
-            return file.writeByte(where, static_cast<std::uint8_t>(word % 256)) &&
-                   file.writeByte(where + 1, static_cast<std::uint8_t>(word / 256));
-        };
-        if (!writeWord(at, value)) return false;
-        if (isDamageGaugeIndex(index))
-            for (const DamageGaugePart& part : GameExeLayoutTable::damageGaugeParts(resolution))
-                if (!writeWord(partOffset(part, index), value + partDistance(part, index)))
-                    return false;
+        for (const GameExeByte& byte : GameExeLayoutTable::bytesToWrite(resolution, index, value))
+            if (!file.writeByte(byte.offset, byte.value)) return false;
         return file.close();
     } catch (...) {
         return false;

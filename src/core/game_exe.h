@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "core/catalogue.h"
 
@@ -27,6 +29,13 @@ struct DamageGaugePart {
 };
 
 using DamageGaugeParts = std::array<DamageGaugePart, 10>;
+
+// One byte a write puts into GP2.EXE.
+struct GameExeByte {
+    std::uint64_t offset;
+    std::uint8_t value;
+    bool operator==(const GameExeByte&) const = default;
+};
 
 // Where GP2.EXE keeps each layout value. Words (indices 1..58) are unsigned
 // 16-bit little-endian at the offset; the two bytes after them belong to the
@@ -53,9 +62,18 @@ struct GameExeLayoutTable {
     static std::uint64_t sizeNeededToWrite(CockpitResolution resolution, int index);
     // ... and to write a whole layout of this resolution.
     static std::uint64_t sizeNeededForLayout(CockpitResolution resolution);
+    // The bytes that writing the value puts into the file, in the order they
+    // are written: a word low byte first, for 57 and 58 the gauge's word and
+    // then parts 1 to 10. The value must fit (valueFits).
+    static std::vector<GameExeByte> bytesToWrite(CockpitResolution resolution, int index,
+                                                 LayoutValue value);
 };
 
 constexpr int MaximumWordValue = 65535;
+
+// How long a writer of GP2.EXE waits for another one to finish before it
+// gives up.
+inline constexpr std::chrono::milliseconds GameExeLockWait{2000};
 
 // Rounds numerator / denominator (both non-negative) to the nearest integer,
 // exact halves to the even neighbour.

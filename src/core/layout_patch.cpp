@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "core/byte_file.h"
 #include "core/game_exe.h"
 #include "core/zlt_file.h"
 
@@ -17,16 +16,25 @@ std::string rangeText(CockpitResolution resolution, int index) {
     return "0 to " + std::to_string(MaximumWordValue);
 }
 
-LayoutProblem fileProblem(LayoutProblem::Kind kind, std::string message) {
-    return LayoutProblem{kind, -1, std::move(message)};
+std::string valueName(int index) {
+    const LayoutIndexInfo info = layoutIndexInfo(index);
+    return std::string(info.instrument->hint) + (info.axis == Axis::X ? " X" : " Y");
+}
+
+std::optional<LayoutProblem> checkValues(CockpitResolution resolution,
+                                         const CockpitLayout& layout) {
+    for (int index = 0; index < LayoutValueCount; ++index)
+        if (!GameExeLayoutTable::valueFits(resolution, index, layout[index]))
+            return LayoutProblem{LayoutProblem::Kind::ValueOutOfRange, index,
+                                 valueOutOfRangeMessage(resolution, index, layout[index]),
+                                 valueName(index)};
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::string valueOutOfRangeMessage(CockpitResolution resolution, int index, LayoutValue value) {
-    const LayoutIndexInfo info = layoutIndexInfo(index);
-    std::string text = std::string(info.instrument->hint) + (info.axis == Axis::X ? " X " : " Y ") +
-                       std::to_string(value);
+    std::string text = valueName(index) + " " + std::to_string(value);
     const bool partsOnly = index >= 57 && value >= 0 && value <= MaximumWordValue;
     if (partsOnly)
         return text + " puts the gauge's parts outside what the game can store (0 to 65535).";
@@ -41,38 +49,29 @@ std::array<int, LayoutValueCount> gameExeWriteOrder(CockpitResolution resolution
     return order;
 }
 
+GameExeChange gameExeLayoutChange(CockpitResolution resolution, const CockpitLayout& layout) {
+    GameExeChange change{"the " + std::string(resolutionName(resolution)) + " layout", {}};
+    for (const int index : gameExeWriteOrder(resolution))
+        change.values.push_back(
+            {valueName(index), index,
+             GameExeLayoutTable::bytesToWrite(resolution, index, layout[index])});
+    return change;
+}
+
 std::optional<LayoutProblem> checkLayoutForGameExe(const std::filesystem::path& path,
                                                    CockpitResolution resolution,
                                                    const CockpitLayout& layout) {
-    for (int index = 0; index < LayoutValueCount; ++index)
-        if (!GameExeLayoutTable::valueFits(resolution, index, layout[index]))
-            return LayoutProblem{LayoutProblem::Kind::ValueOutOfRange, index,
-                                 valueOutOfRangeMessage(resolution, index, layout[index])};
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return fileProblem(LayoutProblem::Kind::FileMissing,
-                           "No game executable at " + path.string() + ".");
-    if (isWriteProtected(path))
-        return fileProblem(LayoutProblem::Kind::FileWriteProtected,
-                           path.string() + " is write-protected.");
-    ByteFile file(path, ByteFile::Mode::Patch);
-    if (!file.isOpen())
-        return fileProblem(LayoutProblem::Kind::FileNotWritable, file.error() + ".");
-    const std::uint64_t needed = GameExeLayoutTable::sizeNeededForLayout(resolution);
-    if (file.size() < needed)
-        return fileProblem(LayoutProblem::Kind::FileTooShort,
-                           path.string() + " is too short for the " +
-                               std::string(resolutionName(resolution)) + " layout (" +
-                               std::to_string(file.size()) + " bytes, " + std::to_string(needed) +
-                               " needed).");
-    return std::nullopt;
+    if (auto problem = checkValues(resolution, layout)) return problem;
+    return checkGameExeChange(path, gameExeLayoutChange(resolution, layout));
 }
 
-std::optional<int> writeLayoutToGameExe(const std::filesystem::path& path,
-                                        CockpitResolution resolution, const CockpitLayout& layout) {
-    for (const int index : gameExeWriteOrder(resolution))
-        if (!WriteGameExeValue(path, resolution, index, layout[index])) return index;
-    return std::nullopt;
+std::optional<LayoutProblem> writeLayoutToGameExe(const std::filesystem::path& path,
+                                                  CockpitResolution resolution,
+                                                  const CockpitLayout& layout,
+                                                  bool confirmedForeign) {
+    if (auto problem = checkValues(resolution, layout)) return problem;
+    return writeGameExeChange(path, gameExeLayoutChange(resolution, layout),
+                              GameExeWriteOptions{.confirmedForeign = confirmedForeign});
 }
 
 std::optional<LayoutProblem> checkLayoutForZlt(CockpitResolution resolution,
@@ -80,7 +79,8 @@ std::optional<LayoutProblem> checkLayoutForZlt(CockpitResolution resolution,
     for (int index = 0; index < LayoutValueCount; ++index)
         if (!Zlt::valueFits(resolution, index, layout[index]))
             return LayoutProblem{LayoutProblem::Kind::ValueOutOfRange, index,
-                                 valueOutOfRangeMessage(resolution, index, layout[index])};
+                                 valueOutOfRangeMessage(resolution, index, layout[index]),
+                                 valueName(index)};
     return std::nullopt;
 }
 

@@ -6,22 +6,13 @@
 #include <string>
 
 #include "core/catalogue.h"
+#include "core/game_exe_patch.h"
 
 namespace Pitwright {
 
 // Why a whole layout cannot be written; message is a sentence for the user.
-struct LayoutProblem {
-    enum class Kind {
-        ValueOutOfRange,
-        FileMissing,
-        FileWriteProtected,
-        FileNotWritable,
-        FileTooShort
-    };
-    Kind kind;
-    int index = -1;  // the layout value at fault, for ValueOutOfRange
-    std::string message;
-};
+// For GP2.EXE the same problems as any other change to it.
+using LayoutProblem = GameExeProblem;
 
 // "Gear Gauge X -3 lies outside what the game can store (0 to 65535)." and
 // the like, for a value that its field cannot hold.
@@ -30,18 +21,27 @@ std::string valueOutOfRangeMessage(CockpitResolution resolution, int index, Layo
 // The order the game's layout is written in: SVGA 1, 0, 2..58; VGA 0..58.
 std::array<int, LayoutValueCount> gameExeWriteOrder(CockpitResolution resolution);
 
-// Checks that every value fits its place in GP2.EXE (damage parts included)
-// and that the file exists, may be written and is long enough for every byte
-// the write will touch. Nothing is written.
+// The bytes of the whole layout in GP2.EXE, each value as WriteGameExeValue
+// writes it, in gameExeWriteOrder. Every value must fit its field.
+GameExeChange gameExeLayoutChange(CockpitResolution resolution, const CockpitLayout& layout);
+
+// Checks, without writing, that every value fits its place in GP2.EXE (damage
+// parts included) and everything checkGameExeChange checks: the file exists,
+// may be written, is long enough, and looks like the game's (NotTheGame last,
+// so the program can ask "patch anyway?" and then write with
+// confirmedForeign).
 std::optional<LayoutProblem> checkLayoutForGameExe(const std::filesystem::path& path,
                                                    CockpitResolution resolution,
                                                    const CockpitLayout& layout);
 
-// Writes the 59 values with WriteGameExeValue in gameExeWriteOrder, stopping at
-// the first failure. Returns the index whose write failed; values written
-// before it stay written.
-std::optional<int> writeLayoutToGameExe(const std::filesystem::path& path,
-                                        CockpitResolution resolution, const CockpitLayout& layout);
+// Writes the 59 values (and the damage parts) in gameExeWriteOrder through
+// writeGameExeChange: one locked open, every check before the first byte, the
+// backup, the writes, the read-back. A file that does not look like the game's
+// is written only with confirmedForeign.
+std::optional<LayoutProblem> writeLayoutToGameExe(const std::filesystem::path& path,
+                                                  CockpitResolution resolution,
+                                                  const CockpitLayout& layout,
+                                                  bool confirmedForeign = false);
 
 // Checks that every value fits a layout file of that resolution.
 std::optional<LayoutProblem> checkLayoutForZlt(CockpitResolution resolution,

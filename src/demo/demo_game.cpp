@@ -8,6 +8,8 @@
 #include "core/atomic_file.h"
 #include "core/byte_file.h"
 #include "core/game_exe.h"
+#include "core/game_exe_patch.h"
+#include "core/layout_patch.h"
 #include "core/zlt_file.h"
 
 namespace Pitwright {
@@ -58,7 +60,8 @@ const char* const ReadmeText =
     "\n"
     "It is NOT the game. No file of Grand Prix 2 is included: GP2.EXE here is a\n"
     "file of zeros that only holds a cockpit layout at the places where the game\n"
-    "keeps its own, and the pictures in BITMAPS/ and collection/ are simple\n"
+    "keeps its own (and four numbers by which the program knows the game's file),\n"
+    "and the pictures in BITMAPS/ and collection/ are simple\n"
     "drawings. Nothing here can be run or played.\n"
     "\n"
     "Use it to try Pitwright without owning the game: point the program at\n"
@@ -71,22 +74,12 @@ const char* const ReadmeText =
 // The stand-in GP2.EXE: zeros, with both layouts where the game keeps them,
 // the damage gauge's parts included, as WriteGameExeValue would put them.
 std::vector<std::uint8_t> demoGameExeImage() {
+    // It carries the values that tell the game's executable from other files,
+    // so the program patches it like the real one.
     std::vector<std::uint8_t> image(DemoGameExeSize, 0);
-    auto putWord = [&image](std::uint32_t offset, int value) {
-        image.at(offset) = static_cast<std::uint8_t>(value % 256);
-        image.at(offset + 1) = static_cast<std::uint8_t>(value / 256);
-    };
-    for (CockpitResolution resolution : {CockpitResolution::SVGA, CockpitResolution::VGA}) {
-        const CockpitLayout layout = demoLayout(resolution);
-        image.at(GameExeLayoutTable::offset(resolution, 0)) =
-            GameExeLayoutTable::encodeLcdY(resolution, layout[0]);
-        for (int index = 1; index < LayoutValueCount; ++index)
-            putWord(GameExeLayoutTable::offset(resolution, index), layout[index]);
-        for (const DamageGaugePart& part : GameExeLayoutTable::damageGaugeParts(resolution)) {
-            putWord(part.xOffset, layout[57] + part.xDistance);
-            putWord(part.yOffset, layout[58] + part.yDistance);
-        }
-    }
+    stampGameExeIdentity(image);
+    for (CockpitResolution resolution : {CockpitResolution::SVGA, CockpitResolution::VGA})
+        applyGameExeChange(image, gameExeLayoutChange(resolution, demoLayout(resolution)));
     return image;
 }
 
@@ -191,6 +184,7 @@ std::vector<fs::path> makeDemoGame(const fs::path& folder) {
     for (const char* name : DemoFolders) makeFolder(folder / name);
 
     writeWhole(folder / "GP2.EXE", demoGameExeImage());
+
     const std::vector<std::uint8_t> svgaPicture =
         encodePcx(demoCockpitPicture(CockpitResolution::SVGA, DemoTheme::Classic));
     writeWhole(folder / "BITMAPS" / "CPITHI.PCX", svgaPicture);

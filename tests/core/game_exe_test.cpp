@@ -247,8 +247,8 @@ TEST(GameExeLayout, CheckNamesTheFirstProblemAndWritesNothing) {
     std::filesystem::permissions(exe, std::filesystem::perms::owner_read);
     EXPECT_EQ(checkLayoutForGameExe(exe, SVGA, layout)->kind,
               LayoutProblem::Kind::FileWriteProtected);
-    EXPECT_EQ(writeLayoutToGameExe(exe, SVGA, layout),
-              std::optional<int>(1));  // the first in SVGA order
+    EXPECT_EQ(writeLayoutToGameExe(exe, SVGA, layout)->kind,
+              LayoutProblem::Kind::FileWriteProtected);
 }
 
 TEST(GameExeLayout, SvgaBeginsWithTheGearGaugeX) {

@@ -1,12 +1,19 @@
 #include "support/gp2_exe_standin.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
 
 #include "core/game_exe.h"
+
+namespace Pitwright {
+void PrintTo(const GameExeProblem& problem, std::ostream* out) {
+    *out << "problem " << static_cast<int>(problem.kind) << ": " << problem.message;
+}
+}  // namespace Pitwright
 
 namespace Pitwright::Testing {
 
@@ -39,10 +46,23 @@ std::uint8_t standinPatternByte(std::size_t offset) {
     return static_cast<std::uint8_t>((offset * 7 + offset / 251 + 13) & 0xFF);
 }
 
-fs::path writeGp2ExeStandin(const fs::path& path, std::size_t size, StandinFill fill) {
+fs::path writeGp2ExeStandin(const fs::path& path, std::size_t size, StandinFill fill,
+                            StandinIdentity identity) {
     std::vector<std::uint8_t> bytes(size, 0);
     if (fill == StandinFill::Pattern)
         for (std::size_t i = 0; i < size; ++i) bytes[i] = standinPatternByte(i);
+    // As the game's executable holds them: 4-byte little-endian 0x800 at
+    // 1280140, 0x1000 at 1280156, 0x400 at 1282424, 0x1500 at 1282428.
+    if (identity == StandinIdentity::Game && size >= 1282432) {
+        const std::pair<std::size_t, std::array<std::uint8_t, 4>> values[] = {
+            {1280140, {0x00, 0x08, 0x00, 0x00}},
+            {1280156, {0x00, 0x10, 0x00, 0x00}},
+            {1282424, {0x00, 0x04, 0x00, 0x00}},
+            {1282428, {0x00, 0x15, 0x00, 0x00}}};
+        for (const auto& [offset, value] : values)
+            std::copy(value.begin(), value.end(),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
     writeWholeFile(path, bytes);
     return path;
 }

@@ -3,8 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "core/game_exe_patch.h"
+
+namespace Pitwright {
+// So that a failed expectation on a problem shows its message.
+void PrintTo(const GameExeProblem& problem, std::ostream* out);
+}  // namespace Pitwright
 
 namespace Pitwright::Testing {
 
@@ -34,11 +42,21 @@ enum class StandinFill {
     Pattern,
 };
 
+// The pattern byte at that offset (the identity values aside).
 std::uint8_t standinPatternByte(std::size_t offset);
+
+enum class StandinIdentity {
+    // The four values by which the game's executable is known, where the
+    // game keeps them (when the stand-in is long enough for them).
+    Game,
+    // Without them: another program's file, as far as the patch can tell.
+    Foreign,
+};
 
 // Writes a GP2.EXE stand-in of the given length and returns its path.
 std::filesystem::path writeGp2ExeStandin(const std::filesystem::path& path, std::size_t size,
-                                         StandinFill fill = StandinFill::Zeros);
+                                         StandinFill fill = StandinFill::Zeros,
+                                         StandinIdentity identity = StandinIdentity::Game);
 
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path);
 void writeWholeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);

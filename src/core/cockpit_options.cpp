@@ -1,0 +1,217 @@
+#include "core/cockpit_options.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/byte_file.h"
+
+namespace Pitwright {
+
+const std::array<std::string_view, DriverLevelCount> DriverLevelNames{"Rookie", "Amateur",
+                                                                      "Semi-Pro", "Pro", "Ace"};
+const std::array<std::string_view, DriverAidCount> DriverAidNames{
+    "Auto Brakes", "Auto Gears", "Spin Control", "Indestructible",
+    "Ideal Line",  "Sug. Gear",  "Throttle Aid"};
+
+namespace {
+
+constexpr std::uint32_t RevLedRow1StateOffset = 1284416;
+constexpr std::uint32_t WarningLed1StateOffset = 1284432;
+constexpr std::uint32_t RevLedRow1SpeedOffset = 1284448;
+
+std::size_t at(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+std::optional<LedState> decodeLedState(std::uint8_t byte) {
+    if (byte > static_cast<std::uint8_t>(LedState::Red)) return std::nullopt;
+    return static_cast<LedState>(byte);
+}
+
+std::string revLedName(int row) {
+    return "Rev LED " + std::to_string(row + 1);
+}
+std::string warningLedName(int led) {
+    return "Warning LED " + std::to_string(led + 1);
+}
+
+GameExeProblem valueProblem(std::string name, std::string message) {
+    return GameExeProblem{GameExeProblem::Kind::ValueOutOfRange, -1, std::move(message),
+                          std::move(name)};
+}
+
+GameExeValueWrite oneByte(std::string name, std::uint32_t offset, std::uint8_t byte) {
+    return GameExeValueWrite{std::move(name), -1, {{offset, byte}}};
+}
+
+}  // namespace
+
+std::uint32_t CockpitOptionsTable::revLedStateOffset(int row) {
+    return RevLedRow1StateOffset - 4 * static_cast<std::uint32_t>(row);
+}
+std::uint32_t CockpitOptionsTable::warningLedStateOffset(int led) {
+    return WarningLed1StateOffset - 4 * static_cast<std::uint32_t>(led);
+}
+std::uint32_t CockpitOptionsTable::revLedSpeedOffset(int row) {
+    return RevLedRow1SpeedOffset - 4 * static_cast<std::uint32_t>(row);
+}
+
+std::uint8_t CockpitOptionsTable::encodeDriverAids(const DriverAids& aids) {
+    std::uint8_t byte = 0;
+    for (int aid = 0; aid < DriverAidCount; ++aid)
+        if (aids[at(aid)]) byte = static_cast<std::uint8_t>(byte | 1u << aid);
+    return byte;
+}
+
+DriverAids CockpitOptionsTable::decodeDriverAids(std::uint8_t byte) {
+    DriverAids aids{};
+    for (int aid = 0; aid < DriverAidCount; ++aid) aids[at(aid)] = (byte >> aid & 1) != 0;
+    return aids;
+}
+
+std::int32_t CockpitOptionsTable::encodeEngineSpeed(int speed) {
+    return speed - MinimumEngineSpeed;
+}
+
+int CockpitOptionsTable::decodeEngineSpeed(std::int32_t stored) {
+    const std::int64_t speed = std::int64_t{stored} + MinimumEngineSpeed;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(speed, MinimumEngineSpeed, MaximumEngineSpeed));
+}
+
+void readCockpitOptions(const std::filesystem::path& gameExe, CockpitOptions& options) {
+    ByteFile file(gameExe, ByteFile::Mode::Read);
+    auto fail = [&file, &gameExe] {
+        throw GameExeError("Cannot read the cockpit options from " + gameExe.string() + ": " +
+                           file.error() + ".");
+    };
+    if (!file.isOpen()) fail();
+    auto byteAt = [&](std::uint32_t offset) {
+        std::uint8_t byte = 0;
+        if (!file.readByte(offset, byte)) fail();
+        return byte;
+    };
+    using Table = CockpitOptionsTable;
+    for (int level = 0; level < DriverLevelCount; ++level)
+        options.driverAids[at(level)] =
+            Table::decodeDriverAids(byteAt(Table::DriverAidsOffset + at(level)));
+    const std::uint8_t fuel = byteAt(Table::FuelOffset);
+    options.alwaysShowFuelLoad = fuel == Table::FuelOn    ? std::optional<bool>(true)
+                                 : fuel == Table::FuelOff ? std::optional<bool>(false)
+                                                          : std::nullopt;
+    // In the order of their offsets: rev rows 4 to 1, warning LEDs 4 to 1.
+    for (int row = RevLedCount - 1; row >= 0; --row)
+        options.revLeds[at(row)] = decodeLedState(byteAt(Table::revLedStateOffset(row)));
+    for (int led = WarningLedCount - 1; led >= 0; --led)
+        options.warningLeds[at(led)] = decodeLedState(byteAt(Table::warningLedStateOffset(led)));
+    for (int row = 0; row < RevLedCount; ++row) {
+        std::array<std::uint8_t, 4> bytes{};
+        if (!file.read(Table::revLedSpeedOffset(row), bytes)) fail();
+        const std::uint32_t stored =
+            bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+        options.revLedSpeeds[at(row)] = Table::decodeEngineSpeed(static_cast<std::int32_t>(stored));
+    }
+}
+
+CockpitOptions readCockpitOptions(const std::filesystem::path& gameExe) {
+    CockpitOptions options;
+    readCockpitOptions(gameExe, options);
+    return options;
+}
+
+std::optional<GameExeProblem> checkCockpitOptionValues(const CockpitOptions& options) {
+    if (!options.alwaysShowFuelLoad)
+        return valueProblem("Fuel option",
+                            "The fuel option is neither on nor off; say which to write.");
+    auto checkLed = [](const std::optional<LedState>& state,
+                       const std::string& name) -> std::optional<GameExeProblem> {
+        if (state && static_cast<std::uint8_t>(*state) <= static_cast<std::uint8_t>(LedState::Red))
+            return std::nullopt;
+        return valueProblem(name, name +
+                                      " has no colour the game knows (off, green, amber or "
+                                      "red); say which to write.");
+    };
+    for (int row = 0; row < RevLedCount; ++row) {
+        if (auto problem = checkLed(options.revLeds[at(row)], revLedName(row))) return problem;
+        const int speed = options.revLedSpeeds[at(row)];
+        if (speed < MinimumEngineSpeed || speed > MaximumEngineSpeed)
+            return valueProblem(revLedName(row) + " engine speed",
+                                revLedName(row) + " engine speed " + std::to_string(speed) +
+                                    " lies outside what the game can store (6154 to 38921).");
+    }
+    for (int led = 0; led < WarningLedCount; ++led)
+        if (auto problem = checkLed(options.warningLeds[at(led)], warningLedName(led)))
+            return problem;
+    return std::nullopt;
+}
+
+GameExeChange cockpitOptionsChange(const CockpitOptions& options) {
+    using Table = CockpitOptionsTable;
+    GameExeChange change{"the cockpit options", {}};
+    for (int level = 0; level < DriverLevelCount; ++level)
+        change.values.push_back(oneByte(std::string(DriverLevelNames[at(level)]) + " driver aids",
+                                        Table::DriverAidsOffset + at(level),
+                                        Table::encodeDriverAids(options.driverAids[at(level)])));
+    change.values.push_back(
+        oneByte("Fuel option", Table::FuelOffset,
+                options.alwaysShowFuelLoad.value() ? Table::FuelOn : Table::FuelOff));
+    for (int row = RevLedCount - 1; row >= 0; --row)
+        change.values.push_back(
+            oneByte(revLedName(row), Table::revLedStateOffset(row),
+                    static_cast<std::uint8_t>(options.revLeds[at(row)].value())));
+    for (int led = WarningLedCount - 1; led >= 0; --led)
+        change.values.push_back(
+            oneByte(warningLedName(led), Table::warningLedStateOffset(led),
+                    static_cast<std::uint8_t>(options.warningLeds[at(led)].value())));
+    for (int row = 0; row < RevLedCount; ++row) {
+        const auto stored =
+            static_cast<std::uint32_t>(Table::encodeEngineSpeed(options.revLedSpeeds[at(row)]));
+        GameExeValueWrite speed{revLedName(row) + " engine speed", -1, {}};
+        for (std::uint32_t i = 0; i < 4; ++i)
+            speed.bytes.push_back(
+                {Table::revLedSpeedOffset(row) + i, static_cast<std::uint8_t>(stored >> (8 * i))});
+        change.values.push_back(std::move(speed));
+    }
+    return change;
+}
+
+std::optional<GameExeProblem> checkCockpitOptionsForGameExe(const std::filesystem::path& gameExe,
+                                                            const CockpitOptions& options) {
+    if (auto problem = checkCockpitOptionValues(options)) return problem;
+    return checkGameExeChange(gameExe, cockpitOptionsChange(options));
+}
+
+std::optional<GameExeProblem> writeCockpitOptionsToGameExe(const std::filesystem::path& gameExe,
+                                                           const CockpitOptions& options,
+                                                           bool confirmedForeign) {
+    if (auto problem = checkCockpitOptionValues(options)) return problem;
+    return writeGameExeChange(gameExe, cockpitOptionsChange(options),
+                              GameExeWriteOptions{.confirmedForeign = confirmedForeign});
+}
+
+void LedSwitch::untick() {
+    if (!ticked_) return;
+    ticked_ = false;
+    remembered_ = state_;
+    state_ = LedState::Off;
+}
+
+void LedSwitch::tick() {
+    if (ticked_) return;
+    ticked_ = true;
+    state_ = remembered_;
+}
+
+void LedSwitch::imported(std::optional<LedState> read) {
+    if (!read) {
+        tick();
+    } else if (*read == LedState::Off) {
+        untick();
+        state_ = LedState::Off;
+    } else {
+        ticked_ = true;
+        state_ = *read;
+    }
+}
+
+}  // namespace Pitwright

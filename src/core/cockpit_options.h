@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "core/game_exe_patch.h"
+
+namespace Pitwright {
+
+constexpr int DriverLevelCount = 5;
+constexpr int DriverAidCount = 7;
+constexpr int RevLedCount = 4;
+constexpr int WarningLedCount = 4;
+
+// "Rookie", "Amateur", "Semi-Pro", "Pro", "Ace".
+extern const std::array<std::string_view, DriverLevelCount> DriverLevelNames;
+// In bit order: "Auto Brakes" is bit 0, "Throttle Aid" bit 6.
+extern const std::array<std::string_view, DriverAidCount> DriverAidNames;
+
+enum class LedState : std::uint8_t { Off = 0, Green = 1, Amber = 2, Red = 3 };
+
+// The engine speeds a rev LED can be given; the spin fields step by 50.
+constexpr int MinimumEngineSpeed = 6154;
+constexpr int MaximumEngineSpeed = 38921;
+constexpr int EngineSpeedStep = 50;
+
+using DriverAids = std::array<bool, DriverAidCount>;
+
+// The cockpit settings GP2.EXE keeps beside the layout. Rows and LEDs are
+// counted as the player sees them: rev LED row 1 first (the game stores it
+// last), warning LED 1 first.
+struct CockpitOptions {
+    // driverAids[level][aid]: the aid is on at that level.
+    std::array<DriverAids, DriverLevelCount> driverAids{};
+    // "Always show CC´s fuel load". Read as nullopt when the file holds neither
+    // 235 (on) nor 116 (off); a write needs a value.
+    std::optional<bool> alwaysShowFuelLoad;
+    // Read as nullopt when the file holds a state other than 0..3; a write
+    // needs a state.
+    std::array<std::optional<LedState>, RevLedCount> revLeds{};
+    std::array<int, RevLedCount> revLedSpeeds{MinimumEngineSpeed, MinimumEngineSpeed,
+                                              MinimumEngineSpeed, MinimumEngineSpeed};
+    std::array<std::optional<LedState>, WarningLedCount> warningLeds{};
+
+    bool operator==(const CockpitOptions&) const = default;
+};
+
+// Where GP2.EXE keeps the options, and how.
+struct CockpitOptionsTable {
+    static constexpr std::uint32_t DriverAidsOffset = 1224468;  // "Rookie"; one byte per level
+    static constexpr std::uint32_t FuelOffset = 937730;
+    static constexpr std::uint8_t FuelOn = 235;
+    static constexpr std::uint8_t FuelOff = 116;
+
+    // row and led count from 0 (row 1 is 0).
+    static std::uint32_t revLedStateOffset(int row);
+    static std::uint32_t warningLedStateOffset(int led);
+    static std::uint32_t revLedSpeedOffset(int row);  // 4 bytes, signed little-endian
+
+    // Bit 7 means nothing to the game: ignored on reading, written as 0.
+    static std::uint8_t encodeDriverAids(const DriverAids& aids);
+    static DriverAids decodeDriverAids(std::uint8_t byte);
+    // The game keeps the engine speed minus 6154; a stored number outside
+    // 0..32767 shows as the nearer limit.
+    static std::int32_t encodeEngineSpeed(int speed);  // speed within range
+    static int decodeEngineSpeed(std::int32_t stored);
+};
+
+// Reads the options in the order the dialog imports them (levels, fuel, LED
+// states, engine speeds), replacing each field of `options` as it is read. A
+// file that cannot be read raises GameExeError naming the file; the fields
+// read before stay replaced. Opens the file read-only.
+void readCockpitOptions(const std::filesystem::path& gameExe, CockpitOptions& options);
+CockpitOptions readCockpitOptions(const std::filesystem::path& gameExe);
+
+// The first value a write could not store (no fuel choice, an LED without a
+// state, an engine speed outside 6154..38921), as a ValueOutOfRange problem.
+std::optional<GameExeProblem> checkCockpitOptionValues(const CockpitOptions& options);
+
+// The bytes of the options in the order the game's options are written: the
+// five level bytes, the fuel byte, the rev LED states rows 4 to 1, the warning
+// LED states 4 to 1, the engine speeds rows 1 to 4. Values must pass
+// checkCockpitOptionValues.
+GameExeChange cockpitOptionsChange(const CockpitOptions& options);
+
+// checkCockpitOptionValues, then checkGameExeChange (NotTheGame last, so the
+// program can ask). Writes nothing.
+std::optional<GameExeProblem> checkCockpitOptionsForGameExe(const std::filesystem::path& gameExe,
+                                                            const CockpitOptions& options);
+// checkCockpitOptionValues, then writeGameExeChange: locked, backed up, read
+// back; a file that does not look like the game's only with confirmedForeign.
+std::optional<GameExeProblem> writeCockpitOptionsToGameExe(const std::filesystem::path& gameExe,
+                                                           const CockpitOptions& options,
+                                                           bool confirmedForeign = false);
+
+// One LED row of the options dialog: its box, the colour its buttons set, and
+// the colour it had when its box was last unticked, which ticking it again
+// brings back. The colour buttons work whether or not the box is ticked.
+class LedSwitch {
+public:
+    bool ticked() const { return ticked_; }
+    LedState state() const { return state_; }
+
+    void pressColour(LedState colour) { state_ = colour; }
+    void untick();
+    void tick();
+    // What importing the LED's byte does: 0 unticks, 1..3 ticks with that
+    // colour, nullopt (any other byte) ticks and keeps the colour.
+    void imported(std::optional<LedState> read);
+
+private:
+    bool ticked_ = true;
+    LedState state_ = LedState::Off;
+    LedState remembered_ = LedState::Off;
+};
+
+}  // namespace Pitwright

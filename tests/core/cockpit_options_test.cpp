@@ -1,0 +1,234 @@
+#include "core/cockpit_options.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "support/gp2_exe_standin.h"
+
+namespace Pitwright {
+namespace {
+
+using Testing::ScratchFolder;
+using Testing::StandinFill;
+using Bytes = std::vector<std::uint8_t>;
+using Kind = GameExeProblem::Kind;
+namespace fs = std::filesystem;
+
+constexpr bool T = true;
+constexpr bool F = false;
+
+void putLong(std::map<std::uint32_t, std::uint8_t>& bytes, std::uint32_t offset,
+             std::uint32_t value) {
+    for (std::uint32_t i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// A patterned stand-in with these bytes in it.
+fs::path standinWith(const ScratchFolder& folder,
+                     const std::map<std::uint32_t, std::uint8_t>& bytes) {
+    const fs::path exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(),
+                                                     StandinFill::Pattern);
+    Bytes image = Testing::readWholeFile(exe);
+    for (const auto& [offset, byte] : bytes) image.at(offset) = byte;
+    Testing::writeWholeFile(exe, image);
+    return exe;
+}
+
+// The game's bytes for a block with edge cases in every field.
+std::map<std::uint32_t, std::uint8_t> edgeBlock(std::uint8_t fuel) {
+    std::map<std::uint32_t, std::uint8_t> bytes{
+        {1224468, 65},                 // Rookie: Auto Brakes and Throttle Aid
+        {1224469, 255},                // Amateur: every bit, bit 7 too
+        {1224470, 0},                  // Semi-Pro
+        {1224471, 16},                 // Pro: Ideal Line
+        {1224472, 128},                // Ace: bit 7 only
+        {937730, fuel}, {1284404, 0},  // rev row 4 off
+        {1284408, 1},                  // row 3 green
+        {1284412, 2},                  // row 2 amber
+        {1284416, 3},                  // row 1 red
+        {1284420, 9},                  // warning 4: no state the game knows
+        {1284424, 0},                  // warning 3 off
+        {1284428, 1},                  // warning 2 green
+        {1284432, 3},                  // warning 1 red
+    };
+    putLong(bytes, 1284448, 0);           // row 1: 6154
+    putLong(bytes, 1284444, 32767);       // row 2: 38921
+    putLong(bytes, 1284440, 40000);       // row 3: above the range
+    putLong(bytes, 1284436, 0xFFFFFFFB);  // row 4: -5, below it
+    return bytes;
+}
+
+TEST(CockpitOptionsRead, DecodesEveryFieldAsTheGameKeepsIt) {
+    ScratchFolder folder;
+    const CockpitOptions options = readCockpitOptions(standinWith(folder, edgeBlock(116)));
+    EXPECT_EQ(options.driverAids[0], (DriverAids{T, F, F, F, F, F, T}));
+    EXPECT_EQ(options.driverAids[1], (DriverAids{T, T, T, T, T, T, T}));
+    EXPECT_EQ(options.driverAids[2], (DriverAids{F, F, F, F, F, F, F}));
+    EXPECT_EQ(options.driverAids[3], (DriverAids{F, F, F, F, T, F, F}));
+    EXPECT_EQ(options.driverAids[4], (DriverAids{F, F, F, F, F, F, F}));
+    EXPECT_EQ(options.alwaysShowFuelLoad, false);
+    using L = LedState;
+    EXPECT_EQ(options.revLeds,
+              (std::array<std::optional<L>, 4>{L::Red, L::Amber, L::Green, L::Off}));
+    EXPECT_EQ(options.warningLeds,
+              (std::array<std::optional<L>, 4>{L::Red, L::Green, L::Off, std::nullopt}));
+    EXPECT_EQ(options.revLedSpeeds, (std::array<int, 4>{6154, 38921, 38921, 6154}));
+}
+
+TEST(CockpitOptionsRead, FuelIsOnOffOrNeither) {
+    for (const auto& [byte, expected] : std::map<std::uint8_t, std::optional<bool>>{
+             {235, true}, {116, false}, {0, std::nullopt}, {234, std::nullopt}}) {
+        ScratchFolder folder;
+        EXPECT_EQ(readCockpitOptions(standinWith(folder, {{937730, byte}})).alwaysShowFuelLoad,
+                  expected)
+            << int{byte};
+    }
+}
+
+TEST(CockpitOptionsRead, AShortFileFailsNamingItAndKeepsWhatWasRead) {
+    ScratchFolder folder;
+    // Long enough for the LED states, not for the engine speeds after them.
+    const fs::path exe =
+        Testing::writeGp2ExeStandin(folder / "GP2.EXE", 1284436, StandinFill::Zeros);
+    fs::permissions(exe, fs::perms::owner_read);  // reading needs no write permission
+    CockpitOptions options;
+    options.driverAids[0][3] = true;
+    options.revLedSpeeds[0] = 7000;
+    try {
+        readCockpitOptions(exe, options);
+        FAIL() << "a short file was read";
+    } catch (const GameExeError& error) {
+        EXPECT_NE(std::string(error.what()).find(exe.string()), std::string::npos);
+    }
+    EXPECT_EQ(options.driverAids[0][3], false);
+    EXPECT_EQ(options.alwaysShowFuelLoad, std::nullopt);  // byte 0: neither
+    EXPECT_EQ(options.warningLeds[0], LedState::Off);
+    EXPECT_EQ(options.revLedSpeeds[0], 7000);
+
+    EXPECT_THROW(readCockpitOptions(folder / "none.exe"), GameExeError);
+}
+
+TEST(CockpitOptionsWrite, WritingBackWhatWasReadChangesOnlyTheOptionBytes) {
+    ScratchFolder folder;
+    const fs::path exe = standinWith(folder, edgeBlock(235));
+    CockpitOptions options = readCockpitOptions(exe);
+    options.warningLeds[3] = LedState::Amber;  // the unknown state needs a choice
+    options.driverAids[3][4] = false;          // Pro without Ideal Line
+    options.revLedSpeeds[3] = 10004;
+
+    Bytes expected = Testing::readWholeFile(exe);
+    std::map<std::uint32_t, std::uint8_t> written{
+        {1224468, 65}, {1224469, 127}, {1224470, 0}, {1224471, 0}, {1224472, 0},
+        {937730, 235}, {1284404, 0},   {1284408, 1}, {1284412, 2}, {1284416, 3},
+        {1284420, 2},  {1284424, 0},   {1284428, 1}, {1284432, 3},
+    };
+    putLong(written, 1284448, 0);
+    putLong(written, 1284444, 32767);
+    putLong(written, 1284440, 32767);  // 40000 showed as 38921
+    putLong(written, 1284436, 3850);   // 10004 - 6154
+    for (const auto& [offset, byte] : written) expected.at(offset) = byte;
+
+    ASSERT_EQ(writeCockpitOptionsToGameExe(exe, options), std::nullopt);
+    EXPECT_EQ(Testing::readWholeFile(exe), expected);
+    EXPECT_EQ(readCockpitOptions(exe), options);
+}
+
+TEST(CockpitOptionsWrite, GoesInTheGamesOrder) {
+    CockpitOptions options;
+    options.alwaysShowFuelLoad = false;
+    options.revLeds.fill(LedState::Off);
+    options.warningLeds.fill(LedState::Off);
+    std::vector<std::uint64_t> firstOffsets;
+    for (const GameExeValueWrite& value : cockpitOptionsChange(options).values)
+        firstOffsets.push_back(value.bytes.front().offset);
+    EXPECT_EQ(firstOffsets,
+              (std::vector<std::uint64_t>{1224468, 1224469, 1224470, 1224471, 1224472, 937730,
+                                          1284404, 1284408, 1284412, 1284416, 1284420, 1284424,
+                                          1284428, 1284432, 1284448, 1284444, 1284440, 1284436}));
+}
+
+TEST(CockpitOptionsWrite, RefusesBeforeTheFirstByte) {
+    CockpitOptions good;
+    good.alwaysShowFuelLoad = true;
+    good.revLeds.fill(LedState::Green);
+    good.warningLeds.fill(LedState::Red);
+    struct Case {
+        const char* what;
+        void (*spoil)(CockpitOptions&);
+        std::string value;
+    };
+    const Case cases[] = {
+        {"speed under 6154", [](CockpitOptions& o) { o.revLedSpeeds[2] = 6153; },
+         "Rev LED 3 engine speed"},
+        {"speed over 38921", [](CockpitOptions& o) { o.revLedSpeeds[0] = 38922; },
+         "Rev LED 1 engine speed"},
+        {"no fuel choice", [](CockpitOptions& o) { o.alwaysShowFuelLoad.reset(); }, "Fuel option"},
+        {"a rev LED without state", [](CockpitOptions& o) { o.revLeds[1].reset(); }, "Rev LED 2"},
+        {"a warning LED state 4",
+         [](CockpitOptions& o) { o.warningLeds[3] = static_cast<LedState>(4); }, "Warning LED 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const fs::path exe = standinWith(folder, {});
+        const Bytes before = Testing::readWholeFile(exe);
+        CockpitOptions options = good;
+        c.spoil(options);
+        const auto problem = writeCockpitOptionsToGameExe(exe, options);
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->kind, Kind::ValueOutOfRange);
+        EXPECT_EQ(problem->value, c.value);
+        EXPECT_EQ(checkCockpitOptionsForGameExe(exe, options)->kind, Kind::ValueOutOfRange);
+        EXPECT_EQ(Testing::readWholeFile(exe), before);
+    }
+    ScratchFolder folder;
+    const fs::path foreign =
+        Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(),
+                                    StandinFill::Pattern, Testing::StandinIdentity::Foreign);
+    EXPECT_EQ(writeCockpitOptionsToGameExe(foreign, good)->kind, Kind::NotTheGame);
+    ASSERT_EQ(writeCockpitOptionsToGameExe(foreign, good, /*confirmedForeign=*/true), std::nullopt);
+    EXPECT_EQ(readCockpitOptions(foreign), good);
+    EXPECT_TRUE(fs::exists(folder / "GP2.EXE.bak"));
+}
+
+TEST(LedSwitch, UntickingRemembersTheColourAndTickingBringsItBack) {
+    using L = LedState;
+    LedSwitch led;  // boxes start ticked
+    led.pressColour(L::Amber);
+    led.untick();
+    EXPECT_FALSE(led.ticked());
+    EXPECT_EQ(led.state(), L::Off);
+    led.pressColour(L::Red);  // works on an unticked box, which stays unticked
+    EXPECT_FALSE(led.ticked());
+    EXPECT_EQ(led.state(), L::Red);
+    led.tick();
+    EXPECT_EQ(led.state(), L::Amber);
+
+    // A file's 0 unticks (remembering the colour), ticking without a colour
+    // gives the colour from before the import back.
+    led.imported(L::Off);
+    EXPECT_FALSE(led.ticked());
+    EXPECT_EQ(led.state(), L::Off);
+    led.tick();
+    EXPECT_EQ(led.state(), L::Amber);
+
+    // A fresh LED read as 0 has no colour to bring back.
+    LedSwitch fresh;
+    fresh.imported(L::Off);
+    fresh.tick();
+    EXPECT_EQ(fresh.state(), L::Off);
+
+    // The state read wins over the unticked box; an unknown byte ticks and keeps the colour.
+    led.untick();
+    led.imported(L::Green);
+    EXPECT_TRUE(led.ticked());
+    EXPECT_EQ(led.state(), L::Green);
+    led.untick();
+    led.imported(std::nullopt);
+    EXPECT_TRUE(led.ticked());
+    EXPECT_EQ(led.state(), L::Green);
+}
+
+}  // namespace
+}  // namespace Pitwright
