@@ -28,6 +28,7 @@
 #include "gui/editor/zoom_commands.h"
 #include "gui/editor/zoom_level.h"
 #include "gui/layout/layout_commands.h"
+#include "gui/layoutfile/layout_file_commands.h"
 
 namespace Pitwright {
 
@@ -84,10 +85,13 @@ MainWindow::~MainWindow() {
 
 void MainWindow::buildSubsystems() {
     editorHost_ = new EditorHost(*document_, *zoom_, *commands_, *mdiArea_, this);
-    new PictureLoader(*document_, *session_, *zoom_, *commands_, prompts_, *editorHost_, *this);
+    auto* pictures =
+        new PictureLoader(*document_, *session_, *zoom_, *commands_, prompts_, *editorHost_, *this);
     new ZoomCommands(*zoom_, *editorHost_, *commands_, *zoomBox_, *colourBox_, this);
     new StatusReadout(*document_, *commands_, *this, this);
     new LayoutCommands(*document_, *commands_, prompts_, *this);
+    layoutFiles_ = new LayoutFileCommands(*document_, *session_, *commands_, prompts_, *pictures,
+                                          *editorHost_, *this);
 }
 
 void MainWindow::creationHandler() {
@@ -152,9 +156,9 @@ void MainWindow::createStartupWindows(const std::function<void(int)>& progress) 
     created(placeholderWindow("FormConfigurationCenter"), 3);
     firstRun_ = new FirstRunDialog(prompts_, *commands_, *this);
     created(firstRun_, 4);
-    created(placeholderWindow("FormDirectPatch"), 5);
-    created(placeholderWindow("FormZLTInfo"), 6);
-    created(placeholderWindow("FormSaveZLT"), 7);
+    created(layoutFiles_->createDirectPatchDialog(), 5);
+    created(layoutFiles_->createLoadDialog(), 6);
+    created(layoutFiles_->createSaveDialog(), 7);
     created(placeholderWindow("FormSetDefault"), 8);
     created(placeholderWindow("FormArrangeCockpits"), 9);
     created(placeholderWindow("FormCockpitOptions"), 10);
