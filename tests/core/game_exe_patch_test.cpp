@@ -13,7 +13,7 @@
 #include <functional>
 #include <ostream>
 
-#include "core/demo_game.h"
+#include "demo/demo_game.h"
 #include "core/layout_patch.h"
 #include "support/gp2_exe_standin.h"
 

@@ -10,7 +10,12 @@ namespace {
 
 class EnableFrameOnHide : public QObject {
 public:
-    EnableFrameOnHide(QWidget& frame, QWidget* dialog) : QObject(dialog), frame_(&frame) {}
+    EnableFrameOnHide(QWidget& frame, QWidget* dialog) : QObject(dialog), frame_(&frame) {
+        setObjectName(Name);
+    }
+    // Found by name: without a meta-object of its own, a search by type would
+    // take any child of the dialog for it.
+    static constexpr const char* Name = "EnableFrameOnHide";
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -25,7 +30,7 @@ private:
 }  // namespace
 
 void reenableWhenHidden(QWidget& frame, QWidget* dialog) {
-    if (!dialog || dialog->findChild<EnableFrameOnHide*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!dialog || dialog->findChild<QObject*>(EnableFrameOnHide::Name, Qt::FindDirectChildrenOnly))
         return;
     dialog->installEventFilter(new EnableFrameOnHide(frame, dialog));
 }
