@@ -17,10 +17,10 @@
 #include "demo/pcx_writer.h"
 #include "gui/app/main_window.h"
 #include "gui/common/prompts.h"
-#include "gui/document/cockpit_document.h"
-#include "gui/document/session.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
+#include "gui/document/cockpit_document.h"
+#include "gui/document/session.h"
 #include "gui/editor/editor_window.h"
 
 using namespace Pitwright;
@@ -34,9 +34,7 @@ public:
     void plain(QWidget*, const QString&) override {}
     void defaultError(QWidget*, const QString&) override {}
     bool confirm(QWidget*, const QString&) override { return false; }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
                          const QString&) override {
         return {};
@@ -53,9 +51,7 @@ struct Scene {
         picture.height = 480;
         picture.pixels.resize(640 * 480);
         for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x)
-                picture.pixels[static_cast<std::size_t>(y * 640 + x)] =
-                    std::uint8_t((x ^ y) & 0xff);
+            for (int x = 0; x < 640; ++x) picture.pixels[static_cast<std::size_t>(y * 640 + x)] = std::uint8_t((x ^ y) & 0xff);
         PcxPalette palette{};
         for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = std::uint8_t(i * 7);
         picture.palette = palette;
@@ -98,8 +94,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             ++paints;
-            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
-                pixels += double(rect.width()) * rect.height();
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region()) pixels += double(rect.width()) * rect.height();
         }
         return false;
     }
@@ -107,8 +102,7 @@ public:
     double pixels = 0;
 };
 
-void sendMouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButton button,
-               Qt::MouseButtons held) {
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
     QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, {});
     QApplication::sendEvent(widget, &event);
 }
@@ -138,22 +132,17 @@ void BM_MoveStep(benchmark::State& state) {
     for (auto _ : state) {
         if (pointer.x() + dx >= width - 100 || pointer.x() + dx < 8) dx = -dx;
         pointer += QPoint(dx, 3 * (dx > 0 ? 1 : -1));
-        sendMouse(shape, QEvent::MouseMove, shape->mapFromParent(pointer), Qt::NoButton,
-                  Qt::LeftButton);
+        sendMouse(shape, QEvent::MouseMove, shape->mapFromParent(pointer), Qt::NoButton, Qt::LeftButton);
         QApplication::processEvents();
     }
-    sendMouse(shape, QEvent::MouseButtonRelease, shape->mapFromParent(pointer), Qt::LeftButton,
-              Qt::NoButton);
+    sendMouse(shape, QEvent::MouseButtonRelease, shape->mapFromParent(pointer), Qt::LeftButton, Qt::NoButton);
     s.editor()->Image1()->removeEventFilter(&counter);
     const double steps = double(state.iterations());
     state.counters["paints_per_step"] = counter.paints / steps;
     state.counters["painted_pixels_per_step"] = counter.pixels / steps;
 }
 
-BENCHMARK(BM_FullRepaint)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaint)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveStep)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 // Keeps the median of each benchmark as it is reported.
@@ -161,8 +150,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> medians;
@@ -180,8 +168,7 @@ int main(int argc, char** argv) {
     const double move = reporter.medians["BM_MoveStep"];
     sceneInstance.reset();  // the windows go before the application object
     std::fflush(stdout);
-    for (const auto& [name, median] : reporter.medians)
-        std::printf("median %s: %.1f us\n", name.c_str(), median);
+    for (const auto& [name, median] : reporter.medians) std::printf("median %s: %.1f us\n", name.c_str(), median);
     if (full > 0 && move > 0) std::printf("move step / full repaint: %.4f\n", move / full);
     benchmark::Shutdown();
     return 0;
