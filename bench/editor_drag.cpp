@@ -35,7 +35,10 @@ public:
     void defaultError(QWidget*, const QString&) override {}
     bool confirm(QWidget*, const QString&) override { return false; }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
+                         const QString&) override {
+        return {};
+    }
     void beep() override {}
 };
 

@@ -73,12 +73,6 @@ void printLayoutTable(const CockpitLayout& layout) {
     }
 }
 
-std::string valueName(int index) {
-    const LayoutIndexInfo info = layoutIndexInfo(index);
-    return "value " + std::to_string(index) + " (" + std::string(info.instrument->shapeName) +
-           (info.axis == Axis::X ? " X)" : " Y)");
-}
-
 CockpitLayout readGameExeLayout(const std::filesystem::path& exe, CockpitResolution resolution) {
     CockpitLayout layout;
     try {

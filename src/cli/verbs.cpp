@@ -14,6 +14,7 @@ int runZltInfo(const Arguments& args);
 int runZltExtract(const Arguments& args);
 int runZltCreate(const Arguments& args);
 int runMakeDemo(const Arguments& args);
+int runDirectPatch(const Arguments& args);
 
 std::span<const Verb> verbs() {
     static const std::vector<Verb> table{
@@ -67,6 +68,16 @@ std::span<const Verb> verbs() {
          {},
          {"--picture"},
          runZltCreate},
+        {"direct-patch",
+         "direct-patch FILE.zlt GP2.EXE [--picture] [--backup] [--force]",
+         "write a layout file's layout into GP2.EXE in the file's resolution; --picture puts "
+         "its picture in place of the game's (--backup keeps the old one as .bak), --force "
+         "patches a GP2.EXE that does not look like the game's",
+         2,
+         {},
+         {"--picture", "--backup", "--force"},
+         {},
+         runDirectPatch},
         {"make-demo",
          "make-demo DIR",
          "make a folder that stands in for a game installation (not the game), for trying the "

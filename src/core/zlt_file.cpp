@@ -211,6 +211,20 @@ LayoutValue ReadZltValue(const std::filesystem::path& path, int index) {
     return low + 256 * high;
 }
 
+ZltHeader readZltHeader(const std::filesystem::path& path) {
+    ZltHeader header;
+    header.version = readOneByte(path, Zlt::VersionOffset);
+    header.resolution = resolutionFromByte(readOneByte(path, Zlt::ResolutionOffset));
+    return header;
+}
+
+CockpitLayout readZltLayout(const std::filesystem::path& path) {
+    CockpitLayout layout{};
+    for (int index = 0; index < LayoutValueCount; ++index)
+        layout[index] = ReadZltValue(path, index);
+    return layout;
+}
+
 bool WriteZltValue(const std::filesystem::path& path, int index, LayoutValue value) noexcept {
     try {
         if (index < 0 || index >= LayoutValueCount) return false;

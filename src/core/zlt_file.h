@@ -108,6 +108,17 @@ ZltContents readZltFile(const std::filesystem::path& path);
 // One layout value of an existing layout file (opened read-only). Raises ZltError.
 LayoutValue ReadZltValue(const std::filesystem::path& path, int index);
 
+// The version and resolution bytes of a layout file. Raises ZltError, also for
+// a resolution byte that is neither 0 nor 1.
+struct ZltHeader {
+    int version = 0;
+    CockpitResolution resolution = CockpitResolution::SVGA;
+};
+ZltHeader readZltHeader(const std::filesystem::path& path);
+
+// The 59 layout values of a file, each through ReadZltValue. Raises ZltError.
+CockpitLayout readZltLayout(const std::filesystem::path& path);
+
 // Writes one layout value into an existing layout file in place, one
 // open-seek-write-close per byte. Returns false on any failure and never
 // raises. A value the file cannot hold, a file too short for the slot, a

@@ -9,6 +9,7 @@
 #include "core/byte_file.h"
 #include "core/game_exe.h"
 #include "core/game_exe_patch.h"
+#include "core/layout_patch.h"
 #include "core/zlt_file.h"
 
 namespace Pitwright {

@@ -259,7 +259,6 @@ private slots:
         QCOMPARE(main.session().RecentFiles().value(0), app.path("design.zlt"));
 
         // The pending name served one command only: the menu asks again.
-        main.session().setPendingFileName(QString());
         app.prompts.answerFileDialog("");
         app.trigger("FromPCXFile1");
         QVERIFY(app.prompts.unexpected.isEmpty());

@@ -11,7 +11,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
-#include "core/pcx_writer.h"
+#include "demo/pcx_writer.h"
 #include "gui/app/main_window.h"
 #include "gui/common/command_registry.h"
 #include "gui/document/cockpit_document.h"
@@ -37,7 +37,7 @@ struct Cockpit {
         main.resize(1100, 800);
         main.show();
         const QString path = app.path("cockpit.pcx");
-        writePcxFile(path.toStdString(), Fixtures::pcxPatternPicture(8, 1, 640, 480));
+        writePcxFile(path.toStdString(), Testing::pcxPatternPicture(8, 1, 640, 480));
         main.session().setPendingFileName(path);
         app.trigger("FromPCXFile1");
         CockpitLayout layout;

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/pcx_writer.h"
+#include "demo/pcx_writer.h"
 #include "gui/app/about_box.h"
 #include "gui/app/first_run_dialog.h"
 #include "gui/app/main_window.h"
@@ -94,7 +94,7 @@ private slots:
         main.show();
         std::unique_ptr<SplashWindow> splash(startUp(main, QString(), {0, 0}));
         const QString picture = app.path("c.pcx");
-        writePcxFile(picture.toStdString(), Fixtures::pcxPatternPicture(8, 1, 320, 200));
+        writePcxFile(picture.toStdString(), Testing::pcxPatternPicture(8, 1, 320, 200));
         main.session().setPendingFileName(picture);
         app.trigger("FromPCXFile1");
         const QList<QWidget*> windows = {&main,

@@ -306,15 +306,14 @@ private slots:
     void splashStepOpensTheArgumentAsLayoutFile() {
         AppFixture app;
         int opened = 0;
-        QString pending;
-        QObject::connect(app.main->command("FromZLTFile1"), &QAction::triggered, [&] {
-            ++opened;
-            pending = app.main->session().PendingFileName();
-        });
-        std::unique_ptr<SplashWindow> splash(startUp(*app.main, "/tmp/cockpit.pcx", {0, 0}));
+        QObject::connect(app.main->command("FromZLTFile1"), &QAction::triggered, [&] { ++opened; });
+        const QString picture = app.path("cockpit.pcx");
+        std::unique_ptr<SplashWindow> splash(startUp(*app.main, picture, {0, 0}));
         splash->Timer1Timer();
         QCOMPARE(opened, 1);
-        QCOMPARE(pending, QString("/tmp/cockpit.pcx"));
+        // Read as a layout file, without a question, and not left pending.
+        QCOMPARE(app.prompts.shown, QStringList{"error: Unable to open " + picture});
+        QVERIFY(app.main->session().PendingFileName().isEmpty());
         QVERIFY(!app.main->firstRunDialog()->isVisible());
     }
 

@@ -35,6 +35,7 @@
 #include "gui/layout/layout_commands.h"
 #include "gui/plugins/plugin_host.h"
 #include "gui/layout/set_default_dialog.h"
+#include "gui/layoutfile/layout_file_commands.h"
 
 namespace Pitwright {
 
@@ -93,13 +94,16 @@ MainWindow::~MainWindow() {
 
 void MainWindow::buildSubsystems() {
     editorHost_ = new EditorHost(*document_, *zoom_, *commands_, *mdiArea_, this);
-    new PictureLoader(*document_, *session_, *zoom_, *commands_, prompts_, *editorHost_, *this);
+    auto* pictures =
+        new PictureLoader(*document_, *session_, *zoom_, *commands_, prompts_, *editorHost_, *this);
     new ZoomCommands(*zoom_, *editorHost_, *commands_, *zoomBox_, *colourBox_, this);
     new StatusReadout(*document_, *commands_, *this, this);
     new LayoutCommands(*document_, *commands_, prompts_, *this);
     new HistoryCommands(*document_, *commands_, this);
     new NavigatorHost(*document_, *zoom_, *editorHost_, *commands_, *this, *this);
     new PictureExport(*document_, *editorHost_, *commands_, prompts_, *this);
+    layoutFiles_ = new LayoutFileCommands(*document_, *session_, *commands_, prompts_, *pictures,
+                                          *editorHost_, *this);
 }
 
 void MainWindow::creationHandler() {
@@ -173,6 +177,10 @@ void MainWindow::createStartupWindows(const std::function<void(int)>& progress) 
     created(placeholderWindow("FormZLTInfo"), 6);
     created(placeholderWindow("FormSaveZLT"), 7);
     created(new SetDefaultDialog(prompts_, *commands_, *this), 8);
+    created(layoutFiles_->createDirectPatchDialog(), 5);
+    created(layoutFiles_->createLoadDialog(), 6);
+    created(layoutFiles_->createSaveDialog(), 7);
+    created(placeholderWindow("FormSetDefault"), 8);
     created(placeholderWindow("FormArrangeCockpits"), 9);
     created(placeholderWindow("FormCockpitOptions"), 10);
     displaysWindow_ = new DisplaysWindow(*document_, *commands_, this);

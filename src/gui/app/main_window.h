@@ -24,6 +24,7 @@ class DisplaysWindow;
 class EditorHost;
 class EditorWindow;
 class FirstRunDialog;
+class LayoutFileCommands;
 class PictureLoader;
 class PluginHost;
 class Prompts;
@@ -97,6 +98,7 @@ private:
     Session* session_ = nullptr;
     ZoomLevel* zoom_ = nullptr;
     EditorHost* editorHost_ = nullptr;
+    LayoutFileCommands* layoutFiles_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* speedPanel_ = nullptr;
     QComboBox* zoomBox_ = nullptr;

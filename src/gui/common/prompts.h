@@ -26,11 +26,15 @@ public:
 
     // File dialogs. The filter is written the way the game's tools write it,
     // description and pattern separated by '|': "PCX Files (*.PCX)|*.pcx".
-    // An empty result means the user cancelled.
+    // An empty result means the user cancelled. `folder` may end in a file
+    // name, which the dialog then proposes.
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& filter) = 0;
+    // Asks before an existing file is replaced; a name typed without an
+    // extension gets defaultExtension ("ZLT").
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
-                                 const QString& filter) = 0;
+                                 const QString& filter,
+                                 const QString& defaultExtension = QString()) = 0;
 
     virtual void beep() = 0;
 };

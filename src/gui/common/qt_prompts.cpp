@@ -65,9 +65,14 @@ QString QtPrompts::openFileName(QWidget* parent, const QString& title, const QSt
 }
 
 QString QtPrompts::saveFileName(QWidget* parent, const QString& title, const QString& folder,
-                                const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, title, folder, qtNameFilters(filter), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+                                const QString& filter, const QString& defaultExtension) {
+    QFileDialog dialog(parent, title, folder, qtNameFilters(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 void QtPrompts::beep() {

@@ -15,7 +15,8 @@ public:
     QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
-                         const QString& filter) override;
+                         const QString& filter,
+                         const QString& defaultExtension = QString()) override;
     void beep() override;
 };
 

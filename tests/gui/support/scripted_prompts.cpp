@@ -38,7 +38,8 @@ QString ScriptedPrompts::openFileName(QWidget*, const QString& title, const QStr
 }
 
 QString ScriptedPrompts::saveFileName(QWidget*, const QString& title, const QString& folder,
-                                      const QString& filter) {
+                                      const QString& filter, const QString& defaultExtension) {
+    lastDefaultExtension = defaultExtension;
     return fileDialog("save", title, folder, filter);
 }
 

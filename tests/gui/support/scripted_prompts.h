@@ -21,7 +21,8 @@ public:
     QString openFileName(QWidget*, const QString& title, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(QWidget*, const QString& title, const QString& folder,
-                         const QString& filter) override;
+                         const QString& filter,
+                         const QString& defaultExtension = QString()) override;
     void beep() override { record("beep", QString()); }
 
     // Queue answers.
@@ -30,8 +31,9 @@ public:
 
     // Everything shown so far, oldest first: "error: Unable to patch GP2".
     QStringList shown;
-    // The last file dialog's title, folder and filter.
-    QString lastDialogTitle, lastDialogFolder, lastDialogFilter;
+    // The last file dialog's title, folder and filter, and a save dialog's
+    // default extension.
+    QString lastDialogTitle, lastDialogFolder, lastDialogFilter, lastDefaultExtension;
     // Set when a question or dialog came with no answer queued.
     QStringList unexpected;
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace Pitwright {
+
+// Raised when a file cannot be read whole; the message is the system's reason
+// ("No such file or directory") or says that the file is too large.
+class FileReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class FileTooLargeError : public FileReadError {
+public:
+    using FileReadError::FileReadError;
+};
+
+// The whole content of a file, opened read-only (so a write-protected file can
+// be read). A file longer than `limit` bytes raises FileTooLargeError; its size is learnt by
+// reading, so a FIFO works too. Raises FileReadError.
+std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path, std::size_t limit);
+
+}  // namespace Pitwright

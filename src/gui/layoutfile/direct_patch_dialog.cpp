@@ -1,0 +1,253 @@
+#include "gui/layoutfile/direct_patch_dialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/atomic_file.h"
+#include "core/file_bytes.h"
+#include "core/game_picture.h"
+#include "core/layout_patch.h"
+#include "core/safe_file_name.h"
+#include "core/zlt_file.h"
+#include "gui/common/app_folders.h"
+#include "gui/common/command_registry.h"
+#include "gui/common/help.h"
+#include "gui/common/native_path.h"
+#include "gui/common/prompts.h"
+#include "gui/common/settings.h"
+#include "gui/common/window_placement.h"
+#include "gui/editor/picture_loader.h"
+#include "gui/layoutfile/direct_patch_preview.h"
+
+namespace Pitwright {
+
+namespace {
+
+constexpr int PreviewWidth = 320;
+constexpr int SvgaPreviewHeight = 240;
+constexpr int VgaPreviewHeight = 200;
+// A picture to show in the preview or install is far below this.
+constexpr std::size_t PictureReadLimit = 64u << 20;
+
+}  // namespace
+
+DirectPatchDialog::DirectPatchDialog(CommandRegistry& commands, Prompts& prompts)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      commands_(commands),
+      prompts_(prompts) {
+    setObjectName("FormDirectPatch");
+    setWindowTitle("Direct Patch ");
+    setFixedSize(475, 275);
+
+    GroupCockpit = new QGroupBox("Cockpit", this);
+    GroupCockpit->setObjectName("GroupCockpit");
+    GroupCockpit->setGeometry(4, 4, 337, 265);
+    PanelPreview = new QFrame(GroupCockpit);
+    PanelPreview->setObjectName("PanelPreview");
+    PanelPreview->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    PanelPreview->setGeometry(7, 18, PreviewWidth + 2, SvgaPreviewHeight + 1);
+    ImagePreview = new QLabel(PanelPreview);
+    ImagePreview->setObjectName("ImagePreview");
+    ImagePreview->setScaledContents(true);
+    ImagePreview->setGeometry(1, 1, PreviewWidth, SvgaPreviewHeight);
+    for (const PreviewShape& shape : previewShapes()) {
+        auto* outline = new PreviewOutline(ImagePreview);
+        outline->setObjectName(QString::fromLatin1(shape.name.data(), shape.name.size()));
+        outline->hide();
+        outlines_ << outline;
+    }
+
+    GroupInfo = new QGroupBox("ZLT File Information", this);
+    GroupInfo->setObjectName("GroupInfo");
+    GroupInfo->setGeometry(348, 4, 122, 66);
+    GroupInfo->setEnabled(false);
+    auto* choices = new QVBoxLayout(GroupInfo);
+    RadioVGA = new QRadioButton("VGA Cockpit", GroupInfo);
+    RadioSVGA = new QRadioButton("SVGA Cockpit", GroupInfo);
+    choices->addWidget(RadioVGA);
+    choices->addWidget(RadioSVGA);
+
+    auto button = [this](const char* text, const char* name, int y) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setGeometry(348, y, 122, 27);
+        b->setAutoDefault(false);
+        return b;
+    };
+    ButtonHelp = button("&Help", "ButtonHelp", 130);
+    ButtonLoad = button("&Load Cockpit", "ButtonLoad", 164);
+    ButtonPatch = button("&Patch GP2", "ButtonPatch", 198);
+    ButtonOK = button("&OK", "ButtonOK", 242);
+    ButtonPatch->setEnabled(false);
+
+    connectSignals();
+    centreOnScreen(this);
+}
+
+void DirectPatchDialog::connectSignals() {
+    // The buttons run inside the commands' error wrapper: an error nobody
+    // expected ends the step in the default error box.
+    auto guarded = [this](QPushButton* b, void (DirectPatchDialog::*handler)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { commands_.guarded([this, handler] { (this->*handler)(); }); });
+    };
+    guarded(ButtonHelp, &DirectPatchDialog::ButtonHelpClick);
+    guarded(ButtonLoad, &DirectPatchDialog::ButtonLoadClick);
+    guarded(ButtonPatch, &DirectPatchDialog::ButtonPatchClick);
+    guarded(ButtonOK, &DirectPatchDialog::ButtonOKClick);
+}
+
+void DirectPatchDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ButtonLoad->setFocus();
+}
+
+void DirectPatchDialog::setPreviewHeight(int height) {
+    ImagePreview->resize(PreviewWidth, height);
+    PanelPreview->resize(PreviewWidth + 2, height + 1);
+}
+
+void DirectPatchDialog::FormShow() {
+    setPreviewHeight(SvgaPreviewHeight);
+    for (PreviewOutline* outline : outlines_) outline->hide();
+    ImagePreview->clear();
+    for (QRadioButton* radio : {RadioVGA, RadioSVGA}) {
+        radio->setAutoExclusive(false);
+        radio->setChecked(false);
+        radio->setAutoExclusive(true);
+    }
+    GroupCockpit->setTitle("Cockpit");
+    ButtonPatch->setEnabled(false);
+    SvgaFileLoaded = false;
+    VgaFileLoaded = false;
+}
+
+void DirectPatchDialog::showOutlines(const CockpitLayout& layout, CockpitResolution resolution) {
+    const auto& shapes = previewShapes();
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        outlines_[static_cast<int>(i)]->setGeometry(previewRect(shapes[i], layout, resolution));
+        outlines_[static_cast<int>(i)]->show();
+    }
+}
+
+void DirectPatchDialog::ButtonLoadClick() {
+    const QString file =
+        prompts_.openFileName(this, QStringLiteral("Please select ZLT file for Direct Patch"),
+                              QString(), QStringLiteral("Pitwright Files (*.ZLT)|*.ZLT"));
+    if (file.isEmpty()) return;
+    // A new file replaces the last one whatever becomes of it: nothing of the
+    // last file can be patched any more.
+    SvgaFileLoaded = false;
+    VgaFileLoaded = false;
+    ButtonPatch->setEnabled(false);
+    ImagePreview->clear();
+    layoutFile_ = file;
+
+    // A file that cannot be read ends the load where it failed, without a word.
+    ZltContents contents;
+    try {
+        const ZltHeader header = readZltHeader(nativePath(file));
+        GroupCockpit->setTitle(" Cockpit designed using Pitwright version 1." +
+                               QString::number(header.version) + " ");
+        const CockpitLayout layout = readZltLayout(nativePath(file));
+        const bool svga = header.resolution == CockpitResolution::SVGA;
+        setPreviewHeight(svga ? SvgaPreviewHeight : VgaPreviewHeight);
+        (svga ? RadioSVGA : RadioVGA)->setChecked(true);
+        showOutlines(layout, header.resolution);
+        SvgaFileLoaded = svga;
+        VgaFileLoaded = !svga;
+        contents = readZltFile(nativePath(file));
+    } catch (const ZltError&) {
+        return;
+    }
+
+    // Only a plain file name of the stored one, inside the program's temp folder.
+    const QString folder = tempFolder();
+    temporaryPicture_ =
+        QDir(folder).filePath(QFile::decodeName(safeFileName(contents.author.PictureName).c_str()));
+    try {
+        QDir().mkpath(folder);
+        const std::filesystem::path inputs[] = {nativePath(file)};
+        writeFileAtomically(nativePath(temporaryPicture_), contents.picture, inputs);
+    } catch (const FileWriteError&) {
+        prompts_.error(this, QStringLiteral("Unable to create PCX file"));
+        return;
+    }
+    ImagePreview->setPixmap(QPixmap::fromImage(decodeCockpitPicture(temporaryPicture_)));
+    ButtonPatch->setEnabled(true);
+}
+
+void DirectPatchDialog::ButtonPatchClick() {
+    if (SvgaFileLoaded) patchGame(CockpitResolution::SVGA);
+    if (VgaFileLoaded) patchGame(CockpitResolution::VGA);
+}
+
+void DirectPatchDialog::patchGame(CockpitResolution resolution) {
+    const std::filesystem::path exe = nativePath(Settings::gameExe());
+    // Read whole before the game is touched; an error here reaches the default
+    // error box with nothing written.
+    const CockpitLayout layout = readZltLayout(nativePath(layoutFile_));
+    bool foreign = false;
+    if (auto problem = checkLayoutForGameExe(exe, resolution, layout)) {
+        if (problem->kind == GameExeProblem::Kind::NotTheGame) {
+            if (!prompts_.confirm(
+                    this, QString::fromStdString(problem->message) + ".\r\n\r\nPatch it anyway?"))
+                return;
+            foreign = true;
+        } else {
+            prompts_.error(this, problem->kind == GameExeProblem::Kind::ValueOutOfRange
+                                     ? QString::fromStdString(problem->message)
+                                     : QStringLiteral("Unable to patch GP2"));
+            return;
+        }
+    }
+    if (const auto problem = writeLayoutToGameExe(exe, resolution, layout, foreign)) {
+        prompts_.error(this, problem->kind == GameExeProblem::Kind::Busy
+                                 ? QString::fromStdString(problem->message)
+                                 : QStringLiteral("Unable to patch GP2"));
+        return;
+    }
+    prompts_.information(
+        this, QStringLiteral("GP2 has successfully been patched with new cockpit layout"));
+    usePicture(resolution);
+    QFile::remove(temporaryPicture_);
+}
+
+void DirectPatchDialog::usePicture(CockpitResolution resolution) {
+    QString question = QStringLiteral("Do you want to use the new Cockpit PCX file in GP2?");
+    try {
+        const std::string note = pictureMismatchNote(
+            readFileBytes(nativePath(temporaryPicture_), PictureReadLimit), resolution);
+        if (!note.empty()) question = QString::fromStdString(note) + "\r\n\r\n" + question;
+    } catch (const FileReadError&) {
+        // Gone since the load (a second patch): the copy below says so.
+    }
+    if (!prompts_.confirm(this, question)) return;
+    const GamePicturePaths paths = gamePicturePaths(nativePath(Settings::gameExe()), resolution);
+    try {
+        if (prompts_.confirm(this, QStringLiteral("Make backup of old Cockpit PCX file?")) &&
+            !backUpGamePicture(paths))
+            prompts_.information(this, "There is no old Cockpit PCX file to back up: " +
+                                           qtPath(paths.picture) + " does not exist.");
+        copyFileAtomically(nativePath(temporaryPicture_), paths.picture);
+    } catch (const FileWriteError& error) {
+        prompts_.error(this, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void DirectPatchDialog::ButtonOKClick() {
+    hide();
+}
+
+void DirectPatchDialog::ButtonHelpClick() {
+    openHelpTopic(prompts_, this, QStringLiteral("Direct"));
+}
+
+}  // namespace Pitwright

@@ -1,0 +1,148 @@
+#include "gui/layoutfile/layout_file_commands.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+#include "core/zlt_file.h"
+#include "gui/common/command_registry.h"
+#include "gui/common/dialogs.h"
+#include "gui/common/native_path.h"
+#include "gui/common/prompts.h"
+#include "gui/common/settings.h"
+#include "gui/document/cockpit_document.h"
+#include "gui/document/session.h"
+#include "gui/editor/editor_host.h"
+#include "gui/editor/picture_loader.h"
+#include "gui/layoutfile/direct_patch_dialog.h"
+#include "gui/layoutfile/load_layout_dialog.h"
+#include "gui/layoutfile/save_layout_dialog.h"
+
+namespace Pitwright {
+
+namespace {
+
+QString folderWithSeparator(const QString& file) {
+    return QFileInfo(file).absolutePath() + '/';
+}
+
+}  // namespace
+
+LayoutFileCommands::LayoutFileCommands(CockpitDocument& document, Session& session,
+                                       CommandRegistry& commands, Prompts& prompts,
+                                       PictureLoader& pictures, EditorHost& editor, QWidget& frame)
+    : QObject(&frame),
+      document_(document),
+      session_(session),
+      commands_(commands),
+      prompts_(prompts),
+      pictures_(pictures),
+      editor_(editor),
+      frame_(frame) {
+    setObjectName("LayoutFileCommands");
+    connectSignals();
+}
+
+QWidget* LayoutFileCommands::createDirectPatchDialog() {
+    directPatch_ = new DirectPatchDialog(commands_, prompts_);
+    return directPatch_;
+}
+
+QWidget* LayoutFileCommands::createLoadDialog() {
+    loadDialog_ = new LoadLayoutDialog(commands_, prompts_);
+    return loadDialog_;
+}
+
+QWidget* LayoutFileCommands::createSaveDialog() {
+    saveDialog_ = new SaveLayoutDialog(document_, prompts_);
+    return saveDialog_;
+}
+
+void LayoutFileCommands::connectSignals() {
+    commands_.on("FromZLTFile1", this, [this] { FromZLTFile1Click(); });
+    commands_.on("loadzlt", this, [this] { loadzltClick(); });
+    commands_.on("LoadMaskfromZLTfile1", this, [this] { LoadMaskfromZLTfile1Click(); });
+    commands_.on("LoadMask1", this, [this] { LoadMask1Click(); });
+    commands_.on("BitBtn3", this, [this] { LoadMask1Click(); });
+    commands_.on("DirectPatch1", this, [this] { DirectPatch1Click(); });
+}
+
+void LayoutFileCommands::FromZLTFile1Click() {
+    QString file = session_.takePendingFileName();
+    if (file.isEmpty()) {
+        file = prompts_.openFileName(&frame_, QStringLiteral("Please select ZLT File"),
+                                     Settings::lastLayoutFolder(),
+                                     QStringLiteral("Pitwright Files|*.zlt|PCX Files|*.pcx"));
+        if (file.isEmpty()) return;
+        Settings::setLastLayoutFolder(folderWithSeparator(file));
+    }
+    editor_.closeEditor();
+    session_.addRecentFile(file);
+    if (!loadDialog_) return;
+    // The picture question comes first; the author dialog shows only what
+    // was read and written.
+    if (loadDialog_->FormShow(file)) showDialog(frame_, loadDialog_);
+}
+
+void LayoutFileCommands::loadzltClick() {
+    if (!loadDialog_) return;
+    const QString layoutFile = loadDialog_->layoutFile();
+    const QString pictureFile = loadDialog_->pictureFile();
+    const CockpitResolution resolution = loadDialog_->resolution();
+    editor_.closeEditor();
+    CockpitLayout layout{};
+    try {
+        layout = readZltLayout(nativePath(layoutFile));
+    } catch (const ZltError&) {
+        prompts_.error(&frame_, QStringLiteral("Unable to load mask "));
+        return;
+    }
+    PictureLoader::rememberPicture(pictureFile);
+    pictures_.showPicture(decodeCockpitPicture(pictureFile), pictureFile, resolution);
+    document_.showLayout(layout, resolutionInfo(resolution).lcdUnitXFromLayoutFile,
+                         QStringLiteral("Load from ZLT File"));
+    commands_.applyCommandEvent(CommandEvent::LayoutShown);
+    commands_.trigger(QStringLiteral("BitBtn6"));
+}
+
+void LayoutFileCommands::LoadMaskfromZLTfile1Click() {
+    const QString file =
+        prompts_.openFileName(&frame_, QStringLiteral("Please Select ZLT File"), QString(),
+                              QStringLiteral("Pitwright Files (*.ZLT)|*.ZLT"));
+    if (file.isEmpty() || !document_.hasPicture()) return;
+    CockpitLayout layout{};
+    try {
+        const ZltHeader header = readZltHeader(nativePath(file));
+        if (header.resolution != document_.resolution()) {
+            prompts_.error(
+                &frame_,
+                document_.resolution() == CockpitResolution::SVGA
+                    ? QStringLiteral("ZLT file has a lowresolution (VGA) cockpit layout\r\n\r\nYou "
+                                     "must load a highresolution (SVGA) cockpit layout with a "
+                                     "SVGA PCX file")
+                    : QStringLiteral("ZLT file has a highresolution (SVGA) cockpit layout\r\n\r\n"
+                                     "You must load a lowresolution (VGA) cockpit layout with a "
+                                     "VGA PCX file"));
+            return;
+        }
+        layout = readZltLayout(nativePath(file));
+    } catch (const ZltError&) {
+        prompts_.error(&frame_, "Unable to open " + file);
+        return;
+    }
+    document_.showLayout(layout, document_.LcdUnitX(), QStringLiteral("Load Mask from ZLT file"));
+    commands_.applyCommandEvent(CommandEvent::LayoutShown);
+}
+
+void LayoutFileCommands::LoadMask1Click() {
+    if (!saveDialog_ || !document_.hasPicture()) return;
+    saveDialog_->FormShow();
+    showDialog(frame_, saveDialog_);
+}
+
+void LayoutFileCommands::DirectPatch1Click() {
+    if (!directPatch_) return;
+    directPatch_->FormShow();
+    showDialog(frame_, directPatch_);
+}
+
+}  // namespace Pitwright

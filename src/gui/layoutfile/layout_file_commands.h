@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace Pitwright {
+
+class CockpitDocument;
+class CommandRegistry;
+class DirectPatchDialog;
+class EditorHost;
+class LoadLayoutDialog;
+class PictureLoader;
+class Prompts;
+class SaveLayoutDialog;
+class Session;
+
+// The layout-file commands: "From ZL&T File" with its author dialog and the
+// hidden loadzlt, "Load Mask from ZLT file", "&Save to ZLT File" (and the
+// toolbar's BitBtn3), "&Direct Patch". Their dialogs are made once, at
+// start-up, by the create...() calls.
+class LayoutFileCommands : public QObject {
+    Q_OBJECT
+public:
+    LayoutFileCommands(CockpitDocument& document, Session& session, CommandRegistry& commands,
+                       Prompts& prompts, PictureLoader& pictures, EditorHost& editor,
+                       QWidget& frame);
+
+    QWidget* createDirectPatchDialog();
+    QWidget* createLoadDialog();
+    QWidget* createSaveDialog();
+
+private:
+    void connectSignals();
+    void FromZLTFile1Click();
+    void loadzltClick();
+    void LoadMaskfromZLTfile1Click();
+    void LoadMask1Click();
+    void DirectPatch1Click();
+
+    CockpitDocument& document_;
+    Session& session_;
+    CommandRegistry& commands_;
+    Prompts& prompts_;
+    PictureLoader& pictures_;
+    EditorHost& editor_;
+    QWidget& frame_;
+    QPointer<DirectPatchDialog> directPatch_;
+    QPointer<LoadLayoutDialog> loadDialog_;
+    QPointer<SaveLayoutDialog> saveDialog_;
+};
+
+}  // namespace Pitwright

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace Pitwright {
+
+class CockpitDocument;
+class Prompts;
+
+// "Save to ZLT File" ("FormSaveToZLT"): author information for the cockpit in
+// the editor, then the whole layout file written at once.
+class SaveLayoutDialog : public QDialog {
+    Q_OBJECT
+public:
+    SaveLayoutDialog(CockpitDocument& document, Prompts& prompts);
+
+    // Fills the fields afresh (each time the dialog is shown).
+    void FormShow();
+    void ButtonPictureClick();  // "..."
+    void ButtonOKClick();
+    void ButtonHelpClick();
+
+    QLineEdit* EditName = nullptr;
+    QLineEdit* EditEmail = nullptr;
+    QLineEdit* EditDate = nullptr;
+    QPlainTextEdit* MemoComment = nullptr;
+    QLineEdit* EditPicture = nullptr;
+    QPushButton* ButtonPicture = nullptr;
+    QPushButton* ButtonHelp = nullptr;
+    QPushButton* ButtonOK = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void connectSignals();
+    void MemoCommentChange();
+    void finish(const QString& plainMessage = QString());
+
+    CockpitDocument& document_;
+    Prompts& prompts_;
+    QString acceptedComment_;
+};
+
+}  // namespace Pitwright
