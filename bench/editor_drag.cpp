@@ -14,7 +14,7 @@
 #include <map>
 #include <memory>
 
-#include "core/pcx_writer.h"
+#include "demo/pcx_writer.h"
 #include "gui/app/main_window.h"
 #include "gui/app/prompts.h"
 #include "gui/editor/cockpit_picture.h"

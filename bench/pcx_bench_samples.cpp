@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/atomic_file.h"
-#include "core/pcx_writer.h"
+#include "demo/pcx_writer.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // pitwright-cli: the game formats for scripts, tests and batch work.
 // Exit codes: 0 success, 1 failure (one line on stderr), 2 usage error.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,18 +9,22 @@
 
 namespace {
 
-const Pitwright::Cli::Verb* findVerb(std::string_view name) {
-    for (const Pitwright::Cli::Verb& verb : Pitwright::Cli::verbs())
+using Pitwright::Cli::Verb;
+
+const Verb* findVerb(std::string_view name) {
+    for (const Verb& verb : Pitwright::Cli::verbs())
         if (verb.name == name) return &verb;
     return nullptr;
 }
 
 void printHelp() {
     std::printf("Usage: pitwright-cli VERB [ARGS...]\n\nVerbs:\n");
-    for (const Pitwright::Cli::Verb& verb : Pitwright::Cli::verbs())
+    for (const Verb& verb : Pitwright::Cli::verbs())
         std::printf("  %.*s\n      %.*s\n", static_cast<int>(verb.usage.size()), verb.usage.data(),
                     static_cast<int>(verb.summary.size()), verb.summary.data());
-    std::printf("\n  --version   print the version\n  --help      print this text\n");
+    std::printf(
+        "\n  --version   print the version\n  --help      print this text\n\n"
+        "A name - is standard output as OUT.pcx or OUT.ppm, standard input as LAYOUT.json.\n");
 }
 
 }  // namespace
@@ -30,20 +33,21 @@ int main(int argc, char* argv[]) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         printHelp();
-        return 2;
+        return Pitwright::Cli::UsageError;
     }
     if (args[0] == "--help" || args[0] == "-h") {
         printHelp();
-        return 0;
+        return Pitwright::Cli::Success;
     }
     if (args[0] == "--version") {
         std::printf("pitwright-cli 1.4\n");
-        return 0;
+        return Pitwright::Cli::Success;
     }
-    const Pitwright::Cli::Verb* verb = findVerb(args[0]);
+    const Verb* verb = findVerb(args[0]);
     if (!verb) {
-        std::fprintf(stderr, "pitwright-cli: unknown verb '%s' (see --help)\n", args[0].c_str());
-        return 2;
+        std::fprintf(stderr, "pitwright-cli: unknown verb '%s' (see --help)\n",
+                     Pitwright::Cli::escapedForTerminal(args[0]).c_str());
+        return Pitwright::Cli::UsageError;
     }
-    return verb->run(std::vector<std::string>(args.begin() + 1, args.end()));
+    return Pitwright::Cli::runVerb(*verb, std::vector<std::string>(args.begin() + 1, args.end()));
 }

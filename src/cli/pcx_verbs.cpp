@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,34 +24,37 @@ constexpr std::uint64_t maxPpmBytes = 1024ull * 1024 * 1024;
 constexpr std::size_t chunkBytes = 64 * 1024;
 
 // Writes one line of RGB triples, plus one byte of scratch past them.
-void convertLine(const std::uint8_t* row, int bitCount, int width, const std::uint32_t* rgbx, std::uint8_t* out) {
+void convertLine(const std::uint8_t* row, int bitCount, int width, const std::uint32_t* rgbx,
+                 std::uint8_t* out) {
     switch (bitCount) {
-    case 24:
-        for (int x = 0; x < width; ++x, out += 3, row += 3) {
-            out[0] = row[2];
-            out[1] = row[1];
-            out[2] = row[0];
-        }
-        break;
-    case 8:
-        // Four bytes stored, three kept: the next pixel overwrites the fourth.
-        for (int x = 0; x < width; ++x, out += 3) std::memcpy(out, &rgbx[row[x]], 4);
-        break;
-    case 4:
-        for (int x = 0; x < width; ++x, out += 3) {
-            const int index = (x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
-            std::memcpy(out, &rgbx[index], 4);
-        }
-        break;
-    default:
-        for (int x = 0; x < width; ++x, out += 3) std::memcpy(out, &rgbx[(row[x / 8] >> (7 - x % 8)) & 1], 4);
-        break;
+        case 24:
+            for (int x = 0; x < width; ++x, out += 3, row += 3) {
+                out[0] = row[2];
+                out[1] = row[1];
+                out[2] = row[0];
+            }
+            break;
+        case 8:
+            // Four bytes stored, three kept: the next pixel overwrites the fourth.
+            for (int x = 0; x < width; ++x, out += 3) std::memcpy(out, &rgbx[row[x]], 4);
+            break;
+        case 4:
+            for (int x = 0; x < width; ++x, out += 3) {
+                const int index = (x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
+                std::memcpy(out, &rgbx[index], 4);
+            }
+            break;
+        default:
+            for (int x = 0; x < width; ++x, out += 3)
+                std::memcpy(out, &rgbx[(row[x / 8] >> (7 - x % 8)) & 1], 4);
+            break;
     }
 }
 
 class PpmWriter : public PcxLineSink {
 public:
-    PpmWriter(const std::string& input, const std::string& output) : input_(input), output_(output) {}
+    PpmWriter(const std::string& input, const std::string& output)
+        : input_(input), output_(output) {}
 
     bool begin(const DecodedBitmap& picture) override {
         width_ = picture.width;
@@ -60,21 +64,28 @@ public:
             const std::uint8_t bytes[4] = {entry[2], entry[1], entry[0], 0};
             std::memcpy(&rgbx_[i], bytes, 4);
         }
-        const std::string header = "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
+        const std::string header = "P6\n" + std::to_string(picture.width) + " " +
+                                   std::to_string(picture.height) + "\n255\n";
         lineBytes_ = 3 * static_cast<std::size_t>(picture.width);
-        const std::uint64_t total = header.size() + std::uint64_t{lineBytes_} * static_cast<std::uint64_t>(picture.height);
+        const std::uint64_t total =
+            header.size() + std::uint64_t{lineBytes_} * static_cast<std::uint64_t>(picture.height);
         if (total > maxPpmBytes) {
-            std::fprintf(stderr, "pitwright-cli: %s is too large to write as a PPM (%dx%d)\n", input_.c_str(),
-                         picture.width, picture.height);
+            error_ = input_ + " is too large to write as a PPM (" + std::to_string(picture.width) +
+                     "x" + std::to_string(picture.height) + ")";
             return false;
         }
         try {
             buffer_.resize(std::max(chunkBytes, lineBytes_ + 1));
-            writer_.emplace(output_);
+            if (output_ == "-") {
+                writer_.emplace(AtomicFileWriter::StandardOutput{});
+            } else {
+                const std::filesystem::path input = input_;
+                writer_.emplace(output_, std::span(&input, 1));
+            }
         } catch (const FileWriteError& error) {
             return fail(error);
         } catch (const std::bad_alloc&) {
-            std::fprintf(stderr, "pitwright-cli: not enough memory to convert %s\n", input_.c_str());
+            error_ = "not enough memory to convert " + input_;
             return false;
         }
         std::memcpy(buffer_.data(), header.data(), header.size());
@@ -100,6 +111,9 @@ public:
         return true;
     }
 
+    // Why the writer stopped the decode; empty when it did not.
+    const std::string& error() const { return error_; }
+
 private:
     bool flush() {
         try {
@@ -110,13 +124,14 @@ private:
         used_ = 0;
         return true;
     }
-    static bool fail(const FileWriteError& error) {
-        std::fprintf(stderr, "pitwright-cli: %s\n", error.what());
+    bool fail(const FileWriteError& error) {
+        error_ = error.what();
         return false;
     }
 
     std::string input_;
     std::string output_;
+    std::string error_;
     int width_ = 0;
     int bitCount_ = 0;
     std::size_t lineBytes_ = 0;
@@ -129,22 +144,18 @@ private:
 
 }  // namespace
 
-int runDecodePcx(const std::vector<std::string>& args) {
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: pitwright-cli decode-pcx IN.pcx OUT.ppm\n");
-        return UsageError;
-    }
+int runDecodePcx(const Arguments& args) {
+    const std::string& input = args.positional[0];
     TPCX decoder;
-    PpmWriter ppm(args[0], args[1]);
-    if (!decoder.StreamFromFile(args[0], ppm)) {
+    PpmWriter ppm(input, args.positional[1]);
+    if (!decoder.StreamFromFile(input, ppm)) {
         // PcxError 0: the writer stopped the decode and has said why.
-        if (decoder.PcxError != TPCX::None) {
-            std::fprintf(stderr, "pitwright-cli: cannot decode %s: PcxError %d (%s)\n", args[0].c_str(),
-                         decoder.PcxError, pcxErrorMeaning(decoder.PcxError));
-        }
-        return Failure;
+        if (decoder.PcxError == TPCX::None) throw Failed(ppm.error());
+        throw Failed("cannot decode " + input + ": PcxError " + std::to_string(decoder.PcxError) +
+                     " (" + pcxErrorMeaning(decoder.PcxError) + ")");
     }
-    return ppm.finish() ? Success : Failure;
+    if (!ppm.finish()) throw Failed(ppm.error());
+    return Success;
 }
 
 }  // namespace Pitwright::Cli

@@ -1,5 +1,9 @@
 #include "core/atomic_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -12,68 +16,187 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Creates a file that did not exist before ("x": never opens someone else's).
-std::FILE* createTemporaryBeside(const fs::path& target, fs::path& temporary) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target;
-        temporary += ".tmp" + std::to_string(random() % 1000000);
-        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) return file;
-        if (errno != EEXIST) break;
+constexpr int MaximumLinkDepth = 40;
+
+std::string systemError(int error) {
+    return std::strerror(error);
+}
+
+std::string folderName(const fs::path& target) {
+    return target.parent_path().empty() ? std::string(".") : target.parent_path().string();
+}
+
+enum class TargetKind { Missing, Regular, WriteThrough };
+
+struct Target {
+    fs::path path;  // links followed
+    TargetKind kind = TargetKind::Missing;
+    struct stat status {};
+};
+
+const char* refusedTypeName(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a file";
+}
+
+// Follows links to the file the bytes will land in, and decides how it is
+// written, before anything is written.
+Target resolveTarget(const fs::path& given) {
+    Target target{given};
+    for (int depth = 0;; ++depth) {
+        if (::lstat(target.path.c_str(), &target.status) != 0) {
+            const int error = errno;
+            if (error != ENOENT)
+                throw FileWriteError("cannot write " + given.string() + ": " + systemError(error));
+            if (depth > 0)
+                throw FileWriteError("cannot write " + given.string() +
+                                     ": it is a symbolic link to the missing " +
+                                     target.path.string());
+            return target;
+        }
+        if (!S_ISLNK(target.status.st_mode)) break;
+        if (depth == MaximumLinkDepth)
+            throw FileWriteError("cannot write " + given.string() + ": " + systemError(ELOOP));
+        std::error_code ec;
+        const fs::path link = fs::read_symlink(target.path, ec);
+        if (ec) throw FileWriteError("cannot write " + given.string() + ": " + ec.message());
+        target.path = link.is_absolute() ? link : target.path.parent_path() / link;
     }
-    throw FileWriteError("cannot create a file in " + target.parent_path().string() + ": " +
-                         std::strerror(errno));
+    const mode_t mode = target.status.st_mode;
+    if (S_ISREG(mode))
+        target.kind = TargetKind::Regular;
+    else if (S_ISCHR(mode) || S_ISFIFO(mode))
+        target.kind = TargetKind::WriteThrough;
+    else
+        throw FileWriteError("cannot write " + given.string() + ": it is " + refusedTypeName(mode));
+    if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        throw FileWriteError("cannot write " + given.string() + ": it is write-protected");
+    return target;
+}
+
+void refuseInputs(const fs::path& given, const Target& target, std::span<const fs::path> inputs) {
+    if (target.kind == TargetKind::Missing) return;
+    for (const fs::path& input : inputs) {
+        struct stat status {};
+        if (::stat(input.c_str(), &status) == 0 && status.st_dev == target.status.st_dev &&
+            status.st_ino == target.status.st_ino)
+            throw FileWriteError("cannot write " + given.string() + ": it is the input " +
+                                 input.string() + " itself");
+    }
+}
+
+// A new file with a short name beside the target (O_EXCL: never someone
+// else's), so that a target name near the system's limit still works.
+int createTemporaryBeside(const fs::path& target, fs::path& temporary) {
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    int error = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = ".pw-";
+        for (int i = 0; i < 6; ++i) name += Letters[random() % (sizeof Letters - 1)];
+        temporary = target.parent_path() / name;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        error = errno;
+        if (error != EEXIST) break;
+    }
+    temporary.clear();
+    throw FileWriteError("cannot create a file in " + folderName(target) + ": " +
+                         systemError(error));
+}
+
+// Makes the rename itself lasting. File systems that cannot flush a folder
+// say so with EINVAL; that is no failure of ours.
+bool flushFolder(const fs::path& target) {
+    const std::string folder = folderName(target);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
+    return ::close(fd) == 0 && flushed;
 }
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& target) : target_(target) {
-    std::error_code ec;
-    if (fs::is_directory(target, ec)) throw FileWriteError(target.string() + " is a folder");
-    file_ = createTemporaryBeside(target, temporary_);
+AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::span<const fs::path> inputs)
+    : name_(target.string()) {
+    const Target resolved = resolveTarget(target);
+    refuseInputs(target, resolved, inputs);
+    target_ = resolved.path;
+    if (resolved.kind == TargetKind::WriteThrough) {
+        // No O_CREAT, no O_TRUNC: a device or pipe is used as it is.
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0) throw FileWriteError("cannot write " + name_ + ": " + systemError(errno));
+        return;
+    }
+    fd_ = createTemporaryBeside(target_, temporary_);
 }
+
+AtomicFileWriter::AtomicFileWriter(StandardOutput)
+    : name_("standard output"), fd_(STDOUT_FILENO), ownsDescriptor_(false) {}
 
 AtomicFileWriter::~AtomicFileWriter() {
     if (!committed_) discard();
 }
 
 void AtomicFileWriter::discard() noexcept {
-    if (file_ != nullptr) std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0 && ownsDescriptor_) ::close(fd_);
+    fd_ = -1;
     std::error_code ec;
-    fs::remove(temporary_, ec);
+    if (!temporary_.empty()) fs::remove(temporary_, ec);
+}
+
+void AtomicFileWriter::fail(const std::string& message) {
+    failed_ = true;
+    throw FileWriteError(message);
 }
 
 void AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
-    if (file_ == nullptr || failed_) throw FileWriteError("cannot write " + target_.string());
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-        failed_ = true;
-        throw FileWriteError("cannot write " + target_.string());
+    if (fd_ < 0 || failed_) throw FileWriteError("cannot write " + name_);
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0)
+            fail("cannot write " + name_ + ": " + systemError(written < 0 ? errno : ENOSPC));
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
 }
 
 void AtomicFileWriter::commit() {
-    if (file_ == nullptr || failed_) throw FileWriteError("cannot write " + target_.string());
-    const bool flushed = std::fflush(file_) == 0;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!(flushed && closed)) {
-        failed_ = true;
-        throw FileWriteError("cannot write " + target_.string());
+    if (fd_ < 0 || failed_) throw FileWriteError("cannot write " + name_);
+    if (temporary_.empty()) {
+        // Written through: nothing to rename, and pipes cannot be flushed.
+        const bool closed = !ownsDescriptor_ || ::close(fd_) == 0;
+        const int error = errno;
+        fd_ = -1;
+        if (!closed) fail("cannot write " + name_ + ": " + systemError(error));
+        committed_ = true;
+        return;
     }
+    struct stat old {};
+    if (::stat(target_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & 07777);
+    // The data must be on the disk before the name points at it, or a crash
+    // could leave an empty file where the old one was.
+    const bool synced = ::fsync(fd_) == 0;
+    const int syncError = errno;
+    const bool closed = ::close(fd_) == 0;
+    const int closeError = errno;
+    fd_ = -1;
+    if (!synced || !closed)
+        fail("cannot write " + name_ + ": " + systemError(!synced ? syncError : closeError));
     std::error_code ec;
-    const fs::file_status old = fs::status(target_, ec);
-    if (!ec && fs::exists(old)) fs::permissions(temporary_, old.permissions(), ec);
     fs::rename(temporary_, target_, ec);
-    if (ec) {
-        failed_ = true;
-        throw FileWriteError("cannot replace " + target_.string() + ": " + ec.message());
-    }
+    if (ec) fail("cannot replace " + name_ + ": " + ec.message());
+    temporary_.clear();
     committed_ = true;
+    if (!flushFolder(target_))
+        throw FileWriteError(name_ + " was replaced, but its folder could not be flushed to disk");
 }
 
-void writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes) {
-    AtomicFileWriter writer(target);
+void writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes,
+                         std::span<const fs::path> inputs) {
+    AtomicFileWriter writer(target, inputs);
     writer.write(bytes);
     writer.commit();
 }

@@ -29,8 +29,13 @@ bool isWriteProtected(const fs::path& path) {
 ByteFile::ByteFile(const fs::path& path, Mode mode) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
+    if (status.type() == fs::file_type::not_found) {
         error_ = "file not found: " + path.string();
+        return;
+    }
+    if (ec) {
+        // A loop of links or a folder without access is not a missing file.
+        error_ = "cannot open " + path.string() + ": " + ec.message();
         return;
     }
     if (!fs::is_regular_file(status)) {

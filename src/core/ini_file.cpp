@@ -338,30 +338,18 @@ Document loadForWriting(const fs::path& path) {
     return parseDocument(*content);
 }
 
-// Where the bytes go: through a symbolic link to its target, so that a linked
-// settings file stays linked.
-fs::path writeTarget(const fs::path& path) {
-    fs::path target = path;
-    std::error_code ec;
-    for (int depth = 0; depth < 40 && fs::is_symlink(target, ec); ++depth) {
-        const fs::path link = fs::read_symlink(target, ec);
-        if (ec) break;
-        target = link.is_absolute() ? link : target.parent_path() / link;
-    }
-    return target;
-}
-
+// The shared whole-file writer follows a link to the settings file (so a
+// linked file stays linked) and refuses a write-protected one.
 void save(const fs::path& path, const Document& document) {
-    const fs::path target = writeTarget(path);
     std::error_code ec;
-    if (target.has_parent_path()) {
-        fs::create_directories(target.parent_path(), ec);
+    if (path.has_parent_path() && !fs::exists(fs::symlink_status(path, ec))) {
+        fs::create_directories(path.parent_path(), ec);
         if (ec) throw refusedWrite(path);
     }
     const std::string content = serialise(document);
     try {
-        writeFileAtomically(target, std::span(reinterpret_cast<const std::uint8_t*>(content.data()),
-                                              content.size()));
+        writeFileAtomically(
+            path, std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
     } catch (const FileWriteError&) {
         throw refusedWrite(path);
     }

@@ -57,8 +57,10 @@ public:
 // line ends and order are kept. A new key goes after the last non-blank line
 // of its section; a new section goes at the end after a blank line. Lines are
 // written as "key=value" without blanks. Missing parent folders are created.
-// A settings file that is a symbolic link is written through the link. A
-// refused write raises IniWriteError; so does a section or key name that a
+// A settings file that is a symbolic link is written through the link (a link
+// to nothing is refused). A settings file whose permission bits allow no
+// write is write-protected: the write is refused and the file kept as it is.
+// A refused write raises IniWriteError; so does a section or key name that a
 // line cannot hold (empty, or containing a line break, NUL, '=' in a key or
 // ']' in a section).
 class IniFile {

@@ -1,10 +1,14 @@
 #include "core/zlt_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
+#include "core/atomic_file.h"
 #include "core/byte_file.h"
 #include "core/game_exe.h"
+#include "core/layout_patch.h"
 
 namespace Pitwright {
 
@@ -48,6 +52,13 @@ std::uint8_t readOneByte(const std::filesystem::path& path, std::size_t offset) 
     std::uint8_t byte = 0;
     if (!file.isOpen() || !file.readByte(offset, byte)) throw ZltError(file.error());
     return byte;
+}
+
+// The bytes a value takes in a file of that resolution: the coded LCD byte
+// for index 0, the low and high byte of the word otherwise. The value fits.
+std::vector<std::uint8_t> valueBytes(CockpitResolution resolution, int index, LayoutValue value) {
+    if (index == 0) return {GameExeLayoutTable::encodeLcdY(resolution, value)};
+    return {static_cast<std::uint8_t>(value % 256), static_cast<std::uint8_t>(value / 256)};
 }
 
 bool writeOneByte(const std::filesystem::path& path, std::size_t offset, std::uint8_t byte) {
@@ -113,6 +124,25 @@ std::vector<std::uint8_t> composeZltImage(CockpitResolution resolution, const Zl
     return image;
 }
 
+std::vector<std::uint8_t> composeZltImage(const ZltFileContents& contents) {
+    std::vector<std::uint8_t> image =
+        composeZltImage(contents.resolution, contents.author, contents.picture);
+    for (int index = 0; index < LayoutValueCount; ++index) {
+        const LayoutValue value = contents.layout[index];
+        if (!Zlt::valueFits(contents.resolution, index, value))
+            throw ZltError(valueOutOfRangeMessage(contents.resolution, index, value));
+        const std::vector<std::uint8_t> bytes = valueBytes(contents.resolution, index, value);
+        std::copy(bytes.begin(), bytes.end(),
+                  image.begin() + static_cast<std::ptrdiff_t>(Zlt::valueOffset(index)));
+    }
+    return image;
+}
+
+void writeZltFile(const std::filesystem::path& path, const ZltFileContents& contents,
+                  std::span<const std::filesystem::path> inputs) {
+    writeFileAtomically(path, composeZltImage(contents), inputs);
+}
+
 ZltContents parseZltImage(const std::vector<std::uint8_t>& image) {
     if (image.size() < Zlt::PictureOffset)
         throw ZltError("layout file too short: " + std::to_string(image.size()) + " bytes");
@@ -149,10 +179,12 @@ ZltContents parseZltImage(const std::vector<std::uint8_t>& image) {
 }
 
 ZltContents readZltFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec))
-        throw ZltError("cannot open layout file " + path.string());
+    if (std::filesystem::is_directory(path, ec))
+        throw ZltError("cannot open layout file " + path.string() + ": it is a folder");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw ZltError("cannot open layout file " + path.string() + ": " + std::strerror(errno));
     // Nothing past the picture area is ever used: a huge file is not loaded whole.
     std::vector<std::uint8_t> image(Zlt::FileSize);
     in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
@@ -188,15 +220,15 @@ bool WriteZltValue(const std::filesystem::path& path, int index, LayoutValue val
             ByteFile file(path, ByteFile::Mode::Patch);
             if (!file.isOpen() || file.size() < at + (index == 0 ? 1 : 2)) return false;
         }
-        if (index == 0) {
-            const CockpitResolution resolution =
-                resolutionFromByte(readOneByte(path, Zlt::ResolutionOffset));
-            if (!Zlt::valueFits(resolution, 0, value)) return false;
-            return writeOneByte(path, at, GameExeLayoutTable::encodeLcdY(resolution, value));
-        }
-        if (!Zlt::valueFits(CockpitResolution::SVGA, index, value)) return false;
-        return writeOneByte(path, at, static_cast<std::uint8_t>(value % 256)) &&
-               writeOneByte(path, at + 1, static_cast<std::uint8_t>(value / 256));
+        // Words are the same in both resolutions; only the LCD byte asks the file.
+        const CockpitResolution resolution =
+            index == 0 ? resolutionFromByte(readOneByte(path, Zlt::ResolutionOffset))
+                       : CockpitResolution::SVGA;
+        if (!Zlt::valueFits(resolution, index, value)) return false;
+        const std::vector<std::uint8_t> bytes = valueBytes(resolution, index, value);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (!writeOneByte(path, at + i, bytes[i])) return false;
+        return true;
     } catch (...) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -70,6 +71,14 @@ struct ZltContents {
     std::vector<std::uint8_t> picture;  // the stored PCX file, exactly its size field long
 };
 
+// A whole layout file as the program makes it.
+struct ZltFileContents {
+    CockpitResolution resolution = CockpitResolution::SVGA;
+    CockpitLayout layout;
+    ZltAuthorInfo author;               // Windows-1252 bytes, as stored
+    std::vector<std::uint8_t> picture;  // the PCX file, at most Zlt::PictureCapacity bytes
+};
+
 // Turns every line break (CR LF, lone LF, lone CR) into CR LF.
 std::string withCrLfLineBreaks(std::string_view text);
 
@@ -78,6 +87,18 @@ std::string withCrLfLineBreaks(std::string_view text);
 // Raises ZltError for a picture larger than the picture area.
 std::vector<std::uint8_t> composeZltImage(CockpitResolution resolution, const ZltAuthorInfo& author,
                                           const std::vector<std::uint8_t>& picture);
+
+// The same image with the 59 layout values in their places. Raises ZltError
+// for a value the file cannot hold or a picture larger than the picture area.
+std::vector<std::uint8_t> composeZltImage(const ZltFileContents& contents);
+
+// Makes (or replaces) a whole layout file: the image is composed in memory,
+// layout included, and then written in one step by writeFileAtomically, so
+// nothing is written unless every part fits, and a refused target (write-
+// protected, a folder, one of the inputs such as the picture) keeps what it
+// held. Raises ZltError or FileWriteError.
+void writeZltFile(const std::filesystem::path& path, const ZltFileContents& contents,
+                  std::span<const std::filesystem::path> inputs = {});
 
 // Reads the author block, picture and resolution from a file's bytes / from a
 // file. Never reads past the end nor more than the picture area. Raises ZltError.

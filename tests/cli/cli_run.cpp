@@ -26,11 +26,18 @@ std::string textOf(const std::filesystem::path& path) {
 }
 
 CliResult runCli(const ScratchFolder& folder, const std::vector<std::string>& args) {
+    return runCliWithInput(folder, args, "/dev/null");
+}
+
+CliResult runCliWithInput(const ScratchFolder& folder, const std::vector<std::string>& args,
+                          const std::filesystem::path& input) {
     std::string command = quoted(PITWRIGHT_CLI);
     for (const std::string& arg : args) command += " " + quoted(arg);
-    command += " >" + quoted((folder / "cli.out").string()) + " 2>" + quoted((folder / "cli.err").string());
+    command += " <" + quoted(input.string()) + " >" + quoted((folder / "cli.out").string()) +
+               " 2>" + quoted((folder / "cli.err").string());
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(folder / "cli.out"), textOf(folder / "cli.err")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(folder / "cli.out"),
+            textOf(folder / "cli.err")};
 }
 
 }  // namespace Pitwright::Testing

@@ -18,6 +18,9 @@ struct CliResult {
 // Runs pitwright-cli with the words as they are (each quoted for the shell);
 // its output goes through files in the folder.
 CliResult runCli(const ScratchFolder& folder, const std::vector<std::string>& args);
+// The same with standard input read from a file.
+CliResult runCliWithInput(const ScratchFolder& folder, const std::vector<std::string>& args,
+                          const std::filesystem::path& input);
 
 // The whole file as text.
 std::string textOf(const std::filesystem::path& path);

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/pcx_writer.h"
+#include "demo/pcx_writer.h"
 #include "support/pcx_fixtures.h"
 
 namespace {

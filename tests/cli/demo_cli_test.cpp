@@ -4,18 +4,20 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/demo_game.h"
+#include "cli_run.h"
+#include "core/cockpit_options.h"
 #include "core/game_exe.h"
+#include "core/layout_patch.h"
 #include "core/pcx.h"
 #include "core/zlt_file.h"
-#include "cli_run.h"
+#include "demo/demo_game.h"
 #include "support/gp2_exe_standin.h"
 
 namespace Pitwright {
 namespace {
 
-using Testing::readWholeFile;
 using Testing::CliResult;
+using Testing::readWholeFile;
 using Testing::runCli;
 using Testing::ScratchFolder;
 using Testing::textOf;
@@ -56,6 +58,16 @@ TEST(DemoCli, MakeDemoWritesAStandInTheOtherVerbsRead) {
         EXPECT_NE(shown.out.find(valuesLine(demoLayout(resolution))), std::string::npos)
             << shown.out;
     }
+
+    // Byte for byte what the game's own writers make of a file of zeros that
+    // carries the game's identity values.
+    Testing::writeGp2ExeStandin(folder / "zeros.exe", DemoGameExeSize);
+    for (const auto resolution : {CockpitResolution::SVGA, CockpitResolution::VGA})
+        ASSERT_EQ(writeLayoutToGameExe(folder / "zeros.exe", resolution, demoLayout(resolution)),
+                  std::nullopt);
+    ASSERT_EQ(writeCockpitOptionsToGameExe(folder / "zeros.exe", demoCockpitOptions()),
+              std::nullopt);
+    EXPECT_EQ(readWholeFile(game / "GP2.EXE"), readWholeFile(folder / "zeros.exe"));
 
     const fs::path sample = game / "designs" / "sample.zlt";
     EXPECT_EQ(fs::file_size(sample), Zlt::FileSize);
@@ -137,6 +149,48 @@ TEST(DemoCli, MakesADemoFolderAgainFromScratch) {
     EXPECT_EQ(readWholeFile(game / "GP2.EXE"), original);
     for (const auto& entry : fs::recursive_directory_iterator(game))
         EXPECT_EQ(entry.path().string().find(".making"), std::string::npos) << entry.path();
+}
+
+TEST(DemoCli, NeverFollowsALinkInsideItsFolderNorReplacesAProtectedFile) {
+    ScratchFolder folder;
+    const fs::path game = folder / "game";
+    ASSERT_EQ(runCli(folder, {"make-demo", game.string()}).exitCode, 0);
+    const auto exeBefore = readWholeFile(game / "GP2.EXE");
+
+    // BITMAPS now points at someone else's pictures.
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_directory(elsewhere);
+    std::ofstream(elsewhere / "CPITHI.PCX") << "someone else's picture";
+    fs::remove_all(game / "BITMAPS");
+    fs::create_directory_symlink(elsewhere, game / "BITMAPS");
+    CliResult result = runCli(folder, {"make-demo", game.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find((game / "BITMAPS").string() + " is a symbolic link"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(textOf(elsewhere / "CPITHI.PCX"), "someone else's picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+    fs::remove(game / "BITMAPS");
+
+    std::ofstream(game / "designs" / "sample.zlt") << "the user's design";
+    fs::permissions(game / "designs" / "sample.zlt", fs::perms::owner_read);
+    result = runCli(folder, {"make-demo", game.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("sample.zlt is write-protected"), std::string::npos) << result.err;
+    EXPECT_EQ(textOf(game / "designs" / "sample.zlt"), "the user's design");
+    EXPECT_FALSE(fs::exists(game / "BITMAPS"));  // checked before the first write
+    EXPECT_EQ(readWholeFile(game / "GP2.EXE"), exeBefore);
+}
+
+TEST(DemoCli, CompletesAFolderItLeftHalfMade) {
+    ScratchFolder folder;
+    const fs::path game = folder / "game";
+    fs::create_directory(game);
+    std::ofstream(game / "README.txt") << DemoGameMarker << "\n";
+    const CliResult result = runCli(folder, {"make-demo", game.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(fs::file_size(game / "designs" / "sample.zlt"), Zlt::FileSize);
+    EXPECT_EQ(fs::file_size(game / "GP2.EXE"), DemoGameExeSize);
 }
 
 }  // namespace

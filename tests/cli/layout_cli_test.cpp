@@ -5,9 +5,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli_run.h"
 #include "core/game_exe.h"
 #include "core/zlt_file.h"
-#include "cli_run.h"
 #include "support/gp2_exe_standin.h"
 
 namespace Pitwright {
@@ -47,9 +47,17 @@ TEST(LayoutCli, ShowLayoutPrintsWhatTheGameKeeps) {
     ScratchFolder folder;
     const auto exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(),
                                                  Testing::StandinFill::Pattern);
+    // What the game keeps at its documented VGA offsets: the gear gauge's
+    // word at 1284016, the LCD unit's byte at 1284512 plus 126.
+    auto word = [](std::size_t offset) {
+        return Testing::standinPatternByte(offset) + 256 * Testing::standinPatternByte(offset + 1);
+    };
     std::vector<int> expected;
     for (int index = 0; index < LayoutValueCount; ++index)
-        expected.push_back(ReadGameExeValue(exe, CockpitResolution::VGA, index));
+        expected.push_back(index == 0
+                               ? Testing::standinPatternByte(1284512) + 126
+                               : word(GameExeLayoutTable::offset(CockpitResolution::VGA, index)));
+    ASSERT_EQ(expected[1], word(1284016));
     const CliResult result =
         runCli(folder, {"show-layout", exe.string(), "--res", "VGA", "--json"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -96,6 +104,7 @@ struct RefusalCase {
     std::vector<std::string> args;  // GP2.EXE and layout.json stand for the files
     int exitCode;
     std::size_t exeSize = 0;  // 0: the full stand-in
+    std::string says = "";    // part of the message
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) {
@@ -119,6 +128,7 @@ TEST_P(WriteLayoutRefusal, ChangesNothingAndSaysWhyOnOneLine) {
     const CliResult result = runCli(folder, args);
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_TRUE(isOneLine(result.err)) << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
     EXPECT_EQ(Testing::readWholeFile(exe), before);
 }
 
@@ -130,6 +140,14 @@ std::string withValue(int index, int value) {
     values[static_cast<std::size_t>(index)] = value;
     return "{\"values\": " + valuesJson(values) + "}";
 }
+
+// The layout with value 3 written as this JSON token.
+std::string withToken(const std::string& token) {
+    const std::string text = withValue(3, 777777);
+    return std::string(text).replace(text.find("777777"), 6, token);
+}
+
+const std::string NotWhole = "value 3 is not a whole number";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteLayoutRefusal,
@@ -146,14 +164,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "{\"resolution\": \"VGA\", \"values\": " + valuesJson(sampleValues(200)) + "}",
                     SvgaArgs, 1},
         RefusalCase{"58 values", "{\"values\": [1, 2]}", SvgaArgs, 1},
-        RefusalCase{"a fraction",
-                    withValue(3, 0).replace(withValue(3, 0).find(", 0,"), 4, ", 0.5,"), SvgaArgs,
-                    1},
+        RefusalCase{"a fraction", withToken("0.5"), SvgaArgs, 1, 0, NotWhole},
+        RefusalCase{"a negative fraction", withToken("-0.5"), SvgaArgs, 1, 0, NotWhole},
+        RefusalCase{"1e300", withToken("1e300"), SvgaArgs, 1, 0, NotWhole},
+        RefusalCase{"a whole number in exponent form", withToken("1e2"), SvgaArgs, 1, 0, NotWhole},
+        RefusalCase{"2^31", withToken("2147483648"), SvgaArgs, 1, 0, NotWhole},
+        RefusalCase{"-2^31 - 1", withToken("-2147483649"), SvgaArgs, 1, 0, NotWhole},
+        RefusalCase{"2^64", withToken("18446744073709551616"), SvgaArgs, 1, 0, NotWhole},
+        RefusalCase{"-2^31 fits the number but not the field", withToken("-2147483648"), SvgaArgs,
+                    1, 0, "1st Rev LED X -2147483648 lies outside"},
+        RefusalCase{"inf", withToken("inf"), SvgaArgs, 1, 0, "parse error"},
+        RefusalCase{"a leading zero", withToken("0123"), SvgaArgs, 1, 0, "parse error"},
+        RefusalCase{"a string", withToken("\"12\""), SvgaArgs, 1, 0, NotWhole},
         RefusalCase{"not JSON", "{\"values\": [", SvgaArgs, 1},
-        RefusalCase{"no --res", Good, {"GP2.EXE", "layout.json"}, 2},
+        RefusalCase{"no --res",
+                    Good,
+                    {"GP2.EXE", "layout.json"},
+                    2,
+                    0,
+                    "--res is needed; usage: pitwright-cli write-layout GP2.EXE --res svga|vga "
+                    "LAYOUT.json"},
         RefusalCase{"bad --res", Good, {"GP2.EXE", "--res", "xga", "layout.json"}, 2},
         RefusalCase{
-            "unknown option", Good, {"GP2.EXE", "--res", "svga", "--force", "layout.json"}, 2}));
+            "unknown option", Good, {"GP2.EXE", "--res", "svga", "--dry-run", "layout.json"}, 2}));
 
 TEST(LayoutCli, ZltCreateThenInfoRoundTripsEveryField) {
     ScratchFolder folder;
@@ -242,6 +275,59 @@ TEST(LayoutCli, ZltCommandsRefuseWhatTheyCannotDo) {
             .exitCode,
         1);
     EXPECT_FALSE(fs::exists(folder / "x.pcx"));
+}
+
+TEST(LayoutCli, DashIsStandardInputForJsonAndStandardOutputForPictures) {
+    ScratchFolder folder;
+    const auto exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize());
+    writeText(folder / "layout.json",
+              "{\"resolution\": \"SVGA\", \"values\": " + valuesJson(sampleValues(322)) + "}");
+    CliResult result = Testing::runCliWithInput(
+        folder, {"write-layout", exe.string(), "--res", "svga", "-"}, folder / "layout.json");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadGameExeValue(exe, CockpitResolution::SVGA, 5), sampleValues(322)[5]);
+
+    const Bytes picture{10, 5, 1, 8, 0, 0, 0, 0};
+    Testing::writeWholeFile(folder / "p.pcx", picture);
+    result = Testing::runCliWithInput(folder,
+                                      {"zlt-create", (folder / "d.zlt").string(), "--picture",
+                                       (folder / "p.pcx").string(), "--layout", "-"},
+                                      folder / "layout.json");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    result = runCli(folder, {"zlt-extract", (folder / "d.zlt").string(), "-"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, std::string(picture.begin(), picture.end()));
+    EXPECT_FALSE(fs::exists(folder / "-"));
+}
+
+TEST(LayoutCli, ZltCreateRefusesAJsonResolutionThatContradictsRes) {
+    ScratchFolder folder;
+    Testing::writeWholeFile(folder / "p.pcx", Bytes(10, 1));
+    writeText(folder / "vga.json",
+              "{\"resolution\": \"VGA\", \"values\": " + valuesJson(sampleValues(150)) + "}");
+    const CliResult result = runCli(folder, {"zlt-create", (folder / "d.zlt").string(), "--picture",
+                                             (folder / "p.pcx").string(), "--layout",
+                                             (folder / "vga.json").string(), "--res", "svga"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("holds a VGA layout, not SVGA"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(folder / "d.zlt"));
+}
+
+TEST(LayoutCli, ZltInfoShowsControlCharactersFromTheFileEscaped) {
+    ScratchFolder folder;
+    const ZltAuthorInfo author{"Ann\x1B]0;owned\x07", "a@b\nResolution:   VGA", "1.1.97",
+                               "p\x9B.pcx", "one\r\ntwo\x1B[2J"};
+    Testing::writeWholeFile(folder / "d.zlt",
+                            composeZltImage(CockpitResolution::SVGA, author, Bytes(10, 1)));
+    const CliResult result = runCli(folder, {"zlt-info", (folder / "d.zlt").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.find('\x1B'), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find('\x07'), std::string::npos);
+    EXPECT_NE(result.out.find("Name:         Ann\\x1B]0;owned\\x07\n"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("E-mail:       a@b\\nResolution:   VGA\n"), std::string::npos);
+    EXPECT_EQ(result.out.find("\nResolution:   VGA"), std::string::npos);
+    EXPECT_NE(result.out.find("Comment:\n  one\n  two\\x1B[2J\n"), std::string::npos);
 }
 
 }  // namespace

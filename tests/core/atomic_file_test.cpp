@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/file_size_limit.h"
+
 namespace Pitwright {
 namespace {
 
@@ -72,6 +74,21 @@ TEST_F(AtomicFileWriterTest, FolderOrMissingFolderAsTargetIsAnError) {
     EXPECT_THROW(AtomicFileWriter{folder_ / "missing" / "out.bin"}, FileWriteError);
     EXPECT_THROW(writeFileAtomically(folder_, bytes("x")), FileWriteError);
     EXPECT_EQ(filesInFolder(), 0u);
+}
+
+TEST_F(AtomicFileWriterTest, AFullDiskLeavesTheOldFileAndNoTemporary) {
+    std::ofstream(target_) << "old content";
+    const std::string big(100000, 'x');
+    {
+        Testing::FileSizeLimit full(4096);
+        EXPECT_THROW(writeFileAtomically(target_, bytes(big)), FileWriteError);
+        AtomicFileWriter writer(target_);
+        writer.write(bytes(big.substr(0, 4000)));
+        EXPECT_THROW(writer.write(bytes(big)), FileWriteError);
+        EXPECT_THROW(writer.commit(), FileWriteError);
+    }
+    EXPECT_EQ(read(target_), "old content");
+    EXPECT_EQ(filesInFolder(), 1u);
 }
 
 }  // namespace

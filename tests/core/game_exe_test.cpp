@@ -252,10 +252,13 @@ TEST(GameExeLayout, CheckNamesTheFirstProblemAndWritesNothing) {
 }
 
 TEST(GameExeLayout, SvgaBeginsWithTheGearGaugeX) {
-    const auto svga = gameExeWriteOrder(SVGA);
-    EXPECT_EQ((std::vector<int>(svga.begin(), svga.begin() + 3)), (std::vector<int>{1, 0, 2}));
-    EXPECT_EQ(gameExeWriteOrder(VGA)[0], 0);
-    EXPECT_EQ(gameExeWriteOrder(VGA)[58], 58);
+    std::array<int, LayoutValueCount> vga{};
+    for (int i = 0; i < LayoutValueCount; ++i) vga[static_cast<std::size_t>(i)] = i;
+    std::array<int, LayoutValueCount> svga = vga;
+    svga[0] = 1;
+    svga[1] = 0;
+    EXPECT_EQ(gameExeWriteOrder(SVGA), svga);
+    EXPECT_EQ(gameExeWriteOrder(VGA), vga);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include "support/file_size_limit.h"
+
 namespace Pitwright {
 namespace {
 
@@ -80,13 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"2", 2}));
 
 TEST_F(IniFileTest, NamesMatchWithoutRegardToCase) {
-    writeRaw("[paths]\nGP2edit=C:\\GP2EDIT\\GP2EDIT.EXE\n");
+    writeRaw("[paths]\nGP2edit=C:\\GP2EDIT\\GP2EDIT.EXE\nZoomZ=4\n");
     IniFile ini(iniPath());
+    EXPECT_EQ(ini.readString("Paths", "zoomz", ""), "4");  // both ends of the alphabet
+    EXPECT_EQ(ini.readString("Paths", "ZOOMZ", ""), "4");
     EXPECT_EQ(ini.readString("Paths", "GP2Edit", ""), "C:\\GP2EDIT\\GP2EDIT.EXE");
     EXPECT_EQ(ini.readString(" PATHS ", " gp2EDIT ", ""), "C:\\GP2EDIT\\GP2EDIT.EXE");
 
     ini.writeString("PATHS", "GP2Edit", "D:\\x.exe");
-    EXPECT_EQ(readRaw(), "[paths]\nGP2Edit=D:\\x.exe\n");
+    EXPECT_EQ(readRaw(), "[paths]\nGP2Edit=D:\\x.exe\nZoomZ=4\n");
 }
 
 TEST_F(IniFileTest, ReadsAreCutAt2047BytesWithoutSplittingACharacter) {
@@ -172,6 +176,18 @@ TEST_F(IniFileTest, RefusedWritesRaiseWithTheFileName) {
         EXPECT_EQ(ini.readString("Paths", "GP2", "default"), "default");
     }
     EXPECT_THROW(IniFile(iniPath()).eraseSection("Paths"), IniWriteError);
+}
+
+TEST_F(IniFileTest, AFullDiskRefusesTheWriteAndKeepsTheFile) {
+    const std::string before = "[Config]\nOK=1\n" + std::string(3000, ';') + "\n";
+    writeRaw(before);
+    {
+        Testing::FileSizeLimit full(4096);
+        EXPECT_THROW(IniFile(iniPath()).writeString("User", "Comment", std::string(2000, 'c')),
+                     IniWriteError);
+    }
+    EXPECT_EQ(readRaw(), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 1);
 }
 
 TEST_F(IniFileTest, NamesALineCannotHoldAreRefusedAndTheFileKept) {

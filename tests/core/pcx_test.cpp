@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/pcx_writer.h"
+#include "demo/pcx_writer.h"
 #include "support/pcx_fixtures.h"
 
 namespace Pitwright {
@@ -181,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"no planes", [](auto& f) { f[65] = 0; }, 3},
         HeaderCase{"Xmax before Xmin", [](auto& f) { setWord(f, 4, 20); }, 1},
         HeaderCase{"Ymax before Ymin", [](auto& f) { setWord(f, 6, 5); }, 1},
+        HeaderCase{"width 0", [](auto& f) { setWord(f, 4, 16); }, 1},
+        HeaderCase{"height 0", [](auto& f) { setWord(f, 6, 4); }, 1},
         HeaderCase{"line shorter than the width", [](auto& f) { setWord(f, 66, 15); }, 1},
         HeaderCase{"no bytes per line", [](auto& f) { setWord(f, 66, 0); }, 1},
         HeaderCase{"65534 x 65534 claimed", [](auto& f) {

@@ -148,6 +148,10 @@ TEST(ZltFile, ReadsTheWholeFileAndFailsClearlyWhenItCannot) {
     const ZltContents contents = readZltFile(path);
     EXPECT_EQ(contents.picture, pictureOf(Zlt::PictureCapacity));  // to the file's last byte
     EXPECT_THROW(readZltFile(folder / "missing.zlt"), ZltError);
+    // Cut inside its picture: never padded out with zeros.
+    const Bytes whole = Testing::readWholeFile(path);
+    Testing::writeWholeFile(folder / "cut.zlt", Bytes(whole.begin(), whole.begin() + 5000));
+    EXPECT_THROW(readZltFile(folder / "cut.zlt"), ZltError);
     EXPECT_THROW(readZltFile(folder.path()), ZltError);
 }
 
@@ -211,7 +215,7 @@ TEST(ZltValue, RefusedWritesLeaveTheFileAsItWas) {
     Testing::writeWholeFile(cut,
                             Bytes(before.begin(), before.begin() + 301));  // ends inside slot 1
     EXPECT_FALSE(WriteZltValue(cut, 1, 300));
-    EXPECT_EQ(Testing::readWholeFile(cut).size(), 301u);
+    EXPECT_EQ(Testing::readWholeFile(cut), Bytes(before.begin(), before.begin() + 301));
     EXPECT_THROW(ReadZltValue(cut, 1), ZltError);
 
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
@@ -233,6 +237,47 @@ TEST(ZltValue, AWholeLayoutRoundTrips) {
     EXPECT_EQ(Testing::readWholeFile(path).size(), Zlt::FileSize);
     layout[0] = 100;
     EXPECT_EQ(checkLayoutForZlt(VGA, layout)->index, 0);
+}
+
+TEST(ZltFile, AWholeFileIsWrittenWithItsValuesInOneStep) {
+    ScratchFolder folder;
+    const auto path = folder / "design.zlt";
+    ZltFileContents contents{VGA, {}, someAuthor(), pictureOf(100)};
+    contents.layout[0] = 150;     // coded VGA byte 150 - 126
+    contents.layout[1] = 300;     // gear X in the slot at 300
+    contents.layout[58] = 65535;  // damage Y in the last slot, at 472
+    writeZltFile(path, contents);
+
+    Bytes expected = composeZltImage(VGA, someAuthor(), pictureOf(100));
+    expected[480] = 24;
+    expected[300] = 0x2C;
+    expected[301] = 0x01;
+    expected[472] = 0xFF;
+    expected[473] = 0xFF;
+    EXPECT_EQ(Testing::readWholeFile(path), expected);
+
+    contents.resolution = SVGA;
+    contents.layout[0] = 322;
+    writeZltFile(path, contents);
+    EXPECT_EQ(Testing::readWholeFile(path)[7], 0);
+    EXPECT_EQ(Testing::readWholeFile(path)[480], 153);
+}
+
+TEST(ZltFile, AValueOrPictureThatDoesNotFitLeavesTheOldFile) {
+    ScratchFolder folder;
+    const auto path = makeZlt(folder, SVGA);
+    const Bytes before = Testing::readWholeFile(path);
+    ZltFileContents contents{VGA, {}, someAuthor(), pictureOf(10)};
+    contents.layout[0] = 125;  // under the VGA range
+    EXPECT_THROW(writeZltFile(path, contents), ZltError);
+    contents.layout[0] = 126;
+    contents.layout[57] = 65536;
+    EXPECT_THROW(writeZltFile(path, contents), ZltError);
+    contents.layout[57] = 0;
+    contents.picture = pictureOf(Zlt::PictureCapacity + 1);
+    EXPECT_THROW(writeZltFile(path, contents), ZltError);
+    EXPECT_EQ(Testing::readWholeFile(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 TEST(SafeFileName, KeepsOnlyAPlainNameInTheFolder) {

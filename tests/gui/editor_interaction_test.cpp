@@ -10,7 +10,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
-#include "core/pcx_writer.h"
+#include "demo/pcx_writer.h"
 #include "gui/app/colour_box.h"
 #include "gui/app/main_window.h"
 #include "gui/editor/cockpit_picture.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "core/demo_game.h"
+#include "demo/demo_game.h"
 #include "core/game_exe.h"
 #include "core/layout_patch.h"
 #include "gui/app/main_window.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/pcx_writer.h"
+#include "demo/pcx_writer.h"
 
 namespace Pitwright::Fixtures {
 

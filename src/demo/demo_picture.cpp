@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/demo_game.h"
+#include "demo/demo_game.h"
 
 namespace Pitwright {
 

@@ -1,4 +1,4 @@
-#include "core/demo_game.h"
+#include "demo/demo_game.h"
 
 #include <fstream>
 #include <span>
@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "core/atomic_file.h"
+#include "core/byte_file.h"
+#include "core/cockpit_options.h"
 #include "core/game_exe.h"
 #include "core/game_exe_patch.h"
 #include "core/layout_patch.h"
@@ -58,10 +60,10 @@ void put(CockpitLayout& layout, std::string_view shapeName, int x, int y) {
 const char* const ReadmeText =
     "\n"
     "It is NOT the game. No file of Grand Prix 2 is included: GP2.EXE here is a\n"
-    "file of zeros that only holds a cockpit layout at the places where the game\n"
-    "keeps its own (and four numbers by which the program knows the game's file),\n"
-    "and the pictures in BITMAPS/ and collection/ are simple\n"
-    "drawings. Nothing here can be run or played.\n"
+    "file of zeros that only holds a cockpit layout and cockpit options at the\n"
+    "places where the game keeps its own (and four numbers by which the program\n"
+    "knows the game's file), and the pictures in BITMAPS/ and collection/ are\n"
+    "simple drawings. Nothing here can be run or played.\n"
     "\n"
     "Use it to try Pitwright without owning the game: point the program at\n"
     "GP2.EXE in this folder, open \"Current &SVGA Cockpit\", \"Load Mask from GP2\",\n"
@@ -70,23 +72,51 @@ const char* const ReadmeText =
     "\n"
     "pitwright-cli make-demo may make this folder again; it replaces these files.\n";
 
-// Writes the image to a staging file in the folder, lets `patch` change it in
-// place, and only then renames it over the target.
-template <typename Patch>
-void writePatchedFile(const fs::path& target, const std::vector<std::uint8_t>& image, Patch patch) {
-    fs::path staging = target;
-    staging += ".making";
-    writeFileAtomically(staging, image);
+// The stand-in GP2.EXE: zeros, with the values by which the program knows the
+// game's executable (so it is patched like the real one), both layouts where
+// the game keeps them (damage parts included) and a set of cockpit options.
+std::vector<std::uint8_t> demoGameExeImage() {
+    std::vector<std::uint8_t> image(DemoGameExeSize, 0);
+    stampGameExeIdentity(image);
+    for (CockpitResolution resolution : {CockpitResolution::SVGA, CockpitResolution::VGA})
+        applyGameExeChange(image, gameExeLayoutChange(resolution, demoLayout(resolution)));
+    applyGameExeChange(image, cockpitOptionsChange(demoCockpitOptions()));
+    return image;
+}
+
+// What the demo writes inside its folder, subfolders first.
+const char* const DemoFolders[] = {"BITMAPS", "collection", "designs"};
+const char* const DemoFiles[] = {"README.txt",
+                                 "GP2.EXE",
+                                 "BITMAPS/CPITHI.PCX",
+                                 "BITMAPS/CPITLOW.PCX",
+                                 "collection/red_cockpit.pcx",
+                                 "collection/blue_cockpit.pcx",
+                                 "designs/sample.zlt"};
+
+// Everything the demo would replace is checked before the first write: a
+// symbolic link inside the folder could send a picture anywhere, and a
+// write-protected file is the user's to keep.
+void checkEntries(const fs::path& folder) {
     std::error_code ec;
-    if (!patch(staging)) {
-        fs::remove(staging, ec);
-        throw DemoGameError("cannot write the layout into " + target.string());
+    for (const char* name : DemoFolders) {
+        const fs::file_status status = fs::symlink_status(folder / name, ec);
+        if (fs::exists(status) && !fs::is_directory(status))
+            throw DemoGameError((folder / name).string() +
+                                (fs::is_symlink(status) ? " is a symbolic link; make-demo "
+                                                          "follows no links inside its folder"
+                                                        : " is not a folder"));
     }
-    fs::rename(staging, target, ec);
-    if (ec) {
-        const std::string reason = ec.message();
-        fs::remove(staging, ec);
-        throw DemoGameError("cannot replace " + target.string() + ": " + reason);
+    for (const char* name : DemoFiles) {
+        const fs::path path = folder / name;
+        const fs::file_status status = fs::symlink_status(path, ec);
+        if (!fs::exists(status)) continue;
+        if (fs::is_symlink(status))
+            throw DemoGameError(
+                path.string() +
+                " is a symbolic link; make-demo follows no links inside its folder");
+        if (!fs::is_regular_file(status)) throw DemoGameError(path.string() + " is not a file");
+        if (isWriteProtected(path)) throw DemoGameError(path.string() + " is write-protected");
     }
 }
 
@@ -112,6 +142,7 @@ void checkTarget(const fs::path& folder) {
         throw DemoGameError(
             folder.string() +
             " is not empty and is not a demo game folder; give an empty or new folder");
+    checkEntries(folder);
 }
 
 }  // namespace
@@ -131,6 +162,18 @@ CockpitLayout demoLayout(CockpitResolution resolution) {
     return layout;
 }
 
+CockpitOptions demoCockpitOptions() {
+    CockpitOptions options;
+    options.driverAids[0] = {true, true, true, false, true, true, true};  // Rookie
+    options.driverAids[1] = {false, true, true, false, false, true, false};
+    options.driverAids[2] = {false, true, false, false, false, false, false};
+    options.alwaysShowFuelLoad = false;
+    options.revLeds = {LedState::Red, LedState::Amber, LedState::Green, LedState::Green};
+    options.revLedSpeeds = {13000, 12500, 12000, 11500};
+    options.warningLeds = {LedState::Red, LedState::Amber, LedState::Amber, LedState::Green};
+    return options;
+}
+
 bool isDemoGameFolder(const fs::path& folder) {
     std::ifstream readme(folder / "README.txt");
     std::string firstLine;
@@ -140,9 +183,6 @@ bool isDemoGameFolder(const fs::path& folder) {
 std::vector<fs::path> makeDemoGame(const fs::path& folder) {
     checkTarget(folder);
     makeFolder(folder);
-    makeFolder(folder / "BITMAPS");
-    makeFolder(folder / "collection");
-    makeFolder(folder / "designs");
 
     std::vector<fs::path> written;
     auto writeWhole = [&written](const fs::path& path, const std::vector<std::uint8_t>& bytes) {
@@ -150,19 +190,13 @@ std::vector<fs::path> makeDemoGame(const fs::path& folder) {
         written.push_back(path);
     };
 
-    // The marker goes first, so a folder left half made can be made again.
+    // The marker goes first, before any subfolder, so a folder left half made
+    // is always one that may be made again.
     const std::string readme = std::string(DemoGameMarker) + "\n" + ReadmeText;
     writeWhole(folder / "README.txt", std::vector<std::uint8_t>(readme.begin(), readme.end()));
+    for (const char* name : DemoFolders) makeFolder(folder / name);
 
-    const fs::path exe = folder / "GP2.EXE";
-    // It carries the values that tell the game's executable from other files,
-    // so the program patches it like the real one.
-    std::vector<std::uint8_t> exeImage(DemoGameExeSize);
-    stampGameExeIdentity(exeImage);
-    for (CockpitResolution resolution : {CockpitResolution::SVGA, CockpitResolution::VGA})
-        applyGameExeChange(exeImage, gameExeLayoutChange(resolution, demoLayout(resolution)));
-    writeWhole(exe, exeImage);
-
+    writeWhole(folder / "GP2.EXE", demoGameExeImage());
     const std::vector<std::uint8_t> svgaPicture =
         encodePcx(demoCockpitPicture(CockpitResolution::SVGA, DemoTheme::Classic));
     writeWhole(folder / "BITMAPS" / "CPITHI.PCX", svgaPicture);
@@ -174,15 +208,13 @@ std::vector<fs::path> makeDemoGame(const fs::path& folder) {
                encodePcx(demoCockpitPicture(CockpitResolution::SVGA, DemoTheme::Blue)));
 
     // The sample design, made the way "Save to ZLT File" makes one.
-    const ZltAuthorInfo author{
-        "Pitwright demo", "", "01.01.2024", "CPITHI.PCX",
-        "A sample layout for the demo cockpit.\r\nNot a design for the real game."};
-    const fs::path sample = folder / "designs" / "sample.zlt";
-    writePatchedFile(sample, composeZltImage(CockpitResolution::SVGA, author, svgaPicture),
-                     [](const fs::path& staging) {
-                         return !writeLayoutToZlt(staging, demoLayout(CockpitResolution::SVGA));
-                     });
-    written.push_back(sample);
+    const ZltFileContents sample{
+        CockpitResolution::SVGA, demoLayout(CockpitResolution::SVGA),
+        ZltAuthorInfo{"Pitwright demo", "", "01.01.2024", "CPITHI.PCX",
+                      "A sample layout for the demo cockpit.\r\nNot a design for the real game."},
+        svgaPicture};
+    writeZltFile(folder / "designs" / "sample.zlt", sample);
+    written.push_back(folder / "designs" / "sample.zlt");
     return written;
 }
 

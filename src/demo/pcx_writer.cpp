@@ -1,4 +1,4 @@
-#include "core/pcx_writer.h"
+#include "demo/pcx_writer.h"
 
 #include <algorithm>
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "core/catalogue.h"
-#include "core/pcx_writer.h"
+#include "core/cockpit_options.h"
+#include "demo/pcx_writer.h"
 
 namespace Pitwright {
 
@@ -31,6 +32,10 @@ constexpr std::string_view DemoGameMarker =
 // picture of that resolution. Every value fits the game's fields.
 CockpitLayout demoLayout(CockpitResolution resolution);
 
+// Cockpit options whose LEDs show every colour in the options dialog's
+// previews.
+CockpitOptions demoCockpitOptions();
+
 enum class DemoTheme { Classic, Red, Blue };
 
 // A simple 8-bit cockpit: sky, track, dashboard, a hint of the steering wheel,
@@ -44,9 +49,11 @@ bool isDemoGameFolder(const std::filesystem::path& folder);
 // Makes (or makes again) a demo game folder: README.txt, GP2.EXE with
 // demoLayout in both resolutions, BITMAPS/CPITHI.PCX and CPITLOW.PCX, two
 // more SVGA cockpits in collection/ and designs/sample.zlt. Creates the folder
-// if needed; refuses a file, or a non-empty folder that is not a demo folder.
-// Every file is written atomically. Returns the files written. Raises
-// DemoGameError (or FileWriteError when the disk fails).
+// if needed; refuses a file, a non-empty folder that is not a demo folder, and
+// a demo folder in which any of these is a symbolic link, something other
+// than a file or folder, or write-protected (checked before the first write).
+// The marker is written first. Every file is written atomically. Returns the
+// files written. Raises DemoGameError (or FileWriteError when the disk fails).
 std::vector<std::filesystem::path> makeDemoGame(const std::filesystem::path& folder);
 
 }  // namespace Pitwright
