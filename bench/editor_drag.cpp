@@ -16,11 +16,12 @@
 
 #include "demo/pcx_writer.h"
 #include "gui/app/main_window.h"
-#include "gui/app/prompts.h"
+#include "gui/common/prompts.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
-#include "gui/editor/editor_state.h"
-#include "gui/editor/sec.h"
+#include "gui/document/cockpit_document.h"
+#include "gui/document/session.h"
+#include "gui/editor/editor_window.h"
 
 using namespace Pitwright;
 
@@ -54,28 +55,26 @@ struct Scene {
         const QString path = dir.filePath("cpithi.pcx");
         writePcxFile(path.toStdString(), picture);
 
-        main = std::make_unique<TMainForm>(prompts);
+        main = std::make_unique<MainWindow>(prompts);
         main->resize(2800, 2200);
         main->show();
-        main->setPendingFileName(path);
+        main->session().setPendingFileName(path);
         main->command("FromPCXFile1")->trigger();
-        EditorState& state = main->editorState();
-        for (int index = 0; index < LayoutValueCount; ++index) state.CurrentLayout[index] = 20 + 4 * index;
-        state.LcdUnitX = 230;
-        editor()->setAllShapesVisible(true);
-        editor()->Zoom();
+        CockpitLayout layout;
+        for (int index = 0; index < LayoutValueCount; ++index) layout[index] = 20 + 4 * index;
+        main->document().showLayout(layout, 230, "Load");
         main->zoomBox()->setCurrentIndex(4);
         settle();
         shape = editor()->shape("gear1");
     }
-    TFormSec* editor() { return main->editorState().editor; }
+    EditorWindow* editor() { return main->editorWindow(); }
     static void settle() {
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
     }
 
     QTemporaryDir dir;
     SilentPrompts prompts;
-    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<MainWindow> main;
     CockpitShape* shape = nullptr;
 };
 

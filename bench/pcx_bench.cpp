@@ -1,4 +1,4 @@
-// Times one TPCX::LoadFromFile per PCX file named on the command line; each
+// Times one PcxDecoder::LoadFromFile per PCX file named on the command line; each
 // benchmark is named after its file.
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
         const std::filesystem::path path = argv[i];
         benchmark::RegisterBenchmark(path.filename().string().c_str(), [path](benchmark::State& state) {
             for (auto _ : state) {
-                Pitwright::TPCX decoder;
+                Pitwright::PcxDecoder decoder;
                 auto bitmap = decoder.LoadFromFile(path);
                 if (!bitmap) {
                     state.SkipWithError("the picture does not decode");

@@ -146,11 +146,11 @@ private:
 
 int runDecodePcx(const Arguments& args) {
     const std::string& input = args.positional[0];
-    TPCX decoder;
+    PcxDecoder decoder;
     PpmWriter ppm(input, args.positional[1]);
     if (!decoder.StreamFromFile(input, ppm)) {
         // PcxError 0: the writer stopped the decode and has said why.
-        if (decoder.PcxError == TPCX::None) throw Failed(ppm.error());
+        if (decoder.PcxError == PcxDecoder::None) throw Failed(ppm.error());
         throw Failed("cannot decode " + input + ": PcxError " + std::to_string(decoder.PcxError) +
                      " (" + pcxErrorMeaning(decoder.PcxError) + ")");
     }

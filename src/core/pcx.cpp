@@ -268,13 +268,13 @@ std::uint8_t prepare(const std::uint8_t* header, std::span<const std::uint8_t> t
     const bool accepted = std::any_of(acceptedLayouts.begin(), acceptedLayouts.end(), [&](Layout layout) {
         return layout.bitCount == bitCount && layout.planes == planes;
     });
-    if (!accepted) return TPCX::Unsupported;
+    if (!accepted) return PcxDecoder::Unsupported;
     // One plane of a scan line must hold the whole width, or the decoded rows
     // would show bytes the file never supplied.
     const std::uint64_t bitsPerPlane = static_cast<std::uint64_t>(bitCount / planes);
     if (width < 1 || height < 1 ||
         std::uint64_t{bytesPerLine} * 8 < static_cast<std::uint64_t>(width) * bitsPerPlane) {
-        return TPCX::ReadOrFormat;
+        return PcxDecoder::ReadOrFormat;
     }
 
     if (bitCount == 8 && trailer.size() == paletteTrailerSize && trailer[0] == paletteMarker) {
@@ -283,12 +283,12 @@ std::uint8_t prepare(const std::uint8_t* header, std::span<const std::uint8_t> t
 
     const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitCount) + 31) & ~std::uint64_t{31}) / 8;
     const std::uint64_t pixelBytes = stride * static_cast<std::uint64_t>(height);
-    if (40 + 4 * static_cast<std::uint64_t>(colourCount) + pixelBytes > maxPcxOutputBytes) return TPCX::OutOfMemory;
+    if (40 + 4 * static_cast<std::uint64_t>(colourCount) + pixelBytes > maxPcxOutputBytes) return PcxDecoder::OutOfMemory;
 
     try {
         bitmap.colourTable.resize(4 * static_cast<std::size_t>(colourCount));
     } catch (const std::bad_alloc&) {
-        return TPCX::OutOfMemory;
+        return PcxDecoder::OutOfMemory;
     }
     bitmap.width = width;
     bitmap.height = height;
@@ -301,7 +301,7 @@ std::uint8_t prepare(const std::uint8_t* header, std::span<const std::uint8_t> t
     }
     geometry.planes = planes;
     geometry.lineBytes = bytesPerLine;
-    return TPCX::None;
+    return PcxDecoder::None;
 }
 
 enum class Outcome { Complete, DataEnded, Stopped };
@@ -384,10 +384,10 @@ struct OpenedFile {
 // Raises std::bad_alloc.
 std::uint8_t openFile(const std::filesystem::path& fileName, PcxPalette& palette, OpenedFile& opened) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName, error)) return TPCX::ReadOrFormat;
+    if (!std::filesystem::is_regular_file(fileName, error)) return PcxDecoder::ReadOrFormat;
     opened.file.reset(std::fopen(fileName.c_str(), "rb"));
     const auto fileSize = std::filesystem::file_size(fileName, error);
-    if (!opened.file || error) return TPCX::ReadOrFormat;
+    if (!opened.file || error) return PcxDecoder::ReadOrFormat;
     std::FILE* file = opened.file.get();
     // Reads go straight into our own buffer.
     std::setvbuf(file, nullptr, _IONBF, 0);
@@ -395,7 +395,7 @@ std::uint8_t openFile(const std::filesystem::path& fileName, PcxPalette& palette
     const std::uint8_t* header = opened.buffer.get();
     opened.buffered = std::fread(opened.buffer.get(), 1, fileBufferSize, file);
     opened.wholeFile = opened.buffered < fileBufferSize;
-    if (std::ferror(file) || opened.buffered < headerSize || header[0] != 10) return TPCX::ReadOrFormat;
+    if (std::ferror(file) || opened.buffered < headerSize || header[0] != 10) return PcxDecoder::ReadOrFormat;
     // The 256 colours of an 8-bit picture sit at the very end, after the pixels.
     std::array<std::uint8_t, paletteTrailerSize> trailer{};
     std::span<const std::uint8_t> trailerBytes;
@@ -405,10 +405,10 @@ std::uint8_t openFile(const std::filesystem::path& fileName, PcxPalette& palette
                 trailerBytes = {opened.buffer.get() + opened.buffered - paletteTrailerSize, paletteTrailerSize};
             }
         } else {
-            if (std::fseek(file, -static_cast<long>(paletteTrailerSize), SEEK_END) != 0) return TPCX::ReadOrFormat;
+            if (std::fseek(file, -static_cast<long>(paletteTrailerSize), SEEK_END) != 0) return PcxDecoder::ReadOrFormat;
             trailerBytes = {trailer.data(), std::fread(trailer.data(), 1, paletteTrailerSize, file)};
             if (std::fseek(file, static_cast<long>(opened.buffered), SEEK_SET) != 0 || std::ferror(file)) {
-                return TPCX::ReadOrFormat;
+                return PcxDecoder::ReadOrFormat;
             }
         }
     }
@@ -438,19 +438,19 @@ std::array<std::uint8_t, 40> DecodedBitmap::infoHeader() const {
 
 const char* pcxErrorMeaning(std::uint8_t pcxError) {
     switch (pcxError) {
-    case TPCX::None: return "no error";
-    case TPCX::ReadOrFormat: return "read or format error";
-    case TPCX::OutOfMemory: return "out of memory";
-    case TPCX::Unsupported: return "unsupported layout";
+    case PcxDecoder::None: return "no error";
+    case PcxDecoder::ReadOrFormat: return "read or format error";
+    case PcxDecoder::OutOfMemory: return "out of memory";
+    case PcxDecoder::Unsupported: return "unsupported layout";
     default: return "unknown error";
     }
 }
 
-TPCX::TPCX() : paletteTable_(&PcxPaletteTable()) {}
+PcxDecoder::PcxDecoder() : paletteTable_(&PcxPaletteTable()) {}
 
-TPCX::TPCX(PcxPalette& paletteTable) : paletteTable_(&paletteTable) {}
+PcxDecoder::PcxDecoder(PcxPalette& paletteTable) : paletteTable_(&paletteTable) {}
 
-std::optional<DecodedBitmap> TPCX::LoadFromFile(const std::filesystem::path& fileName) {
+std::optional<DecodedBitmap> PcxDecoder::LoadFromFile(const std::filesystem::path& fileName) {
     PcxError = None;
     OpenedFile opened;
     Outcome outcome = Outcome::DataEnded;
@@ -476,7 +476,7 @@ std::optional<DecodedBitmap> TPCX::LoadFromFile(const std::filesystem::path& fil
     return std::move(opened.bitmap);
 }
 
-bool TPCX::StreamFromFile(const std::filesystem::path& fileName, PcxLineSink& sink) {
+bool PcxDecoder::StreamFromFile(const std::filesystem::path& fileName, PcxLineSink& sink) {
     PcxError = None;
     OpenedFile opened;
     Outcome outcome = Outcome::DataEnded;
@@ -501,7 +501,7 @@ bool TPCX::StreamFromFile(const std::filesystem::path& fileName, PcxLineSink& si
     return true;
 }
 
-std::optional<DecodedBitmap> TPCX::LoadFromMemory(std::span<const std::uint8_t> file) {
+std::optional<DecodedBitmap> PcxDecoder::LoadFromMemory(std::span<const std::uint8_t> file) {
     PcxError = None;
     if (file.size() < headerSize || file[0] != 10) {
         PcxError = ReadOrFormat;

@@ -66,7 +66,7 @@ struct DecodedBitmap {
     std::array<std::uint8_t, 40> infoHeader() const;
 };
 
-// Takes a picture line by line as TPCX::StreamFromFile decodes it, top line
+// Takes a picture line by line as PcxDecoder::StreamFromFile decodes it, top line
 // first, so that a tool can pass it on without holding the whole bitmap.
 class PcxLineSink {
 public:
@@ -79,17 +79,17 @@ public:
     virtual bool line(int y, const std::uint8_t* row) = 0;
 };
 
-// Reads one ZSoft PCX picture. Accepts one plane of 1, 4, 8 or 24 bits, four
+// TPCX: reads one ZSoft PCX picture. Accepts one plane of 1, 4, 8 or 24 bits, four
 // 1-bit planes and three 8-bit planes (red, green, blue).
-class TPCX {
+class PcxDecoder {
 public:
     enum Error : std::uint8_t { None = 0, ReadOrFormat = 1, OutOfMemory = 2, Unsupported = 3 };
 
     // Decodes with the program-wide PcxPaletteTable().
-    TPCX();
+    PcxDecoder();
     // Decodes with a table of the caller's own (tests, tools that must not
     // disturb the program's colours).
-    explicit TPCX(PcxPalette& paletteTable);
+    explicit PcxDecoder(PcxPalette& paletteTable);
 
     // Empty on failure, with PcxError telling why; never throws. A file that
     // cannot be opened or read is error 1 as well.
@@ -107,6 +107,9 @@ public:
 private:
     PcxPalette* paletteTable_;
 };
+
+// The name the rest of the program and its documents know the decoder by.
+using TPCX = PcxDecoder;
 
 // What a PcxError value means, in a few words ("read or format error").
 const char* pcxErrorMeaning(std::uint8_t pcxError);

@@ -48,7 +48,7 @@ protected:
 TEST_F(DecodePcxTest, WritesTopDownRgb) {
     for (const auto& [bitsPerPixel, planes] : {std::pair{8, 1}, {8, 3}, {1, 4}}) {
         const int width = 7, height = 3;
-        const PcxPicture picture = Fixtures::pcxPatternPicture(bitsPerPixel, planes, width, height);
+        const PcxPicture picture = Testing::pcxPatternPicture(bitsPerPixel, planes, width, height);
         writePcxFile(folder_ / "in.pcx", picture);
         ASSERT_EQ(run(quoted("in.pcx") + " " + quoted("out.ppm")), 0) << stderr_;
 
@@ -56,9 +56,9 @@ TEST_F(DecodePcxTest, WritesTopDownRgb) {
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 if (planes == 3) {
-                    for (std::uint8_t c : Fixtures::pcxPatternColour(x, y)) expected += static_cast<char>(c);
+                    for (std::uint8_t c : Testing::pcxPatternColour(x, y)) expected += static_cast<char>(c);
                 } else {
-                    const int index = Fixtures::pcxPatternIndex(x, y, 1 << (bitsPerPixel * planes));
+                    const int index = Testing::pcxPatternIndex(x, y, 1 << (bitsPerPixel * planes));
                     const std::uint8_t* rgb = planes == 1 ? picture.palette->data() + 3 * index : picture.headerPalette.data() + 3 * index;
                     expected.append(reinterpret_cast<const char*>(rgb), 3);
                 }
@@ -71,12 +71,12 @@ TEST_F(DecodePcxTest, WritesTopDownRgb) {
 // Bigger than the tool's write buffer, so the file is written in several
 // pieces; the pixels must match the in-process decode.
 TEST_F(DecodePcxTest, LargePictureMatchesTheDecoder) {
-    const PcxPicture picture = Fixtures::pcxPatternPicture(8, 1, 301, 250);
+    const PcxPicture picture = Testing::pcxPatternPicture(8, 1, 301, 250);
     writePcxFile(folder_ / "in.pcx", picture);
     ASSERT_EQ(run(quoted("in.pcx") + " " + quoted("out.ppm")), 0) << stderr_;
 
     PcxPalette table{};
-    const auto bitmap = TPCX(table).LoadFromFile(folder_ / "in.pcx");
+    const auto bitmap = PcxDecoder(table).LoadFromFile(folder_ / "in.pcx");
     ASSERT_TRUE(bitmap);
     std::string expected = "P6\n301 250\n255\n";
     for (int y = 0; y < bitmap->height; ++y) {

@@ -7,6 +7,7 @@
 #include "cli_run.h"
 #include "core/cockpit_options.h"
 #include "core/game_exe.h"
+#include "core/game_exe_patch.h"
 #include "core/layout_patch.h"
 #include "core/pcx.h"
 #include "core/zlt_file.h"
@@ -94,7 +95,7 @@ TEST(DemoCli, PicturesDecodeWithEachDisplayWhereTheLayoutPutsIt) {
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.file);
         PcxPalette palette{};
-        TPCX decoder(palette);
+        PcxDecoder decoder(palette);
         const auto bitmap = decoder.LoadFromFile(folder / "game" / picture.file);
         ASSERT_TRUE(bitmap);
         const PixelSize size = resolutionInfo(picture.resolution).pictureSize;

@@ -28,7 +28,7 @@ struct Inputs {
           json(folder / "layout.json"),
           options(folder / "options.json"),
           exe(folder / "GP2.EXE") {
-        const Bytes picture = encodePcx(Fixtures::pcxPatternPicture(8, 1, 7, 3));
+        const Bytes picture = encodePcx(Testing::pcxPatternPicture(8, 1, 7, 3));
         Testing::writeWholeFile(pcx, picture);
         Testing::writeWholeFile(zlt, composeZltImage(CockpitResolution::SVGA, {}, picture));
         std::string values = "[300";

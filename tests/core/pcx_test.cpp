@@ -14,7 +14,7 @@ namespace Pitwright {
 namespace {
 
 namespace fs = std::filesystem;
-using Fixtures::pcxPatternPicture;
+using Testing::pcxPatternPicture;
 
 class PcxTest : public ::testing::Test {
 protected:
@@ -33,7 +33,7 @@ protected:
     }
     // Decodes through the file, with this test's own palette table.
     std::optional<DecodedBitmap> decode(const std::vector<std::uint8_t>& bytes) {
-        TPCX decoder(palette_);
+        PcxDecoder decoder(palette_);
         auto bitmap = decoder.LoadFromFile(write(bytes));
         error_ = decoder.PcxError;
         return bitmap;
@@ -91,9 +91,9 @@ TEST_P(PcxLayoutTest, EveryPixelLandsInItsPlace) {
     for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < c.width; ++x) {
             if (c.bitCount == 24) {
-                ASSERT_EQ(colourAt(*bitmap, x, y), Fixtures::pcxPatternColour(x, y)) << "at " << x << "," << y;
+                ASSERT_EQ(colourAt(*bitmap, x, y), Testing::pcxPatternColour(x, y)) << "at " << x << "," << y;
             } else {
-                ASSERT_EQ(indexAt(*bitmap, x, y), Fixtures::pcxPatternIndex(x, y, 1 << c.bitCount)) << "at " << x << "," << y;
+                ASSERT_EQ(indexAt(*bitmap, x, y), Testing::pcxPatternIndex(x, y, 1 << c.bitCount)) << "at " << x << "," << y;
             }
         }
     }
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PcxTest, FilesThatCannotBeReadGiveErrorOne) {
     for (const fs::path& path : {folder_ / "missing.pcx", folder_}) {
-        TPCX decoder(palette_);
+        PcxDecoder decoder(palette_);
         EXPECT_FALSE(decoder.LoadFromFile(path)) << path;
         EXPECT_EQ(decoder.PcxError, 1) << path;
     }
@@ -215,7 +215,7 @@ TEST_F(PcxTest, PaletteTableCarriesOverBetweenDecodes) {
     EXPECT_EQ(first->colourTable, std::vector<std::uint8_t>(1024, 0));
 
     PcxPicture marked = pcxPatternPicture(8, 1, 4, 2);
-    marked.palette = Fixtures::pcxDistinctPalette(5);
+    marked.palette = Testing::pcxDistinctPalette(5);
     ASSERT_TRUE(decode(encodePcx(marked)));
     const PcxPicture sixteen = pcxPatternPicture(4, 1, 4, 2);
     ASSERT_TRUE(decode(encodePcx(sixteen)));
@@ -369,7 +369,7 @@ TEST_P(PcxStreamTest, DecodesLikeAPlainReading) {
     ASSERT_TRUE(fromFile);
     EXPECT_EQ(topDown(*fromFile), expected);
 
-    TPCX decoder(palette_);
+    PcxDecoder decoder(palette_);
     const auto fromMemory = decoder.LoadFromMemory(bytes);
     ASSERT_TRUE(fromMemory);
     EXPECT_EQ(topDown(*fromMemory), expected);
@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(RandomTokens, PcxStreamTest,
 
 TEST_F(PcxTest, SinkCanStopTheStream) {
     const PcxPicture picture = pcxPatternPicture(8, 1, 20, 10);
-    TPCX decoder(palette_);
+    PcxDecoder decoder(palette_);
     RowCollector collector(3);
     EXPECT_FALSE(decoder.StreamFromFile(write(encodePcx(picture)), collector));
     EXPECT_EQ(decoder.PcxError, 0);
@@ -404,9 +404,9 @@ TEST_F(PcxTest, SinkCanStopTheStream) {
 
 TEST(PcxPaletteTableTest, ProgramWideTableIsWhatTheDefaultDecoderUses) {
     PcxPicture picture = pcxPatternPicture(8, 1, 2, 2);
-    picture.palette = Fixtures::pcxDistinctPalette(9);
+    picture.palette = Testing::pcxDistinctPalette(9);
     const std::vector<std::uint8_t> bytes = encodePcx(picture);
-    TPCX decoder;
+    PcxDecoder decoder;
     ASSERT_TRUE(decoder.LoadFromMemory(bytes));
     EXPECT_EQ(PcxPaletteTable(), *picture.palette);
 }

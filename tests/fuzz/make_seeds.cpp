@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
                           {"rgb-one-plane", 8 * 3, 1, 5, 3, false}, {"rgb-planes", 8, 3, 6, 4, true}};
     for (const Seed& seed : seeds) {
         Pitwright::PcxPicture picture =
-            Pitwright::Fixtures::pcxPatternPicture(seed.bitsPerPixel, seed.planes, seed.width, seed.height);
+            Pitwright::Testing::pcxPatternPicture(seed.bitsPerPixel, seed.planes, seed.width, seed.height);
         picture.runsAcrossLines = seed.across;
         Pitwright::writePcxFile(folder + "/" + seed.name + ".pcx", picture);
     }

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Pitwright::PcxPalette table{};
-    Pitwright::TPCX decoder(table);
+    Pitwright::PcxDecoder decoder(table);
     const auto bitmap = decoder.LoadFromMemory({data, size});
     if (!bitmap) {
         if (decoder.PcxError < 1 || decoder.PcxError > 3) std::abort();

@@ -1,7 +1,8 @@
+#include "gui/common/decoded_image.h"
+
 #include <QTest>
 
 #include "core/pcx.h"
-#include "gui/editor/decoded_image.h"
 #include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
@@ -27,9 +28,9 @@ private slots:
         QFETCH(int, planes);
         QFETCH(int, format);
         const int width = 13, height = 5;
-        const PcxPicture picture = Fixtures::pcxPatternPicture(bitsPerPixel, planes, width, height);
+        const PcxPicture picture = Testing::pcxPatternPicture(bitsPerPixel, planes, width, height);
         PcxPalette table{};
-        TPCX decoder(table);
+        PcxDecoder decoder(table);
         const auto bitmap = decoder.LoadFromMemory(encodePcx(picture));
         QVERIFY(bitmap);
 
@@ -42,10 +43,10 @@ private slots:
             for (int x = 0; x < width; ++x) {
                 QRgb expected;
                 if (bitCount == 24) {
-                    const auto rgb = Fixtures::pcxPatternColour(x, y);
+                    const auto rgb = Testing::pcxPatternColour(x, y);
                     expected = qRgb(rgb[0], rgb[1], rgb[2]);
                 } else {
-                    const int index = Fixtures::pcxPatternIndex(x, y, 1 << bitCount);
+                    const int index = Testing::pcxPatternIndex(x, y, 1 << bitCount);
                     QCOMPARE(image.pixelIndex(x, y), index);
                     const std::uint8_t* entry = bitmap->colourTable.data() + 4 * index;
                     expected = qRgb(entry[2], entry[1], entry[0]);

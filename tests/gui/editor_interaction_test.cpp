@@ -11,14 +11,18 @@
 #include <QTest>
 
 #include "demo/pcx_writer.h"
-#include "gui/app/colour_box.h"
 #include "gui/app/main_window.h"
+#include "gui/common/colour_box.h"
+#include "gui/common/command_registry.h"
+#include "gui/document/cockpit_document.h"
+#include "gui/document/session.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
-#include "gui/editor/displays_on_off.h"
-#include "gui/editor/editor_state.h"
-#include "gui/editor/sec.h"
+#include "gui/editor/displays_window.h"
+#include "gui/editor/editor_window.h"
+#include "gui/editor/zoom_level.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/drag.h"
 #include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
@@ -30,44 +34,36 @@ namespace {
 // layout loaders show one: values, LCD X, all shapes visible, Zoom.
 struct Cockpit {
     explicit Cockpit(bool svga) {
-        TMainForm& main = *app.main;
+        MainWindow& main = *app.main;
         main.resize(2800, 2200);
         main.show();
         const QString path = app.path("cockpit.pcx");
-        writePcxFile(path.toStdString(), Fixtures::pcxPatternPicture(8, 1, svga ? 640 : 320, svga ? 480 : 200));
-        main.setPendingFileName(path);
+        writePcxFile(path.toStdString(),
+                     Testing::pcxPatternPicture(8, 1, svga ? 640 : 320, svga ? 480 : 200));
+        main.session().setPendingFileName(path);
         app.trigger("FromPCXFile1");
-        EditorState& state = main.editorState();
-        for (int index = 0; index < LayoutValueCount; ++index) state.CurrentLayout[index] = 10 + index;
-        state.CurrentLayout[0] = svga ? 300 : 150;
-        state.LcdUnitX = svga ? 230 : 112;
-        editor()->setAllShapesVisible(true);
-        editor()->Zoom();
-        main.applyCommandEvent(CommandEvent::LayoutShown);
+        CockpitLayout layout;
+        for (int index = 0; index < LayoutValueCount; ++index) layout[index] = 10 + index;
+        layout[0] = svga ? 300 : 150;
+        app.showLayout(layout, svga ? 230 : 112);
+        main.commands().applyCommandEvent(CommandEvent::LayoutShown);
     }
-    TMainForm& main() { return *app.main; }
-    EditorState& state() { return app.main->editorState(); }
-    TFormSec* editor() { return app.main->editorState().editor; }
+    MainWindow& main() { return *app.main; }
+    const CockpitLayout& layout() { return app.layout(); }
+    CockpitShape* selectedShape() {
+        const Instrument* selected = app.main->document().selected();
+        return selected ? editor()->shape(*selected) : nullptr;
+    }
+    EditorWindow* editor() { return app.main->editorWindow(); }
     CockpitShape* shape(const char* name) { return editor()->shape(name); }
     void zoomTo(int index) { main().zoomBox()->setCurrentIndex(index); }
 
     AppFixture app;
 };
 
-void moveHeld(QWidget* widget, QPoint local) {
-    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(widget, &move);
+QStringList positionPanels(MainWindow& main) {
+    return {main.statusText(1), main.statusText(3), main.statusText(5)};
 }
-
-// Presses the shape at `grab` (its own pixels) and moves the pointer through
-// `path` (picture pixels), mapping every point into the shape afresh.
-void drag(CockpitShape* shape, QPoint grab, const QList<QPoint>& path) {
-    QTest::mousePress(shape, Qt::LeftButton, {}, grab);
-    for (const QPoint& point : path) moveHeld(shape, shape->mapFromParent(point));
-    QTest::mouseRelease(shape, Qt::LeftButton, {}, shape->mapFromParent(path.isEmpty() ? shape->pos() : path.last()));
-}
-
-QStringList positionPanels(TMainForm& main) { return {main.statusText(1), main.statusText(3), main.statusText(5)}; }
 
 // Clicks a line's tick box with the mouse, as the user does.
 void clickTickBox(QListWidget* list, int line) {
@@ -76,7 +72,8 @@ void clickTickBox(QListWidget* list, int line) {
     option.rect = list->visualItemRect(list->item(line));
     option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
     option.text = list->item(line)->text();
-    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    const QRect box =
+        list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
 }
 
@@ -108,11 +105,16 @@ private slots:
         QTest::addColumn<QSize>("area");
         QTest::addColumn<QRect>("gear");  // gear1 at X, Y = 11, 12
         QTest::addColumn<QRect>("lcd");
-        QTest::newRow("SVGA 50%") << true << 0 << QSize(320, 240) << QRect(5, 6, 10, 14) << QRect(115, 150, 93, 45);
-        QTest::newRow("SVGA 300%") << true << 3 << QSize(1920, 1440) << QRect(33, 36, 63, 84) << QRect(690, 900, 561, 270);
-        QTest::newRow("SVGA 400%") << true << 4 << QSize(2560, 1920) << QRect(44, 48, 84, 112) << QRect(920, 1200, 748, 360);
-        QTest::newRow("VGA 50%") << false << 0 << QSize(160, 100) << QRect(5, 6, 7, 5) << QRect(56, 75, 47, 19);
-        QTest::newRow("VGA 200%") << false << 2 << QSize(640, 400) << QRect(22, 24, 28, 22) << QRect(224, 300, 188, 76);
+        QTest::newRow("SVGA 50%") << true << 0 << QSize(320, 240) << QRect(5, 6, 10, 14)
+                                  << QRect(115, 150, 93, 45);
+        QTest::newRow("SVGA 300%")
+            << true << 3 << QSize(1920, 1440) << QRect(33, 36, 63, 84) << QRect(690, 900, 561, 270);
+        QTest::newRow("SVGA 400%") << true << 4 << QSize(2560, 1920) << QRect(44, 48, 84, 112)
+                                   << QRect(920, 1200, 748, 360);
+        QTest::newRow("VGA 50%") << false << 0 << QSize(160, 100) << QRect(5, 6, 7, 5)
+                                 << QRect(56, 75, 47, 19);
+        QTest::newRow("VGA 200%") << false << 2 << QSize(640, 400) << QRect(22, 24, 28, 22)
+                                  << QRect(224, 300, 188, 76);
     }
     void zoomThroughAllSteps() {
         QFETCH(bool, svga);
@@ -122,14 +124,15 @@ private slots:
         QFETCH(QRect, lcd);
         Cockpit cockpit(svga);
         cockpit.zoomTo(index);
-        QCOMPARE(cockpit.state().ZoomIndex, index);
+        QCOMPARE(cockpit.main().zoom().ZoomIndex(), index);
         QCOMPARE(cockpit.editor()->Image1()->size(), area);
         QCOMPARE(cockpit.editor()->widget()->size(), area);
         QCOMPARE(cockpit.shape("gear1")->geometry(), gear);
         QCOMPARE(cockpit.shape("displayunit")->geometry(), lcd);
-        QCOMPARE(cockpit.state().ZoomFactor, index <= 1 ? 1 : index);
+        QCOMPARE(cockpit.main().zoom().ZoomFactor(), index <= 1 ? 1 : index);
         // Each game pixel is a crisp block of the zoom.
-        const QImage picture = cockpit.editor()->Image1()->image().convertToFormat(QImage::Format_RGB32);
+        const QImage picture =
+            cockpit.editor()->Image1()->image().convertToFormat(QImage::Format_RGB32);
         const QImage shown = cockpit.editor()->Image1()->grab(QRect(QPoint(0, 0), area)).toImage();
         const int factor = index == 0 ? 1 : index;
         const int step = index == 0 ? 2 : 1;
@@ -188,14 +191,15 @@ private slots:
 
     void pickingHighlightsAndTheColourBoxIsStored() {
         Cockpit cockpit(true);
-        TMainForm& main = cockpit.main();
+        MainWindow& main = cockpit.main();
         selectColour(main.colourBox(), QColor(Qt::green));
         QCOMPARE(cockpit.app.settings().readInteger("Options", "Color", 0), 0x00FF00);
         drag(cockpit.shape("warn1led"), QPoint(2, 2), {});
         QCOMPARE(positionPanels(main), QStringList({"4th Warning LED", "21", "22"}));
         QCOMPARE(cockpit.shape("warn1led")->penColor(), QColor(Qt::green));
         QCOMPARE(cockpit.editor()->Image1()->children().last(), cockpit.shape("warn1led"));
-        QCOMPARE(main.displaysOnOff()->findChild<QListWidget*>("RxCheckListBox1")->currentRow(), 6);
+        QCOMPARE(main.displaysWindow()->findChild<QListWidget*>("RxCheckListBox1")->currentRow(),
+                 6);
         // A new colour shows at the next pick; the previous shape goes back.
         selectColour(main.colourBox(), QColor(Qt::yellow));
         QCOMPARE(cockpit.shape("warn1led")->penColor(), QColor(Qt::green));
@@ -219,7 +223,7 @@ private slots:
         QFETCH(QPoint, stored);
         Cockpit cockpit(true);
         cockpit.zoomTo(index);
-        const CockpitLayout before = cockpit.state().CurrentLayout;
+        const CockpitLayout before = cockpit.layout();
         CockpitShape* rev1 = cockpit.shape("rev1led");
         const QPoint grab(3, 4);
         const QPoint start = rev1->pos() + grab;
@@ -231,21 +235,23 @@ private slots:
         CockpitLayout expected = before;
         expected[3] = stored.x();
         expected[4] = stored.y();
-        QCOMPARE(cockpit.state().CurrentLayout, expected);  // odd values elsewhere survive, also at 50 %
-        QCOMPARE(positionPanels(cockpit.main()),
-                 QStringList({"1st Rev LED", QString::number(stored.x()), QString::number(stored.y())}));
+        QCOMPARE(cockpit.layout(), expected);  // odd values elsewhere survive, also at 50 %
+        QCOMPARE(
+            positionPanels(cockpit.main()),
+            QStringList({"1st Rev LED", QString::number(stored.x()), QString::number(stored.y())}));
     }
 
     void dragStopsAtThePictureEdges() {
         Cockpit cockpit(true);
         CockpitShape* gear = cockpit.shape("gear1");
         // Over another shape the drag goes on; outside the picture nothing moves.
-        drag(gear, QPoint(1, 1), {cockpit.shape("displayunit")->pos() + QPoint(5, 5), QPoint(700, 100)});
+        drag(gear, QPoint(1, 1),
+             {cockpit.shape("displayunit")->pos() + QPoint(5, 5), QPoint(700, 100)});
         QCOMPARE(gear->pos(), QPoint(234, 304));
         drag(gear, QPoint(10, 10), {QPoint(5, 5)});
         QCOMPARE(gear->pos(), QPoint(0, 0));
-        QCOMPARE(cockpit.state().CurrentLayout[1], 0);
-        QCOMPARE(cockpit.state().CurrentLayout[57], 67);  // the others keep theirs
+        QCOMPARE(cockpit.layout()[1], 0);
+        QCOMPARE(cockpit.layout()[57], 67);  // the others keep theirs
     }
 
     // A drag step repaints only the shape's old and new place; what the window
@@ -324,23 +330,22 @@ private slots:
         QFETCH(int, top);
         QFETCH(int, stored);
         Cockpit cockpit(svga);
-        cockpit.state().CurrentLayout[0] = loadedY;
-        cockpit.editor()->Zoom();
+        cockpit.app.setLayoutValue(0, loadedY);
         cockpit.zoomTo(index);
         CockpitShape* lcd = cockpit.shape("displayunit");
         const int left = lcd->x();
         drag(lcd, QPoint(4, 0), {QPoint(left + 4, pointerY), QPoint(left + 60, pointerY)});
         QCOMPARE(lcd->pos(), QPoint(left, top));
-        QCOMPARE(cockpit.state().CurrentLayout[0], stored);
-        QCOMPARE(cockpit.state().LcdUnitX, svga ? 230 : 112);
+        QCOMPARE(cockpit.layout()[0], stored);
+        QCOMPARE(cockpit.main().document().LcdUnitX(), svga ? 230 : 112);
         QCOMPARE(positionPanels(cockpit.main()),
                  QStringList({"LCD Display Unit", svga ? "230" : "112", QString::number(stored)}));
     }
 
     void displaysOnOffHidesAndShows() {
         Cockpit cockpit(false);
-        TMainForm& main = cockpit.main();
-        TFormDisplaysOnOff* window = main.displaysOnOff();
+        MainWindow& main = cockpit.main();
+        DisplaysWindow* window = main.displaysWindow();
         auto* list = window->findChild<QListWidget*>("RxCheckListBox1");
         QCOMPARE(list->count(), InstrumentCount);
         QCOMPARE(list->item(11)->text(), QString("LCD Displayunit"));
@@ -349,25 +354,25 @@ private slots:
 
         list->item(11)->setCheckState(Qt::Unchecked);
         QVERIFY(!lcd->isVisible());
-        QVERIFY(!cockpit.state().SelectedShape);
+        QVERIFY(!cockpit.selectedShape());
         list->item(11)->setCheckState(Qt::Checked);
         QVERIFY(lcd->isVisible());
-        QCOMPARE(cockpit.state().SelectedShape.data(), lcd);
+        QCOMPARE(cockpit.selectedShape(), lcd);
         QCOMPARE(main.statusText(1), QString("LCD Display Unit"));
 
         emit list->itemClicked(list->item(6));
-        QCOMPARE(cockpit.state().SelectedShape.data(), cockpit.shape("warn1led"));
+        QCOMPARE(cockpit.selectedShape(), cockpit.shape("warn1led"));
         QCOMPARE(main.statusText(1), QString("4th Warning LED"));
 
         window->findChild<QPushButton*>("Button2")->click();
         for (CockpitShape* shape : cockpit.editor()->shapes()) QVERIFY(!shape->isVisible());
         QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
-        QCOMPARE(cockpit.state().SelectedShape.data(), cockpit.shape("warn1led"));
+        QCOMPARE(cockpit.selectedShape(), cockpit.shape("warn1led"));
         // A hidden shape cannot be grabbed: the press lands on the picture.
         const QPoint gear = cockpit.shape("gear1")->pos();
         QTest::mousePress(cockpit.editor()->Image1(), Qt::LeftButton, {}, gear + QPoint(1, 1));
         QTest::mouseRelease(cockpit.editor()->Image1(), Qt::LeftButton, {}, gear + QPoint(1, 1));
-        QCOMPARE(cockpit.state().SelectedShape.data(), cockpit.shape("warn1led"));
+        QCOMPARE(cockpit.selectedShape(), cockpit.shape("warn1led"));
         window->findChild<QPushButton*>("Button1")->click();
         for (CockpitShape* shape : cockpit.editor()->shapes()) QVERIFY(shape->isVisible());
 
@@ -378,10 +383,10 @@ private slots:
         clickTickBox(list, 0);
         QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
         QVERIFY(!cockpit.shape("gear1")->isVisible());
-        QVERIFY(!cockpit.state().SelectedShape);
+        QVERIFY(!cockpit.selectedShape());
         clickTickBox(list, 0);
         QVERIFY(cockpit.shape("gear1")->isVisible());
-        QCOMPARE(cockpit.state().SelectedShape.data(), cockpit.shape("gear1"));
+        QCOMPARE(cockpit.selectedShape(), cockpit.shape("gear1"));
         QCOMPARE(main.statusText(1), QString("Gear Gauge"));
         cockpit.app.trigger("DisplaySelection1");
 

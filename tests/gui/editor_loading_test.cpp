@@ -9,9 +9,8 @@
 #include "gui/app/main_window.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
-#include "gui/editor/displays_on_off.h"
-#include "gui/editor/editor_state.h"
-#include "gui/editor/sec.h"
+#include "gui/editor/displays_window.h"
+#include "gui/editor/editor_window.h"
 #include "gui/support/app_fixture.h"
 #include "support/pcx_fixtures.h"
 
@@ -22,7 +21,7 @@ namespace {
 
 QString writePicture(const QString& path, int width, int height) {
     QDir().mkpath(QFileInfo(path).path());
-    writePcxFile(path.toStdString(), Fixtures::pcxPatternPicture(8, 1, width, height));
+    writePcxFile(path.toStdString(), Testing::pcxPatternPicture(8, 1, width, height));
     return path;
 }
 
@@ -32,10 +31,12 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-bool enabled(TMainForm& main, const char* name) { return main.command(name)->isEnabled(); }
+bool enabled(MainWindow& main, const char* name) {
+    return main.command(name)->isEnabled();
+}
 
 void openPcx(AppFixture& app, const QString& path) {
-    app.main->setPendingFileName(path);
+    app.main->session().setPendingFileName(path);
     app.trigger("FromPCXFile1");
 }
 
@@ -60,26 +61,27 @@ private slots:
         QFETCH(bool, svga);
         QFETCH(QSize, area);
         AppFixture app;
-        TMainForm& main = *app.main;
+        MainWindow& main = *app.main;
         const QString path = writePicture(app.path("pics/cockpit.pcx"), width, height);
         openPcx(app, path);
 
         QVERIFY(app.prompts.shown.isEmpty());
-        TFormSec* editor = main.editorState().editor;
+        EditorWindow* editor = main.editorWindow();
         QVERIFY(editor);
         QCOMPARE(editor->windowTitle(), path);
-        QCOMPARE(main.CheckBoxSVGA(), svga);
-        QVERIFY(main.CheckBoxCockpitLoaded());
+        QCOMPARE((main.document().resolution() == CockpitResolution::SVGA), svga);
+        QVERIFY(main.document().hasPicture());
         QCOMPARE(editor->Image1()->size(), area);
         QCOMPARE(editor->widget()->size(), area);
         // The whole picture shows: the window's frame is around it, not over it.
         QCOMPARE(editor->contentsRect().size(), area);
-        QCOMPARE(main.PendingFileName(), QString());
-        QCOMPARE(main.editorState().CurrentPictureFile, path);
-        QCOMPARE(main.RecentFiles().value(0), path);
+        QCOMPARE(main.session().PendingFileName(), QString());
+        QCOMPARE(main.document().picturePath(), path);
+        QCOMPARE(main.session().RecentFiles().value(0), path);
         QCOMPARE(main.zoomBox()->currentText(), QString("100%"));
-        QCOMPARE(main.editorState().ZoomIndex, 1);
-        QCOMPARE(app.settings().readString("Paths", "LastPath", ""), app.path("pics/").toStdString());
+        QCOMPARE(main.zoom().ZoomIndex(), 1);
+        QCOMPARE(app.settings().readString("Paths", "LastPath", ""),
+                 app.path("pics/").toStdString());
         QCOMPARE(app.settings().readString("CurrentPCXFile", "Location", ""), path.toStdString());
         // The picture is shown pixel for pixel, with its own palette.
         QCOMPARE(editor->Image1()->image().size(), QSize(width, height));
@@ -87,13 +89,14 @@ private slots:
         QCOMPARE(shown.pixelColor(7, 3), editor->Image1()->image().pixelColor(7, 3));
         // A picture shows no shapes until a layout is loaded.
         for (CockpitShape* shape : editor->shapes()) QVERIFY(!shape->isVisibleTo(editor));
-        QVERIFY(enabled(main, "BitBtn6") && enabled(main, "FileOpenItem") && enabled(main, "LoadMaskfromGP21"));
+        QVERIFY(enabled(main, "BitBtn6") && enabled(main, "FileOpenItem") &&
+                enabled(main, "LoadMaskfromGP21"));
         QVERIFY(!enabled(main, "BitBtn2") && !enabled(main, "PatchGP21"));
     }
 
     void askingForTheFileAndCancelling() {
         AppFixture app;
-        TMainForm& main = *app.main;
+        MainWindow& main = *app.main;
         app.settings().writeString("Paths", "LastPath", "/pictures/");
         const QString first = writePicture(app.path("a.pcx"), 320, 200);
         app.prompts.answerFileDialog(first);
@@ -101,92 +104,103 @@ private slots:
         QCOMPARE(app.prompts.lastDialogTitle, QString("Please select Cockpit File"));
         QCOMPARE(app.prompts.lastDialogFilter, QString("PCX Files (*.PCX)|*.pcx"));
         QCOMPARE(app.prompts.lastDialogFolder, QString("/pictures/"));
-        TFormSec* editor = main.editorState().editor;
+        EditorWindow* editor = main.editorWindow();
         QVERIFY(editor);
 
         app.prompts.answerFileDialog("");  // cancel
         app.trigger("FromPCXFile1");
-        QCOMPARE(main.editorState().editor.data(), editor);
-        QVERIFY(main.CheckBoxCockpitLoaded());
+        QCOMPARE(main.editorWindow(), editor);
+        QVERIFY(main.document().hasPicture());
         QVERIFY(app.prompts.unexpected.isEmpty());
     }
 
     void wrongWidthKeepsThePreviousSize() {
         AppFixture app;
-        TMainForm& main = *app.main;
+        MainWindow& main = *app.main;
         const QString odd = writePicture(app.path("big.pcx"), 800, 600);
         openPcx(app, odd);
         QCOMPARE(app.prompts.shown,
-                 QStringList{"error: " + odd + " has incorrect values for use in GP2 or PCX file is corrupt"});
+                 QStringList{"error: " + odd +
+                             " has incorrect values for use in GP2 or PCX file is corrupt"});
         // Nothing was loaded before in this run: the window shows no picture.
-        QCOMPARE(main.editorState().editor->Image1()->size(), QSize(0, 0));
+        QCOMPARE(main.editorWindow()->Image1()->size(), QSize(0, 0));
 
         openPcx(app, writePicture(app.path("vga.pcx"), 320, 200));
         app.prompts.clear();
         openPcx(app, odd);
         QCOMPARE(app.prompts.shown.size(), 1);
-        QCOMPARE(main.editorState().editor->Image1()->size(), QSize(320, 200));
-        QVERIFY(!main.CheckBoxSVGA());
+        QCOMPARE(main.editorWindow()->Image1()->size(), QSize(320, 200));
+        QVERIFY(!(main.document().resolution() == CockpitResolution::SVGA));
     }
 
     void unreadableFilesNeverCrash_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");  // empty: the editor opens empty
         QTest::newRow("missing") << QByteArray() << "default error: Cannot open file";
-        QTest::newRow("9 bytes") << QByteArray(9, '\x0a') << "default error: Read beyond end of file.";
+        QTest::newRow("9 bytes") << QByteArray(9, '\x0a')
+                                 << "default error: Read beyond end of file.";
         QByteArray garbage(4000, '\xc1');
         garbage[8] = char(0x7f);  // Xmax 639
         garbage[9] = char(0x02);
         QTest::newRow("garbage") << garbage << QString();
         QByteArray huge(128, '\0');
-        huge[0] = 10; huge[1] = 5; huge[2] = 1; huge[3] = 8; huge[65] = 1;
-        huge[8] = char(0x7f); huge[9] = char(0x02);
-        huge[10] = char(0xff); huge[11] = char(0xff);   // 65536 lines
-        huge[66] = char(0xfe); huge[67] = char(0xff);  // bytes per line
+        huge[0] = 10;
+        huge[1] = 5;
+        huge[2] = 1;
+        huge[3] = 8;
+        huge[65] = 1;
+        huge[8] = char(0x7f);
+        huge[9] = char(0x02);
+        huge[10] = char(0xff);
+        huge[11] = char(0xff);  // 65536 lines
+        huge[66] = char(0xfe);
+        huge[67] = char(0xff);  // bytes per line
         QTest::newRow("huge claimed size") << huge << QString();
     }
     void unreadableFilesNeverCrash() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         AppFixture app;
-        TMainForm& main = *app.main;
+        MainWindow& main = *app.main;
         openPcx(app, writePicture(app.path("good.pcx"), 640, 480));
         const QString path = app.path("bad.pcx");
         if (!bytes.isEmpty()) writeBytes(path, bytes);
         openPcx(app, path);
         if (message.isEmpty()) {
             QVERIFY(app.prompts.shown.isEmpty());
-            QVERIFY(main.editorState().editor);
-            QVERIFY(main.editorState().editor->Image1()->image().isNull());
-            main.editorState().editor->Image1()->grab();  // paints without a picture
+            QVERIFY(main.editorWindow());
+            QVERIFY(main.editorWindow()->Image1()->image().isNull());
+            main.editorWindow()->Image1()->grab();  // paints without a picture
         } else {
             QCOMPARE(app.prompts.shown.size(), 1);
             QVERIFY2(app.prompts.shown[0].startsWith(message), qPrintable(app.prompts.shown[0]));
             // The previous editor is closed and no new one is made.
-            QVERIFY(!main.editorState().editor);
-            QVERIFY(!main.CheckBoxCockpitLoaded());
+            QVERIFY(!main.editorWindow());
+            QVERIFY(!main.document().hasPicture());
         }
     }
 
     void currentCockpitFindsTheGameFileInAnyCase() {
         AppFixture app;
-        TMainForm& main = *app.main;
+        MainWindow& main = *app.main;
         const QString game = app.path("GP2/");
         const QString picture = writePicture(game + "BITMAPS/CPITHI.PCX", 640, 480);
         app.settings().writeString("Paths", "GP2", (game + "GP2.EXE").toStdString());
-        main.setPendingFileName("/left/alone.zlt");
-        openPcx(app, writePicture(app.path("vga.pcx"), 320, 200));  // replaced without closing steps
-        main.setPendingFileName("/left/alone.zlt");
+        main.session().setPendingFileName("/left/alone.zlt");
+        openPcx(app,
+                writePicture(app.path("vga.pcx"), 320, 200));  // replaced without closing steps
+        main.session().setPendingFileName("/left/alone.zlt");
         app.trigger("DefaultSVGACockpit1");
 
-        TFormSec* editor = main.editorState().editor;
+        EditorWindow* editor = main.editorWindow();
         QVERIFY(editor);
         QCOMPARE(editor->windowTitle(), picture);
-        QVERIFY(main.CheckBoxSVGA());
+        QVERIFY((main.document().resolution() == CockpitResolution::SVGA));
         QCOMPARE(editor->Image1()->size(), QSize(640, 480));
         QVERIFY(!editor->Image1()->image().isNull());
-        QCOMPARE(main.PendingFileName(), QString("/left/alone.zlt"));
-        QCOMPARE(app.settings().readString("Paths", "LastPath", ""), (game + "BITMAPS/").toStdString());
+        QCOMPARE(main.session().PendingFileName(), QString("/left/alone.zlt"));
+        QCOMPARE(app.settings().readString("Paths", "LastPath", ""),
+                 (game + "BITMAPS/").toStdString());
         QCOMPARE(main.zoomBox()->currentText(), QString("100%"));
         QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
         QVERIFY(app.prompts.shown.isEmpty());
@@ -194,35 +208,48 @@ private slots:
 
     void currentCockpitWithAWindowsGamePath() {
         AppFixture app;
-        TMainForm& main = *app.main;
+        MainWindow& main = *app.main;
         app.settings().writeString("Paths", "GP2", "C:\\GP2\\GP2.EXE");
         app.trigger("DefaultVGACockpit1");
         // No such file here: the editor opens empty, without a message.
         QVERIFY(app.prompts.shown.isEmpty());
-        QCOMPARE(main.editorState().editor->windowTitle(), QString("C:\\GP2\\bitmaps\\cpitlow.pcx"));
-        QCOMPARE(app.settings().readString("Paths", "LastPath", ""), std::string("C:\\GP2\\bitmaps\\"));
-        QCOMPARE(main.editorState().editor->Image1()->size(), QSize(320, 200));
+        QCOMPARE(main.editorWindow()->windowTitle(), QString("C:\\GP2\\bitmaps\\cpitlow.pcx"));
+        QCOMPARE(app.settings().readString("Paths", "LastPath", ""),
+                 std::string("C:\\GP2\\bitmaps\\"));
+        QCOMPARE(main.editorWindow()->Image1()->size(), QSize(320, 200));
+    }
+
+    void currentCockpitWithoutAGamePathOpensNothing() {
+        AppFixture app;
+        app.trigger("DefaultSVGACockpit1");
+        QCOMPARE(
+            app.prompts.shown,
+            QStringList{QString::fromUtf8(
+                "error: Can\u00b4t find GP2.EXE in configured directory. Please reconfigure.")});
+        QVERIFY(!app.main->editorWindow());
+        QCOMPARE(app.settings().readString("CurrentPCXFile", "Location", "none"),
+                 std::string("none"));
     }
 
     void loadCockpitFileHandsTheFileOn() {
         AppFixture app;
-        TMainForm& main = *app.main;
+        MainWindow& main = *app.main;
         app.settings().writeString("Paths", "LastZLTPath", "/designs/");
         const QString pcx = writePicture(app.path("c.PCX"), 320, 200);
         app.prompts.answerFileDialog(pcx);
         app.trigger("BitBtn1");
         QCOMPARE(app.prompts.lastDialogFilter, QString("Pitwright Files|*.zlt|PCX Files|*.pcx"));
         QCOMPARE(app.prompts.lastDialogFolder, QString("/designs/"));
-        QCOMPARE(main.editorState().editor->windowTitle(), pcx);
+        QCOMPARE(main.editorWindow()->windowTitle(), pcx);
 
         QSignalSpy zlt(main.command("FromZLTFile1"), &QAction::triggered);
         app.prompts.answerFileDialog(app.path("design.zlt"));
         app.trigger("BitBtn1");
         QCOMPARE(zlt.size(), 1);
-        QCOMPARE(main.RecentFiles().value(0), app.path("design.zlt"));
+        QCOMPARE(main.session().RecentFiles().value(0), app.path("design.zlt"));
 
         // The pending name served one command only: the menu asks again.
-        main.setPendingFileName(QString());
+        main.session().setPendingFileName(QString());
         app.prompts.answerFileDialog("");
         app.trigger("FromPCXFile1");
         QVERIFY(app.prompts.unexpected.isEmpty());
@@ -238,26 +265,27 @@ private slots:
 
     void closingTheEditor() {
         AppFixture app;
-        TMainForm& main = *app.main;
+        MainWindow& main = *app.main;
         openPcx(app, writePicture(app.path("c.pcx"), 640, 480));
-        main.editorState().CurrentLayout[1] = 77;
-        main.applyCommandEvent(CommandEvent::LayoutShown);
+        app.setLayoutValue(1, 77);
+        main.commands().applyCommandEvent(CommandEvent::LayoutShown);
         main.setStatusText(1, "Gear Gauge");
         main.setStatusText(3, "77");
         app.trigger("FileOpenItem");
 
-        QVERIFY(!main.editorState().editor);
+        QVERIFY(!main.editorWindow());
         QVERIFY(main.mdiArea()->subWindowList().isEmpty());
-        QVERIFY(!main.CheckBoxCockpitLoaded());
-        for (const char* name : {"BitBtn2", "BitBtn3", "BitBtn8", "BitBtn7", "BitBtn6", "Button1", "SpeedButton1",
-                                 "SpeedButton2", "LoadMaskfromZLTfile1", "FileOpenItem", "ClearMask1", "PatchGP21",
-                                 "LoadMask1", "LoadMaskfromGP21"})
+        QVERIFY(!main.document().hasPicture());
+        for (const char* name :
+             {"BitBtn2", "BitBtn3", "BitBtn8", "BitBtn7", "BitBtn6", "Button1", "SpeedButton1",
+              "SpeedButton2", "LoadMaskfromZLTfile1", "FileOpenItem", "ClearMask1", "PatchGP21",
+              "LoadMask1", "LoadMaskfromGP21"})
             QVERIFY2(!enabled(main, name), name);
         QVERIFY(!main.zoomBox()->isEnabled());
         QCOMPARE(main.statusText(1), QString());
         QCOMPARE(main.statusText(3), QString());
-        QVERIFY(!main.displaysOnOff()->findChild<QWidget*>("Panel1")->isEnabled());
-        QCOMPARE(main.editorState().CurrentLayout[1], 77);
+        QVERIFY(!main.displaysWindow()->findChild<QWidget*>("Panel1")->isEnabled());
+        QCOMPARE(main.document().CurrentLayout()[1], 77);
     }
 };
 

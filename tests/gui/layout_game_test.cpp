@@ -3,19 +3,21 @@
 // messages, on a stand-in game folder.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
 #include <filesystem>
 
-#include "demo/demo_game.h"
 #include "core/game_exe.h"
 #include "core/layout_patch.h"
+#include "demo/demo_game.h"
 #include "gui/app/main_window.h"
 #include "gui/editor/cockpit_shape.h"
-#include "gui/editor/displays_on_off.h"
-#include "gui/editor/editor_state.h"
-#include "gui/editor/sec.h"
+#include "gui/editor/displays_window.h"
+#include "gui/editor/editor_window.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/drag.h"
 #include "support/gp2_exe_standin.h"
 
 using namespace Pitwright;
@@ -64,8 +66,8 @@ struct GameOnScreen {
 
     fs::path game() const { return app.path("game").toStdString(); }
     fs::path exe() const { return game() / "GP2.EXE"; }
-    EditorState& state() { return app.main->editorState(); }
-    TFormSec* editor() { return state().editor; }
+    const CockpitLayout& layout() const { return app.layout(); }
+    EditorWindow* editor() { return app.main->editorWindow(); }
     CockpitShape* shape(const char* name) { return editor()->shape(name); }
     bool enabled(const char* command) { return app.main->command(command)->isEnabled(); }
     void exportLayout(bool yes) {
@@ -77,28 +79,83 @@ struct GameOnScreen {
     CockpitResolution resolution;
 };
 
-void moveHeld(QWidget* widget, QPoint local) {
-    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton,
-                     Qt::LeftButton, {});
-    QApplication::sendEvent(widget, &move);
-}
-
-// Drags the shape by `by` window pixels in four steps, mapping the pointer
-// into the shape afresh at every step.
-void dragBy(CockpitShape* shape, QPoint by) {
-    const QPoint grab(1, 1);
-    const QPoint start = shape->pos() + grab;
-    QTest::mousePress(shape, Qt::LeftButton, {}, grab);
-    for (int step = 1; step <= 4; ++step)
-        moveHeld(shape, shape->mapFromParent(start + by * step / 4));
-    QTest::mouseRelease(shape, Qt::LeftButton, {}, shape->mapFromParent(start + by));
-}
-
 }  // namespace
 
 class LayoutGameTest : public QObject {
     Q_OBJECT
 private slots:
+    // However an editor window appears, every shape stands where the layout
+    // says: its value times the zoom, at its base size.
+    void everyNewEditorWindowStandsOnTheLayout_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("same picture again") << QStringList{"Button1", "DefaultSVGACockpit1"};
+        QTest::newRow("same picture again at 200%")
+            << QStringList{"Button1", "zoom 2", "DefaultSVGACockpit1", "zoom 2"};
+        QTest::newRow("VGA picture after SVGA") << QStringList{"Button1", "DefaultVGACockpit1"};
+        QTest::newRow("From PCX File over an open window") << QStringList{"Button1", "pcx"};
+        QTest::newRow("From PCX File after Close File")
+            << QStringList{"Button1", "FileOpenItem", "pcx", "zoom 2"};
+        QTest::newRow("after a failed load")
+            << QStringList{"Button1", "cut GP2.EXE", "Button1", "DefaultSVGACockpit1"};
+    }
+    void everyNewEditorWindowStandsOnTheLayout() {
+        QFETCH(QStringList, steps);
+        GameOnScreen road(true);
+        MainWindow& main = *road.app.main;
+        for (const QString& step : steps) {
+            if (step.startsWith("zoom ")) {
+                main.zoomBox()->setCurrentIndex(step.mid(5).toInt());
+            } else if (step == "pcx") {
+                main.session().setPendingFileName(
+                    QString::fromStdString((road.game() / "BITMAPS" / "CPITHI.PCX").string()));
+                road.app.trigger("FromPCXFile1");
+            } else if (step == "cut GP2.EXE") {
+                Bytes bytes = readWholeFile(road.exe());
+                bytes.resize(GameExeLayoutTable::offset(CockpitResolution::SVGA, 20));
+                writeWholeFile(road.exe(), bytes);
+            } else {
+                road.app.trigger(step);
+            }
+        }
+        QVERIFY(road.editor());
+        const ZoomScale scale = main.zoom().scale();
+        const CockpitDocument& document = main.document();
+        for (CockpitShape* shape : road.editor()->shapes()) {
+            const Instrument& instrument = shape->instrument();
+            const QPoint at = document.position(instrument);
+            const PixelSize base = instrument.baseSize(document.resolution());
+            QCOMPARE(shape->geometry(),
+                     QRect(scale.toWindow(at.x()), scale.toWindow(at.y()),
+                           scale.sizeToWindow(base.width), scale.sizeToWindow(base.height)));
+        }
+        if (!steps.contains("cut GP2.EXE"))
+            QCOMPARE(road.layout(), demoLayout(CockpitResolution::SVGA));
+    }
+
+    // Opening the picture again and showing one display by its tick box must
+    // not turn the layout into zeros: the patch then writes only what moved.
+    void reopeningThePictureKeepsTheLayoutForThePatch() {
+        GameOnScreen road(true);
+        road.app.trigger("LoadMaskfromGP21");
+        road.app.trigger("DefaultSVGACockpit1");
+        auto* list = road.app.main->displaysWindow()->findChild<QListWidget*>("RxCheckListBox1");
+        list->item(2)->setCheckState(Qt::Unchecked);  // "Rev 1"
+        list->item(2)->setCheckState(Qt::Checked);
+        const CockpitLayout shipped = demoLayout(CockpitResolution::SVGA);
+        QCOMPARE(road.shape("rev1led")->pos(), QPoint(shipped[3], shipped[4]));
+        QVERIFY(road.shape("rev1led")->isVisible());
+
+        dragBy(road.shape("rev1led"), QPoint(4, 2));
+        Bytes expected = readWholeFile(road.exe());
+        putWord(expected, GameExeLayoutTable::offset(CockpitResolution::SVGA, 3), shipped[3] + 4);
+        putWord(expected, GameExeLayoutTable::offset(CockpitResolution::SVGA, 4), shipped[4] + 2);
+        const DamageGaugePart& part =
+            GameExeLayoutTable::damageGaugeParts(CockpitResolution::SVGA)[0];
+        putWord(expected, part.xOffset, shipped[57] + part.xDistance);
+        road.exportLayout(true);
+        QVERIFY(readWholeFile(road.exe()) == expected);
+    }
+
     void typicalRoad_data() {
         QTest::addColumn<bool>("svga");
         QTest::newRow("SVGA") << true;
@@ -111,23 +168,23 @@ private slots:
         GameOnScreen road(svga);
         QVERIFY(road.editor());
         QVERIFY(!road.enabled("BitBtn2"));
-        road.state().CurrentLayout = CockpitLayout{};
+        road.app.showLayout(CockpitLayout{}, 0);
 
         road.app.trigger("Button1");  // the toolbar's "Import mask from GP2"
         const CockpitLayout shipped = demoLayout(road.resolution);
-        QCOMPARE(road.state().CurrentLayout, shipped);
-        QCOMPARE(road.state().LcdUnitX, svga ? 230 : 112);
+        QCOMPARE(road.layout(), shipped);
+        QCOMPARE(road.app.main->document().LcdUnitX(), svga ? 230 : 112);
         QCOMPARE(road.shape("displayunit")->pos(), QPoint(svga ? 230 : 112, shipped[0]));
         QCOMPARE(road.shape("reddamageled")->pos(), QPoint(shipped[57], shipped[58]));
         for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(shape->isVisible());
         QVERIFY(road.enabled("BitBtn2"));
         QVERIFY(road.enabled("PatchGP21"));
-        QVERIFY(road.app.main->displaysOnOff()->findChild<QWidget*>("Panel1")->isEnabled());
+        QVERIFY(road.app.main->displaysWindow()->findChild<QWidget*>("Panel1")->isEnabled());
         QVERIFY(road.app.prompts.shown.isEmpty());
 
         dragBy(road.shape("rev1led"), QPoint(20, 10));
-        QCOMPARE(road.state().CurrentLayout[3], shipped[3] + 20);
-        QCOMPARE(road.state().CurrentLayout[4], shipped[4] + 10);
+        QCOMPARE(road.layout()[3], shipped[3] + 20);
+        QCOMPARE(road.layout()[4], shipped[4] + 10);
 
         Bytes expected = readWholeFile(road.exe());
         putWord(expected, GameExeLayoutTable::offset(road.resolution, 3), shipped[3] + 20);
@@ -143,7 +200,7 @@ private slots:
     void answeringNoWritesNothing() {
         GameOnScreen road(true);
         road.app.trigger("LoadMaskfromGP21");
-        road.state().CurrentLayout[1] += 7;
+        road.app.setLayoutValue(1, road.layout()[1] + 7);
         const Bytes before = readWholeFile(road.exe());
         road.exportLayout(false);
         QCOMPARE(road.app.prompts.shown, QStringList({AskPatch}));
@@ -154,7 +211,7 @@ private slots:
         GameOnScreen road(false);
         road.app.settings().writeBool("Options", "Prompt", false);
         road.app.trigger("LoadMaskfromGP21");
-        road.state().CurrentLayout[1] = 33;
+        road.app.setLayoutValue(1, 33);
         road.app.trigger("PatchGP21");  // the menu's "&Patch GP2"
         QCOMPARE(road.app.prompts.shown, QStringList({VgaDone}));
         QCOMPARE(ReadGameExeValue(road.exe(), CockpitResolution::VGA, 1), 33);
@@ -182,7 +239,7 @@ private slots:
         QFETCH(QStringList, shown);
         GameOnScreen road(true);
         road.app.trigger("LoadMaskfromGP21");
-        road.state().CurrentLayout[3] += 5;
+        road.app.setLayoutValue(3, road.layout()[3] + 5);
         const fs::path exe = road.exe();
         const Bytes whole = readWholeFile(exe);
         const Bytes shortFile(whole.begin(), whole.begin() + 1285470);
@@ -194,8 +251,8 @@ private slots:
                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         if (fault == "folder")
             road.app.settings().writeString("Paths", "GP2", road.game().string());
-        if (fault == "off picture") road.state().CurrentLayout[1] = -3;
-        if (fault == "lcd") road.state().CurrentLayout[0] = 600;
+        if (fault == "off picture") road.app.setLayoutValue(1, -3);
+        if (fault == "lcd") road.app.setLayoutValue(0, 600);
         const Bytes before = fs::exists(exe) ? readWholeFile(exe) : Bytes{};
 
         if (shown.first() == AskPatch) road.app.prompts.answerConfirm(true);
@@ -211,7 +268,7 @@ private slots:
         GameOnScreen road(true);
         road.app.trigger("ClearMask1");
         for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(!shape->isVisible());
-        const CockpitLayout before = road.state().CurrentLayout;
+        const CockpitLayout before = road.layout();
 
         // No path: nothing at all happens.
         road.app.settings().writeString("Paths", "GP2", "");
@@ -224,7 +281,7 @@ private slots:
         road.app.trigger("LoadMaskfromGP21");
         QCOMPARE(road.app.prompts.shown, QStringList({"error: Unable to load mask"}));
         for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(shape->isVisible());
-        QCOMPARE(road.state().CurrentLayout, before);
+        QCOMPARE(road.layout(), before);
         QVERIFY(!road.enabled("BitBtn2"));
     }
 
@@ -233,7 +290,7 @@ private slots:
         road.app.trigger("LoadMaskfromGP21");
         road.app.trigger("BitBtn7");  // the toolbar's "Clear Mask"
         for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(!shape->isVisible());
-        QCOMPARE(road.state().CurrentLayout, demoLayout(CockpitResolution::SVGA));
+        QCOMPARE(road.layout(), demoLayout(CockpitResolution::SVGA));
         road.app.trigger("LoadMaskfromGP21");
         for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(shape->isVisible());
         QCOMPARE(road.shape("gear1")->pos(), QPoint(demoLayout(CockpitResolution::SVGA)[1],

@@ -1,3 +1,5 @@
+#include "gui/app/main_window.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -15,8 +17,9 @@
 
 #include "gui/app/about_box.h"
 #include "gui/app/first_run_dialog.h"
-#include "gui/app/main_window.h"
 #include "gui/app/startup.h"
+#include "gui/common/colour_box.h"
+#include "gui/common/native_path.h"
 #include "gui/support/app_fixture.h"
 
 using namespace Pitwright;
@@ -29,14 +32,14 @@ void touch(const QString& path) {
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
-QStringList recentCaptions(TMainForm& main) {
+QStringList recentCaptions(MainWindow& main) {
     QStringList captions;
     for (QAction* action : main.findChild<QMenu*>("File1")->actions())
         if (action->objectName().startsWith("RecentFile")) captions << action->text();
     return captions;
 }
 
-int separatorsBeforeExit(TMainForm& main) {
+int separatorsBeforeExit(MainWindow& main) {
     int count = 0;
     const QList<QAction*> actions = main.findChild<QMenu*>("File1")->actions();
     for (int i = actions.indexOf(main.command("DirectPatch1")) + 1; i < actions.size(); ++i)
@@ -49,11 +52,9 @@ int separatorsBeforeExit(TMainForm& main) {
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { startupTiming() = {0, 0}; }
-
     void frameHasItsNamesAndTexts() {
         AppFixture app;
-        TMainForm& main = *app.main;
+        MainWindow& main = *app.main;
         QCOMPARE(main.windowTitle(), QString("Pitwright 1.4"));
         QCOMPARE(main.command("FromPCXFile1")->text(), QString("From PC&X File"));
         QCOMPARE(main.command("All1")->shortcut(), QKeySequence("Ctrl+A"));
@@ -61,11 +62,12 @@ private slots:
         QCOMPARE(main.findChild<QToolButton*>("BitBtn2")->geometry(), QRect(268, 5, 23, 23));
         QCOMPARE(main.zoomBox()->currentText(), QString("100%"));
         QCOMPARE(main.zoomBox()->count(), 5);
-        QCOMPARE(main.selectedMaskColor(), QColor(Qt::red));
+        QCOMPARE(currentColour(main.colourBox()), QColor(Qt::red));
         QCOMPARE(main.statusText(0), QString("Selected Gauge:"));
         QCOMPARE(main.statusText(4), QString("Position Y:"));
         QCOMPARE(main.findChild<QLabel*>("StatusPanel1")->width(), 150);
-        QVERIFY(!main.findChild<QMenu*>("Edit1")->menuAction()->isVisible());
+        QVERIFY(main.findChild<QMenu*>("Edit1")->menuAction()->isVisible());
+        QVERIFY(!main.findChild<QMenu*>("Mask1")->menuAction()->isVisible());
         QVERIFY(main.command("ButtonPatchSVGA"));
         QVERIFY(main.command("loadzlt"));
         // Paths/Application is written at every start, with its trailing separator.
@@ -75,7 +77,7 @@ private slots:
 
     void commandStatesFollowTheEvents() {
         AppFixture app;
-        TMainForm& main = *app.main;
+        MainWindow& main = *app.main;
         auto enabled = [&](const char* name) {
             if (QAction* action = main.command(name)) return action->isEnabled();
             return main.findChild<QWidget*>(name)->isEnabled();
@@ -86,26 +88,26 @@ private slots:
         QVERIFY(!enabled("PatchGP21"));
         QVERIFY(enabled("Navigator1"));
 
-        main.applyCommandEvent(CommandEvent::PictureOpened);
+        main.commands().applyCommandEvent(CommandEvent::PictureOpened);
         QVERIFY(enabled("BitBtn3"));
         QVERIFY(enabled("ComboBox1"));
         QVERIFY(enabled("LoadMaskfromGP21"));
         QVERIFY(!enabled("BitBtn2"));
         QVERIFY(!enabled("PatchGP21"));
 
-        main.applyCommandEvent(CommandEvent::LayoutShown);
+        main.commands().applyCommandEvent(CommandEvent::LayoutShown);
         QVERIFY(enabled("BitBtn2"));
         QVERIFY(enabled("PatchGP21"));
 
-        main.setCheckBoxCockpitLoaded(true);
         main.setStatusText(1, "Gear Gauge");
         main.setStatusText(3, "10");
-        main.applyCommandEvent(CommandEvent::EditorClosed);
-        for (const char* name : {"BitBtn2", "BitBtn3", "BitBtn8", "ComboBox1", "PatchGP21", "FileOpenItem"})
+        main.commands().applyCommandEvent(CommandEvent::EditorClosed);
+        for (const char* name :
+             {"BitBtn2", "BitBtn3", "BitBtn8", "ComboBox1", "PatchGP21", "FileOpenItem"})
             QVERIFY2(!enabled(name), name);
         // The menu item stays enabled while its toolbar button is off.
         QVERIFY(enabled("LaunchGraphicsProgram1"));
-        QVERIFY(!main.CheckBoxCockpitLoaded());
+        QVERIFY(!main.document().hasPicture());
         QCOMPARE(main.statusText(1), QString());
         QCOMPARE(main.statusText(3), QString());
         QCOMPARE(main.statusText(2), QString("Position X:"));
@@ -113,14 +115,18 @@ private slots:
 
     void recentFilesKeepFourNewestFirstAndSaveAtExit() {
         AppFixture app;
-        for (const char* name : {"a.zlt", "b.pcx", "c.zlt", "d.pcx", "e.zlt"}) touch(app.path(name));
-        for (const char* name : {"a.zlt", "b.pcx", "c.zlt", "d.pcx"}) app.main->addRecentFile(app.path(name));
-        app.main->addRecentFile(app.path("A.ZLT"));  // same file in other letters: moves to the top
-        QCOMPARE(app.main->RecentFiles().size(), 4);
-        QCOMPARE(app.main->RecentFiles().front(), app.path("a.zlt"));
-        app.main->addRecentFile(app.path("e.zlt"));  // a fifth file pushes the oldest out
-        QCOMPARE(app.main->RecentFiles(),
-                 QStringList({app.path("e.zlt"), app.path("a.zlt"), app.path("d.pcx"), app.path("c.zlt")}));
+        for (const char* name : {"a.zlt", "b.pcx", "c.zlt", "d.pcx", "e.zlt"})
+            touch(app.path(name));
+        for (const char* name : {"a.zlt", "b.pcx", "c.zlt", "d.pcx"})
+            app.main->session().addRecentFile(app.path(name));
+        app.main->session().addRecentFile(
+            app.path("A.ZLT"));  // same file in other letters: moves to the top
+        QCOMPARE(app.main->session().RecentFiles().size(), 4);
+        QCOMPARE(app.main->session().RecentFiles().front(), app.path("a.zlt"));
+        app.main->session().addRecentFile(app.path("e.zlt"));  // a fifth file pushes the oldest out
+        QCOMPARE(app.main->session().RecentFiles(),
+                 QStringList(
+                     {app.path("e.zlt"), app.path("a.zlt"), app.path("d.pcx"), app.path("c.zlt")}));
         const QStringList captions = recentCaptions(*app.main);
         QCOMPARE(captions.size(), 4);
         QVERIFY(captions[0].startsWith("&1 "));
@@ -142,11 +148,39 @@ private slots:
         settings.writeString("MRU Items", "F0", app.path("gone.zlt").toStdString());
         settings.writeString("MRU Items", "F1", app.path("kept.zlt").toStdString());
         app.createMainWindow();
-        QCOMPARE(app.main->RecentFiles().size(), 2);
+        QCOMPARE(app.main->session().RecentFiles().size(), 2);
         app.main->show();
-        QCOMPARE(app.main->RecentFiles(), QStringList{app.path("kept.zlt")});
+        QCOMPARE(app.main->session().RecentFiles(), QStringList{app.path("kept.zlt")});
         QCOMPARE(recentCaptions(*app.main).size(), 1);
         QCOMPARE(separatorsBeforeExit(*app.main), 2);  // the list's own and the one before "&Exit"
+    }
+
+    // A file name that is not UTF-8 stays in the list, opens as itself and is
+    // written back byte for byte at exit.
+    void recentFileWithANameThatIsNotUtf8() {
+        AppFixture app;
+        app.main.reset();
+        const std::string name = app.path("caf").toStdString() + "\xe9.pcx";  // Latin-1, not UTF-8
+        std::FILE* created = std::fopen(name.c_str(), "wb");
+        QVERIFY(created);
+        std::fclose(created);
+        app.settings().writeString("MRU Items", "F0", name);
+        app.createMainWindow();
+        app.main->show();
+        QCOMPARE(app.main->session().RecentFiles().size(), 1);
+        QCOMPARE(recentCaptions(*app.main).size(), 1);
+        app.main.reset();
+        QCOMPARE(app.settings().readString("MRU Items", "F0", ""), name);
+    }
+
+    void plugInsMenuAndExitMessageWithoutPlugIns() {
+        AppFixture app;
+        const QList<QAction*> items = app.main->findChild<QMenu*>("Plugins1")->actions();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0]->text(), QString("No plugins found"));
+        QVERIFY(!items[0]->isEnabled());
+        app.main.reset();
+        QCOMPARE(app.prompts.shown, QStringList{"plain: 0"});
     }
 
     void emptyRecentListAddsNoSeparator() {
@@ -154,32 +188,34 @@ private slots:
         QCOMPARE(separatorsBeforeExit(*app.main), 1);
     }
 
-    void recentEntryOfAnotherKindOnlySetsThePendingFile() {
+    // A pending file serves one command: an entry that no loader opens must
+    // not be left for the next "From PC&X File" to open without asking.
+    void recentEntryOfAnotherKindOpensNothing() {
         AppFixture app;
         touch(app.path("notes.txt"));
-        app.main->addRecentFile(app.path("notes.txt"));
+        app.main->session().addRecentFile(app.path("notes.txt"));
         app.trigger("RecentFile1");
-        QCOMPARE(app.main->PendingFileName(), app.path("notes.txt"));
+        QCOMPARE(app.main->session().PendingFileName(), QString());
         QVERIFY(app.prompts.shown.isEmpty());
     }
 
     void recentCaptionShowsAnAmpersandAsItIs() {
         AppFixture app;
-        app.main->addRecentFile("/R&D/a.zlt");
+        app.main->session().addRecentFile("/R&D/a.zlt");
         QCOMPARE(recentCaptions(*app.main), QStringList{"&1 /R&&D/a.zlt"});
     }
 
     void firstRunDialogStoresAnExistingFile() {
         AppFixture app(false);
-        TMainForm& main = *app.main;
+        MainWindow& main = *app.main;
         main.show();
-        std::unique_ptr<TFormInitialize> splash(startUp(main, QString()));
+        std::unique_ptr<SplashWindow> splash(startUp(main, QString(), {0, 0}));
         QCOMPARE(splash->ProgressBar1->value(), 11);
         QVERIFY(!main.isEnabled());
         splash->Timer1Timer();
-        TFormImportantInformation* dialog = main.firstRunDialog();
+        FirstRunDialog* dialog = main.firstRunDialog();
         QVERIFY(dialog->isVisible());
-        QVERIFY(main.isEnabled());  // the splash step enables the main window in every case
+        QVERIFY(!main.isEnabled());  // the first-run dialog must be answered first
         QVERIFY(!splash->isVisible());
 
         auto* edit = dialog->findChild<QLineEdit*>("Edit1");
@@ -192,7 +228,8 @@ private slots:
         QCOMPARE(app.prompts.shown, QStringList{"error: Can not find GP2.EXE in "});
         edit->setText(app.path("missing") + "/GP2.EXE");
         ok->click();
-        QCOMPARE(app.prompts.shown.last(), "error: Can not find GP2.EXE in " + app.path("missing") + "/");
+        QCOMPARE(app.prompts.shown.last(),
+                 "error: Can not find GP2.EXE in " + app.path("missing") + "/");
         QVERIFY(dialog->isVisible());
         QCOMPARE(app.settings().readString("Paths", "GP2", "none"), std::string("none"));
 
@@ -201,7 +238,8 @@ private slots:
         ok->click();
         QVERIFY(!dialog->isVisible());
         QVERIFY(main.isVisible());
-        QCOMPARE(QString::fromStdString(app.settings().readString("Paths", "GP2", "")), app.path("anything.bin"));
+        QCOMPARE(QString::fromStdString(app.settings().readString("Paths", "GP2", "")),
+                 app.path("anything.bin"));
         QVERIFY(app.settings().readBool("Config", "OK", false));
     }
 
@@ -240,9 +278,9 @@ private slots:
         QString pending;
         QObject::connect(app.main->command("FromZLTFile1"), &QAction::triggered, [&] {
             ++opened;
-            pending = app.main->PendingFileName();
+            pending = app.main->session().PendingFileName();
         });
-        std::unique_ptr<TFormInitialize> splash(startUp(*app.main, "/tmp/cockpit.pcx"));
+        std::unique_ptr<SplashWindow> splash(startUp(*app.main, "/tmp/cockpit.pcx", {0, 0}));
         splash->Timer1Timer();
         QCOMPARE(opened, 1);
         QCOMPARE(pending, QString("/tmp/cockpit.pcx"));
@@ -277,8 +315,8 @@ private slots:
         AppFixture app;
         app.main->showDefaultError("Unable to write to ZLT.INI");
         app.main->showDefaultError("Done.");
-        QCOMPARE(app.prompts.shown,
-                 QStringList({"default error: Unable to write to ZLT.INI.", "default error: Done."}));
+        QCOMPARE(app.prompts.shown, QStringList({"default error: Unable to write to ZLT.INI.",
+                                                 "default error: Done."}));
     }
 };
 

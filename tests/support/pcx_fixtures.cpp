@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Pitwright::Fixtures {
+namespace Pitwright::Testing {
 
 int pcxPatternIndex(int x, int y, int colourCount) { return (x * 7 + y * 13 + 3) % colourCount; }
 
@@ -43,4 +43,4 @@ PcxPicture pcxPatternPicture(int bitsPerPixel, int planes, int width, int height
     return picture;
 }
 
-}  // namespace Pitwright::Fixtures
+}  // namespace Pitwright::Testing

@@ -6,7 +6,7 @@
 
 #include "demo/pcx_writer.h"
 
-namespace Pitwright::Fixtures {
+namespace Pitwright::Testing {
 
 // The colour index a fixture picture holds at (x, y), from a pattern in which
 // neighbours differ, so that a pixel in the wrong place shows.
@@ -21,4 +21,4 @@ PcxPicture pcxPatternPicture(int bitsPerPixel, int planes, int width, int height
 // 256 distinct colours; `seed` makes a second, different set.
 PcxPalette pcxDistinctPalette(int seed = 0);
 
-}  // namespace Pitwright::Fixtures
+}  // namespace Pitwright::Testing

@@ -7,14 +7,13 @@
 #include <QVBoxLayout>
 
 #include "gui/app/logo.h"
-#include "gui/app/main_window.h"
-#include "gui/app/window_placement.h"
+#include "gui/common/window_placement.h"
 
 namespace Pitwright {
 
-TFormAbout::TFormAbout(TMainForm& main)
+AboutBox::AboutBox(QWidget& frame)
     : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      main_(main) {
+      frame_(frame) {
     setObjectName("FormAbout");
     setWindowTitle("About Pitwright");
     setFixedSize(389, 239);
@@ -47,8 +46,8 @@ TFormAbout::TFormAbout(TMainForm& main)
     centreOnScreen(this);
 }
 
-void TFormAbout::hideEvent(QHideEvent* event) {
-    main_.setEnabled(true);
+void AboutBox::hideEvent(QHideEvent* event) {
+    frame_.setEnabled(true);
     QWidget::hideEvent(event);
 }
 

@@ -4,19 +4,17 @@
 
 namespace Pitwright {
 
-class TMainForm;
-
-// "About Pitwright": logo, version and the legal notice.
-class TFormAbout : public QWidget {
+// "About Pitwright" ("FormAbout"): logo, version and the legal notice.
+class AboutBox : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormAbout(TMainForm& main);
+    explicit AboutBox(QWidget& frame);
 
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    TMainForm& main_;
+    QWidget& frame_;
 };
 
 }  // namespace Pitwright

@@ -8,16 +8,19 @@
 
 #include "core/game_files.h"
 #include "gui/app/logo.h"
-#include "gui/app/main_window.h"
-#include "gui/app/prompts.h"
-#include "gui/app/settings.h"
-#include "gui/app/window_placement.h"
+#include "gui/common/command_registry.h"
+#include "gui/common/native_path.h"
+#include "gui/common/prompts.h"
+#include "gui/common/settings.h"
+#include "gui/common/window_placement.h"
 
 namespace Pitwright {
 
-TFormImportantInformation::TFormImportantInformation(TMainForm& main)
+FirstRunDialog::FirstRunDialog(Prompts& prompts, CommandRegistry& commands, QWidget& frame)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      main_(main) {
+      prompts_(prompts),
+      commands_(commands),
+      frame_(frame) {
     setObjectName("FormImportantInformation");
     setWindowTitle("Important Information");
     setFixedSize(450, 358);
@@ -34,13 +37,16 @@ TFormImportantInformation::TFormImportantInformation(TMainForm& main)
         label->setGeometry(140, y, 284, height);
         return label;
     };
-    addText("Pitwright has discovered that you are running this program for the first time. Before "
-            "you can continue, Pitwright requires information regarding the path to GP2.EXE on our "
-            "hard drive for configuration purposes.",
-            12, 90);
-    addText("To configure other options  enter the configuration center in the main program.", 104, 36);
-    addText("If you decide not to enter the required information, Pitwright will not be able to start.",
-            142, 36);
+    addText(
+        "Pitwright has discovered that you are running this program for the first time. Before "
+        "you can continue, Pitwright requires information regarding the path to GP2.EXE on our "
+        "hard drive for configuration purposes.",
+        12, 90);
+    addText("To configure other options  enter the configuration center in the main program.", 104,
+            36);
+    addText(
+        "If you decide not to enter the required information, Pitwright will not be able to start.",
+        142, 36);
     addText("Please enter path to GP2.EXE (i.e. C:\\GP2\\GP2.EXE):", 196, 36);
     Edit1 = new QLineEdit(group);
     Edit1->setObjectName("Edit1");
@@ -63,48 +69,50 @@ TFormImportantInformation::TFormImportantInformation(TMainForm& main)
     centreOnScreen(this);
 }
 
-void TFormImportantInformation::connectSignals() {
-    connect(Edit1, &QLineEdit::textChanged, this, &TFormImportantInformation::Edit1Change);
-    connect(ButtonBrowse, &QPushButton::clicked, this, &TFormImportantInformation::ButtonBrowseClick);
-    connect(ButtonOK, &QPushButton::clicked, this, &TFormImportantInformation::ButtonOKClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &TFormImportantInformation::ButtonCancelClick);
+void FirstRunDialog::connectSignals() {
+    connect(Edit1, &QLineEdit::textChanged, this, &FirstRunDialog::Edit1Change);
+    connect(ButtonBrowse, &QPushButton::clicked, this, &FirstRunDialog::ButtonBrowseClick);
+    connect(ButtonOK, &QPushButton::clicked, this, &FirstRunDialog::ButtonOKClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &FirstRunDialog::ButtonCancelClick);
     // However the dialog is left (Cancel, Esc, close box, OK), the program ends
     // unless a path was stored.
     connect(this, &QDialog::finished, this, [this] {
-        if (!PathConfirmed) main_.close();
+        if (!PathConfirmed) frame_.close();
     });
 }
 
-void TFormImportantInformation::Edit1Change() { ButtonOK->setEnabled(true); }
+void FirstRunDialog::Edit1Change() {
+    ButtonOK->setEnabled(true);
+}
 
-void TFormImportantInformation::ButtonBrowseClick() {
-    const QString file = main_.prompts().openFileName(this, "Please select GP2.EXE on your hard drive",
-                                                      QString(), "GP2 Executable (GP2.EXE)|GP2.EXE");
+void FirstRunDialog::ButtonBrowseClick() {
+    const QString file = prompts_.openFileName(this, "Please select GP2.EXE on your hard drive",
+                                               QString(), "GP2 Executable (GP2.EXE)|GP2.EXE");
     if (!file.isEmpty()) Edit1->setText(file);
 }
 
-void TFormImportantInformation::ButtonOKClick() {
+void FirstRunDialog::ButtonOKClick() {
     const QString path = Edit1->text();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        main_.prompts().error(this, "Can not find GP2.EXE in " + QString::fromStdString(folderPart(path.toStdString())));
+        prompts_.error(this, "Can not find GP2.EXE in " +
+                                 pathFromNative(folderPart(pathToNative(path))));
         return;
     }
     PathConfirmed = true;
     try {
-        IniFile settings = settingsFile();
-        settings.writeString("Paths", "GP2", path.toStdString());
-        settings.writeBool("Config", "OK", true);
+        Settings::setGameExe(path);
+        Settings::setConfigured(true);
     } catch (const IniWriteError& error) {
-        main_.showDefaultError(QString::fromStdString(error.what()));
+        commands_.reportError(QString::fromStdString(error.what()));
         return;
     }
-    main_.setEnabled(true);
+    frame_.setEnabled(true);
     accept();
 }
 
-void TFormImportantInformation::ButtonCancelClick() {
+void FirstRunDialog::ButtonCancelClick() {
     reject();
-    main_.close();
+    frame_.close();
 }
 
 }  // namespace Pitwright

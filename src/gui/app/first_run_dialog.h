@@ -7,14 +7,15 @@ class QPushButton;
 
 namespace Pitwright {
 
-class TMainForm;
+class CommandRegistry;
+class Prompts;
 
-// "Important Information": asks for GP2.EXE on the first start. Leaving it
-// without a stored path ends the program.
-class TFormImportantInformation : public QDialog {
+// "Important Information" ("FormImportantInformation"): asks for GP2.EXE on the first start.
+// Leaving it without a stored path ends the program.
+class FirstRunDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormImportantInformation(TMainForm& main);
+    FirstRunDialog(Prompts& prompts, CommandRegistry& commands, QWidget& frame);
 
     bool PathConfirmed = false;
 
@@ -26,7 +27,9 @@ public:
 private:
     void connectSignals();
 
-    TMainForm& main_;
+    Prompts& prompts_;
+    CommandRegistry& commands_;
+    QWidget& frame_;
     QLineEdit* Edit1 = nullptr;
     QPushButton* ButtonBrowse = nullptr;
     QPushButton* ButtonCancel = nullptr;

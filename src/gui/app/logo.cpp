@@ -19,7 +19,8 @@ void paintDashboard(QPainter& p, const QRect& r) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(25, 25, 28));
     p.drawRoundedRect(QRect(r.left() - 10, r.center().y(), r.width() + 20, r.height()), 30, 30);
-    const QColor leds[] = {QColor(0, 200, 0), QColor(0, 200, 0), QColor(230, 200, 0), QColor(230, 0, 0)};
+    const QColor leds[] = {QColor(0, 200, 0), QColor(0, 200, 0), QColor(230, 200, 0),
+                           QColor(230, 0, 0)};
     const int ledSize = r.width() / 18;
     for (int i = 0; i < 4; ++i) {
         p.setBrush(leds[i]);

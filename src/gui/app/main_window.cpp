@@ -10,17 +10,29 @@
 #include <QToolBar>
 
 #include "gui/app/about_box.h"
-#include "gui/app/app_folders.h"
-#include "gui/app/colour_box.h"
 #include "gui/app/first_run_dialog.h"
-#include "gui/app/help.h"
-#include "gui/app/prompts.h"
-#include "gui/app/settings.h"
-#include "gui/editor/editor_state.h"
-// Subsystems
-#include "gui/editor/editor_commands.h"
+#include "gui/common/app_folders.h"
+#include "gui/common/colour_box.h"
+#include "gui/common/command_registry.h"
+#include "gui/common/dialogs.h"
+#include "gui/common/help.h"
+#include "gui/common/prompts.h"
+#include "gui/common/settings.h"
+#include "gui/document/cockpit_document.h"
+#include "gui/document/recent_files.h"
+#include "gui/document/history_commands.h"
+#include "gui/document/session.h"
+#include "gui/editor/displays_window.h"
+#include "gui/editor/editor_host.h"
+#include "gui/editor/navigator_window.h"
+#include "gui/editor/picture_export.h"
+#include "gui/editor/picture_loader.h"
+#include "gui/editor/status_readout.h"
+#include "gui/editor/zoom_commands.h"
+#include "gui/editor/zoom_level.h"
 #include "gui/layout/layout_commands.h"
-#include "gui/editor/displays_on_off.h"
+#include "gui/plugins/plugin_host.h"
+#include "gui/layout/set_default_dialog.h"
 
 namespace Pitwright {
 
@@ -36,10 +48,16 @@ QWidget* placeholderWindow(const char* name) {
 
 }  // namespace
 
-TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), editorState_(std::make_unique<EditorState>()) {
+MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent),
+      prompts_(prompts),
+      commands_(new CommandRegistry(this)),
+      document_(new CockpitDocument(this)),
+      session_(new Session(this)),
+      zoom_(new ZoomLevel(this)) {
     setObjectName("MainForm");
     setWindowTitle("Pitwright 1.4");
+    commands_->setErrorSink([this](const QString& text) { showDefaultError(text); });
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName("MDIClient");
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -50,49 +68,60 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
     buildStatusBar();
 
     // The recent-file list is read before the creation handler runs.
-    recentFiles_.load(settingsFile());
-    rebuildRecentFileMenu();
+    connect(session_, &Session::recentFilesChanged, this, &MainWindow::rebuildRecentFileMenu);
+    session_->loadRecentFiles();
     creationHandler();
-    applyCommandEvent(CommandEvent::Start);
+    commands_->applyCommandEvent(CommandEvent::Start);
     connectSignals();
-    new EditorCommands(*this);
-    new LayoutCommands(*this);
+    buildSubsystems();
 }
 
-TMainForm::~TMainForm() {
-    // Plug-ins are unloaded first (none are loaded yet), then the recent-file
-    // list is saved.
+MainWindow::~MainWindow() {
+    // Plug-ins are unloaded first, then the recent-file list is saved.
+    plugins_->shutdown();
     try {
-        IniFile settings = settingsFile();
-        recentFiles_.save(settings);
+        session_->saveRecentFiles();
     } catch (const IniWriteError&) {
         // Nothing can be shown any more while the program ends.
     }
     qDeleteAll(startupWindows_);
 }
 
-void TMainForm::creationHandler() {
+void MainWindow::buildSubsystems() {
+    editorHost_ = new EditorHost(*document_, *zoom_, *commands_, *mdiArea_, this);
+    new PictureLoader(*document_, *session_, *zoom_, *commands_, prompts_, *editorHost_, *this);
+    new ZoomCommands(*zoom_, *editorHost_, *commands_, *zoomBox_, *colourBox_, this);
+    new StatusReadout(*document_, *commands_, *this, this);
+    new LayoutCommands(*document_, *commands_, prompts_, *this);
+    new HistoryCommands(*document_, *commands_, this);
+    new NavigatorHost(*document_, *zoom_, *editorHost_, *commands_, *this, *this);
+    new PictureExport(*document_, *editorHost_, *commands_, prompts_, *this);
+}
+
+void MainWindow::creationHandler() {
+    // Looked for before plugins/ is created: a first start finds none.
+    plugins_ = new PluginHost(
+        prompts_, pluginSearchFolders(), findChild<QMenu*>("Plugins1"), this,
+        [this](const QString& text) { showDefaultError(text); }, this);
+    plugins_->loadAll();
     createProgramFolders();
-    editorState_->ZoomIndex = 1;
     zoomBox_->clear();
     zoomBox_->addItems({"50%", "100%", "200%", "300%", "400%"});
     zoomBox_->setCurrentIndex(1);
+    QColor selected = colourFromSetting(255);
     try {
-        IniFile settings = settingsFile();
-        settings.writeString("Paths", "Application", applicationFolder().toStdString());
-        selectColour(colourBox_, colourFromSetting(settings.readInteger("Options", "Color", 255)));
+        Settings::setApplicationFolder(applicationFolder());
+        selected = Settings::selectedMaskColour();
     } catch (const IniWriteError& error) {
         showDefaultError(QString::fromStdString(error.what()));
-        selectColour(colourBox_, colourFromSetting(255));
     }
+    selectColour(colourBox_, selected);
 }
 
-void TMainForm::connectSignals() {
-    auto on = [this](const char* name, auto handler) {
-        connect(command(name), &QAction::triggered, this, handler);
-    };
-    auto runs = [this](const char* name, const char* target) {
-        connect(command(name), &QAction::triggered, this, [this, target] { command(target)->trigger(); });
+void MainWindow::connectSignals() {
+    auto on = [this](const char* name, auto handler) { commands_->on(name, this, handler); };
+    auto runs = [this, on](const char* name, const char* target) {
+        on(name, [this, target] { commands_->trigger(target); });
     };
     runs("PatchGP21", "BitBtn2");
     runs("LaunchGP2Edit1", "BitBtn5");
@@ -106,149 +135,115 @@ void TMainForm::connectSignals() {
     on("Help2", [this] { openHelpTopic(prompts_, this, "Pitwright"); });
     on("AboutPitwright1", [this] { showDialog(about_); });
     on("Toolbar1", [this] { ViewToggle(command("Toolbar1"), speedPanel_); });
-    on("DisplaySelection1", [this] {
-        ViewToggle(command("DisplaySelection1"), displaysWindow());
-    });
+    on("DisplaySelection1", [this] { ViewToggle(command("DisplaySelection1"), displaysWindow_); });
     on("All1", [this] { All1Click(); });
 }
 
-Prompts& TMainForm::prompts() { return prompts_; }
-EditorState& TMainForm::editorState() { return *editorState_; }
-QMdiArea* TMainForm::mdiArea() const { return mdiArea_; }
+EditorWindow* MainWindow::editorWindow() const {
+    return editorHost_ ? editorHost_->window() : nullptr;
+}
 
-QAction* TMainForm::command(const QString& name) const { return findChild<QAction*>(name); }
+QAction* MainWindow::command(const QString& name) const {
+    if (QAction* action = commands_->command(name)) return action;
+    return findChild<QAction*>(name);  // a menu's own action ("Plugins1")
+}
 
-QAction* TMainForm::addCommand(const QString& name, const QString& text) {
-    auto* action = new QAction(text, this);
-    action->setObjectName(name);
+QAction* MainWindow::addCommand(const QString& name, const QString& text) {
+    QAction* action = commands_->add(name, text);
+    // Shortcuts of hidden commands and of hidden menus still work.
+    addAction(action);
     return action;
 }
 
-void TMainForm::createStartupWindows(const std::function<void(int)>& progress) {
+void MainWindow::createStartupWindows(const std::function<void(int)>& progress) {
     auto created = [&](QWidget* window, int step) {
         if (window && !window->parent()) startupWindows_ << window;
         if (progress) progress(step);
     };
-    about_ = new TFormAbout(*this);
+    about_ = new AboutBox(*this);
     created(about_, 2);
     created(placeholderWindow("FormConfigurationCenter"), 3);
-    firstRun_ = new TFormImportantInformation(*this);
+    firstRun_ = new FirstRunDialog(prompts_, *commands_, *this);
     created(firstRun_, 4);
     created(placeholderWindow("FormDirectPatch"), 5);
     created(placeholderWindow("FormZLTInfo"), 6);
     created(placeholderWindow("FormSaveZLT"), 7);
-    created(placeholderWindow("FormSetDefault"), 8);
+    created(new SetDefaultDialog(prompts_, *commands_, *this), 8);
     created(placeholderWindow("FormArrangeCockpits"), 9);
     created(placeholderWindow("FormCockpitOptions"), 10);
-    displaysOnOff_ = new TFormDisplaysOnOff(*this);
-    created(displaysOnOff_, 11);
+    displaysWindow_ = new DisplaysWindow(*document_, *commands_, this);
+    created(displaysWindow_, 11);
 }
 
-TFormAbout* TMainForm::aboutBox() const { return about_; }
-TFormImportantInformation* TMainForm::firstRunDialog() const { return firstRun_; }
-TFormDisplaysOnOff* TMainForm::displaysOnOff() const { return displaysOnOff_; }
-
-QWidget* TMainForm::displaysWindow() const { return displaysOnOff_; }
-
-bool TMainForm::CheckBoxCockpitLoaded() const { return cockpitLoaded_; }
-void TMainForm::setCheckBoxCockpitLoaded(bool loaded) { cockpitLoaded_ = loaded; }
-bool TMainForm::CheckBoxSVGA() const { return svga_; }
-void TMainForm::setCheckBoxSVGA(bool svga) { svga_ = svga; }
-QString TMainForm::PendingFileName() const { return pendingFileName_; }
-void TMainForm::setPendingFileName(const QString& fileName) { pendingFileName_ = fileName; }
-
-void TMainForm::addRecentFile(const QString& path) {
-    recentFiles_.add(path);
-    rebuildRecentFileMenu();
-}
-
-QStringList TMainForm::RecentFiles() const { return recentFiles_.paths(); }
-
-void TMainForm::rebuildRecentFileMenu() {
+void MainWindow::rebuildRecentFileMenu() {
     for (QAction* action : recentActions_) {
         fileMenu_->removeAction(action);
         delete action;
     }
     recentActions_.clear();
-    if (recentFiles_.paths().isEmpty()) return;
+    const QStringList paths = session_->RecentFiles();
+    if (paths.isEmpty()) return;
     QAction* exitSeparator = findChild<QAction*>("N4");
     const QFontMetrics metrics(fileMenu_->font());
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     recentActions_ << separator;
-    for (int i = 0; i < recentFiles_.paths().size(); ++i) {
-        const QString path = recentFiles_.paths()[i];
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths[i];
         // An ampersand in the path is shown as it is, not taken for a mnemonic.
         const QString shown = shortenedPath(path, 200, metrics).replace('&', "&&");
         auto* entry = new QAction(QString("&%1 %2").arg(i + 1).arg(shown), this);
         entry->setObjectName(QString("RecentFile%1").arg(i + 1));
         entry->setData(path);
-        connect(entry, &QAction::triggered, this, [this, path] { RecentFileClick(path); });
+        connect(entry, &QAction::triggered, this,
+                [this, path] { commands_->guarded([&] { RecentFileClick(path); }); });
         recentActions_ << entry;
     }
     fileMenu_->insertActions(exitSeparator, recentActions_);
 }
 
-void TMainForm::RecentFileClick(const QString& path) {
-    setPendingFileName(path);
+void MainWindow::RecentFileClick(const QString& path) {
     const QString extension = QFileInfo(path).suffix().toUpper();
-    if (extension == "ZLT") command("FromZLTFile1")->trigger();
-    else if (extension == "PCX") command("FromPCXFile1")->trigger();
+    const char* target = extension == "ZLT"   ? "FromZLTFile1"
+                         : extension == "PCX" ? "FromPCXFile1"
+                                              : nullptr;
+    if (!target) return;
+    session_->setPendingFileName(path);
+    commands_->trigger(target);
 }
 
-void TMainForm::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
-    if (recentFiles_.removeMissing()) rebuildRecentFileMenu();
+    session_->removeMissingRecentFiles();
 }
 
-void TMainForm::applyCommandEvent(CommandEvent event) {
-    for (const CommandStateRow& row : commandStateTable()) {
-        const std::optional<bool> state = row.stateAfter(event);
-        if (!state) continue;
-        const QString name = QString::fromLatin1(row.command.data(), qsizetype(row.command.size()));
-        if (QAction* action = command(name)) action->setEnabled(*state);
-        else if (auto* widget = findChild<QWidget*>(name)) widget->setEnabled(*state);
-    }
-    if (displaysOnOff_ && event == CommandEvent::LayoutShown) displaysOnOff_->setPanelEnabled(true);
-    if (displaysOnOff_ && event == CommandEvent::EditorClosed) displaysOnOff_->setPanelEnabled(false);
-    if (event == CommandEvent::EditorClosed) {
-        for (int panel : {3, 5, 1}) setStatusText(panel, QString());
-        setCheckBoxCockpitLoaded(false);
-    }
+void MainWindow::setStatusText(int panel, const QString& text) {
+    statusPanels_.at(panel)->setText(text);
+}
+QString MainWindow::statusText(int panel) const {
+    return statusPanels_.at(panel)->text();
 }
 
-void TMainForm::setStatusText(int panel, const QString& text) { statusPanels_.at(panel)->setText(text); }
-QString TMainForm::statusText(int panel) const { return statusPanels_.at(panel)->text(); }
-
-QComboBox* TMainForm::zoomBox() const { return zoomBox_; }
-QComboBox* TMainForm::colourBox() const { return colourBox_; }
-QColor TMainForm::selectedMaskColor() const { return currentColour(colourBox_); }
-QToolBar* TMainForm::toolbar() const { return speedPanel_; }
-
-void TMainForm::showDialog(QWidget* dialog) {
-    if (!dialog) return;
-    setEnabled(false);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+void MainWindow::showDialog(QWidget* dialog) {
+    Pitwright::showDialog(*this, dialog);
 }
 
-void TMainForm::showDefaultError(const QString& text) {
+void MainWindow::showDefaultError(const QString& text) {
     QString message = text;
     if (!message.isEmpty() && message.back().unicode() > '.') message += '.';
     prompts_.defaultError(this, message);
 }
 
-void TMainForm::ViewToggle(QAction* item, QWidget* window) {
+void MainWindow::ViewToggle(QAction* item, QWidget* window) {
     // The action has already flipped its tick; the window follows it.
     if (window) window->setVisible(item->isChecked());
 }
 
-void TMainForm::All1Click() {
+void MainWindow::All1Click() {
     command("DisplaySelection1")->setChecked(true);
-    if (QWidget* window = displaysWindow()) window->show();
+    if (displaysWindow_) displaysWindow_->show();
     command("Toolbar1")->setChecked(true);
     speedPanel_->show();
     command("Navigator1")->setChecked(true);

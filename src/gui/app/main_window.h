@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QColor>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
-#include <QStringList>
 #include <functional>
-#include <memory>
 
-#include "gui/app/command_states.h"
-#include "gui/app/recent_files.h"
+#include "gui/common/command_states.h"
+#include "gui/common/status_sink.h"
 
 class QAction;
 class QComboBox;
@@ -19,27 +17,37 @@ class QToolBar;
 
 namespace Pitwright {
 
+class AboutBox;
+class CockpitDocument;
+class CommandRegistry;
+class DisplaysWindow;
+class EditorHost;
+class EditorWindow;
+class FirstRunDialog;
+class PictureLoader;
+class PluginHost;
 class Prompts;
-struct EditorState;
-class TFormAbout;
-class TFormImportantInformation;
-class TFormDisplaysOnOff;
+class Session;
+class ZoomLevel;
 
-// The MDI frame that hosts every command.
-//
-// Every command is a QAction whose objectName is the control's name
-// ("FromPCXFile1", "BitBtn2", "ButtonPatchSVGA", ...); toolbar buttons show
-// their action. Subsystems connect their handlers to actions found with
-// command(name) and run each other's commands with trigger().
-class TMainForm : public QMainWindow {
+// The MDI frame ("MainForm") and the program's composition root: it builds
+// the menus, toolbar and status bar, owns the cockpit document, the session,
+// the zoom level and the command registry, and hands each subsystem the
+// pieces it uses. It holds no command bodies of its own beyond the frame's
+// (exit, view toggles, recent files, help, About).
+class MainWindow : public QMainWindow, public StatusSink {
     Q_OBJECT
 public:
-    explicit TMainForm(Prompts& prompts, QWidget* parent = nullptr);
-    ~TMainForm() override;
+    explicit MainWindow(Prompts& prompts, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    Prompts& prompts();
-    EditorState& editorState();
-    QMdiArea* mdiArea() const;
+    Prompts& prompts() { return prompts_; }
+    CockpitDocument& document() { return *document_; }
+    Session& session() { return *session_; }
+    ZoomLevel& zoom() { return *zoom_; }
+    CommandRegistry& commands() { return *commands_; }
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    EditorWindow* editorWindow() const;
 
     // The named command (menu item, toolbar button or hidden button); null if unknown.
     QAction* command(const QString& name) const;
@@ -47,33 +55,18 @@ public:
     // The windows created once at start-up, in their creation order; each
     // creation reports its number (2..11) for the splash window's progress bar.
     void createStartupWindows(const std::function<void(int)>& progress = {});
-    TFormAbout* aboutBox() const;
-    TFormImportantInformation* firstRunDialog() const;
-    TFormDisplaysOnOff* displaysOnOff() const;
-
-    // Program-wide flags and the pending file.
-    bool CheckBoxCockpitLoaded() const;
-    void setCheckBoxCockpitLoaded(bool loaded);
-    bool CheckBoxSVGA() const;
-    void setCheckBoxSVGA(bool svga);
-    QString PendingFileName() const;
-    void setPendingFileName(const QString& fileName);
-
-    void addRecentFile(const QString& path);
-    QStringList RecentFiles() const;
-
-    // Sets the command states of one event, in one place.
-    void applyCommandEvent(CommandEvent event);
+    AboutBox* aboutBox() const { return about_; }
+    FirstRunDialog* firstRunDialog() const { return firstRun_; }
+    DisplaysWindow* displaysWindow() const { return displaysWindow_; }
 
     // Status bar panels 0..6.
-    void setStatusText(int panel, const QString& text);
-    QString statusText(int panel) const;
+    void setStatusText(int panel, const QString& text) override;
+    QString statusText(int panel) const override;
 
-    // Toolbar controls that the editor subsystem works with.
-    QComboBox* zoomBox() const;        // ComboBox1
-    QComboBox* colourBox() const;      // ColorComboBox1
-    QColor selectedMaskColor() const;  // its colour
-    QToolBar* toolbar() const;         // SpeedPanel
+    // Toolbar controls.
+    QComboBox* zoomBox() const { return zoomBox_; }      // ComboBox1
+    QComboBox* colourBox() const { return colourBox_; }  // ColorComboBox1
+    QToolBar* toolbar() const { return speedPanel_; }    // SpeedPanel
 
     // The dialog convention: the main window is disabled while a dialog is
     // open, and the dialog enables it again when it is left.
@@ -89,34 +82,34 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
+    void buildSubsystems();
     void connectSignals();
     void creationHandler();
     void rebuildRecentFileMenu();
     void RecentFileClick(const QString& path);
     void ViewToggle(QAction* item, QWidget* window);
     void All1Click();
-    QWidget* displaysWindow() const;
     QAction* addCommand(const QString& name, const QString& text);
 
     Prompts& prompts_;
-    std::unique_ptr<EditorState> editorState_;
+    CommandRegistry* commands_ = nullptr;
+    CockpitDocument* document_ = nullptr;
+    Session* session_ = nullptr;
+    ZoomLevel* zoom_ = nullptr;
+    EditorHost* editorHost_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* speedPanel_ = nullptr;
     QComboBox* zoomBox_ = nullptr;
     QComboBox* colourBox_ = nullptr;
     QMenu* fileMenu_ = nullptr;
-    QAction* recentSeparator_ = nullptr;
     QList<QAction*> recentActions_;
     QList<QLabel*> statusPanels_;
-    RecentFileList recentFiles_;
-    bool cockpitLoaded_ = false;
-    bool svga_ = false;
-    QString pendingFileName_;
     bool shownOnce_ = false;
-    TFormAbout* about_ = nullptr;
-    TFormImportantInformation* firstRun_ = nullptr;
-    TFormDisplaysOnOff* displaysOnOff_ = nullptr;
+    AboutBox* about_ = nullptr;
+    FirstRunDialog* firstRun_ = nullptr;
+    DisplaysWindow* displaysWindow_ = nullptr;
     QList<QWidget*> startupWindows_;
+    PluginHost* plugins_ = nullptr;
 };
 
 }  // namespace Pitwright

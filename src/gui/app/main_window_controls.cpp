@@ -13,9 +13,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "gui/app/colour_box.h"
 #include "gui/app/main_window.h"
-#include "gui/app/status_panel.h"
+#include "gui/common/colour_box.h"
+#include "gui/common/command_registry.h"
+#include "gui/common/status_panel.h"
 
 namespace Pitwright {
 
@@ -58,7 +59,7 @@ QIcon styleGlyph(QStyle::StandardPixmap pixmap) {
 
 }  // namespace
 
-void TMainForm::buildMenus() {
+void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
     auto addMenu = [&](QMenu* parent, const char* name, const char* text) {
         QMenu* menu = parent ? parent->addMenu(text) : bar->addMenu(text);
@@ -89,6 +90,7 @@ void TMainForm::buildMenus() {
                          {"FileCloseItem", nullptr},
                          {"PatchGP21", "&Patch GP2"},
                          {"LoadMask1", "&Save to ZLT File"},
+                         {"ExportPicture1", "Export Picture..."},
                          {"N1", nullptr},
                          {"DirectPatch1", "&Direct Patch"},
                          {"N4", nullptr},
@@ -96,7 +98,6 @@ void TMainForm::buildMenus() {
 
     QMenu* edit = addMenu(nullptr, "Edit1", "&Edit");
     addItems(edit, {{"Undo1", "&Undo"}, {"Redo1", "&Redo"}});
-    edit->menuAction()->setVisible(false);
 
     QMenu* mask = addMenu(nullptr, "Mask1", "&Mask");
     QMenu* arrange = addMenu(mask, "Arrange1", "Arrange");
@@ -140,10 +141,11 @@ void TMainForm::buildMenus() {
     addItems(help, {{"Help2", "&Help"}, {"N2", nullptr}, {"AboutPitwright1", "&About Pitwright"}});
 
     // Never shown: commands other parts press from code.
-    for (const char* name : {"loadzlt", "ButtonPatchSVGA", "ButtonPatchVGA"}) addAction(addCommand(name, name));
+    for (const char* name : {"loadzlt", "ButtonPatchSVGA", "ButtonPatchVGA"})
+        addAction(addCommand(name, name));
 }
 
-void TMainForm::buildToolbar() {
+void MainWindow::buildToolbar() {
     speedPanel_ = new QToolBar("SpeedPanel", this);
     speedPanel_->setObjectName("SpeedPanel");
     speedPanel_->setMovable(false);
@@ -176,7 +178,8 @@ void TMainForm::buildToolbar() {
         {292, "BitBtn7", "Clear Mask", styleGlyph(QStyle::SP_DialogResetButton), nullptr},
         {528, "BitBtn10", "Launch GP2", styleGlyph(QStyle::SP_MediaPlay), nullptr},
         {552, "BitBtn5", "Launch GP2Edit", letterGlyph("ED", QColor(0, 0, 160)), nullptr},
-        {576, "BitBtn8", "Launch Graphics Program", letterGlyph("GFX", QColor(120, 0, 120)), nullptr},
+        {576, "BitBtn8", "Launch Graphics Program", letterGlyph("GFX", QColor(120, 0, 120)),
+         nullptr},
         {616, "BitBtn4", "Help", styleGlyph(QStyle::SP_DialogHelpButton), nullptr},
     };
     for (const ButtonEntry& entry : buttons) {
@@ -201,6 +204,7 @@ void TMainForm::buildToolbar() {
     zoomBox_->setObjectName("ComboBox1");
     zoomBox_->setToolTip("Zoom into Cockpit");
     zoomBox_->setGeometry(92, 5, 65, 23);
+    commands_->addControl("ComboBox1", zoomBox_);
 
     auto* colourPanel = new QWidget(panel);
     colourPanel->setObjectName("Panel1");
@@ -213,7 +217,7 @@ void TMainForm::buildToolbar() {
     fillColourBox(colourBox_);
 }
 
-void TMainForm::buildStatusBar() {
+void MainWindow::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName("StatusBar");
     bar->setSizeGripEnabled(false);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -12,18 +13,16 @@
 #include "gui/app/first_run_dialog.h"
 #include "gui/app/logo.h"
 #include "gui/app/main_window.h"
-#include "gui/app/qt_prompts.h"
-#include "gui/app/settings.h"
-#include "gui/app/window_placement.h"
+#include "gui/common/command_registry.h"
+#include "gui/common/native_path.h"
+#include "gui/common/qt_prompts.h"
+#include "gui/common/settings.h"
+#include "gui/common/window_placement.h"
+#include "gui/document/session.h"
 
 namespace Pitwright {
 
-StartupTiming& startupTiming() {
-    static StartupTiming timing;
-    return timing;
-}
-
-TFormInitialize::TFormInitialize(TMainForm& main, QString fileArgument)
+SplashWindow::SplashWindow(MainWindow& main, QString fileArgument, const StartupTiming& timing)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       main_(main),
@@ -49,31 +48,33 @@ TFormInitialize::TFormInitialize(TMainForm& main, QString fileArgument)
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setSingleShot(true);
-    Timer1->setInterval(startupTiming().splashStepMs);
-    connect(Timer1, &QTimer::timeout, this, &TFormInitialize::Timer1Timer);
+    Timer1->setInterval(timing.splashStepMs);
+    connect(Timer1, &QTimer::timeout, this, &SplashWindow::Timer1Timer);
 
     centreOnScreen(this);
     show();
     main_.setEnabled(false);
 }
 
-void TFormInitialize::Timer1Timer() {
+void SplashWindow::Timer1Timer() {
     Timer1->stop();
-    if (!settingsFile().readBool("Config", "OK", false)) main_.showDialog(main_.firstRunDialog());
+    // The first-run dialog keeps the main window disabled until it is answered.
+    const bool firstRun = !Settings::configured();
+    if (firstRun) main_.showDialog(main_.firstRunDialog());
     if (!fileArgument_.isEmpty()) {
         // Whatever its extension, the argument is opened as a layout file.
-        main_.setPendingFileName(fileArgument_);
-        main_.command("FromZLTFile1")->trigger();
+        main_.session().setPendingFileName(fileArgument_);
+        main_.commands().trigger("FromZLTFile1");
     }
     close();
-    main_.setEnabled(true);
+    if (!firstRun) main_.setEnabled(true);
 }
 
-TFormInitialize* startUp(TMainForm& main, const QString& fileArgument) {
-    auto* splash = new TFormInitialize(main, fileArgument);
+SplashWindow* startUp(MainWindow& main, const QString& fileArgument, const StartupTiming& timing) {
+    auto* splash = new SplashWindow(main, fileArgument, timing);
     splash->repaint();
     QCoreApplication::processEvents();
-    QThread::msleep(static_cast<unsigned long>(startupTiming().splashPauseMs));
+    QThread::msleep(static_cast<unsigned long>(timing.splashPauseMs));
     splash->ProgressBar1->setValue(1);
     main.createStartupWindows([splash](int step) { splash->ProgressBar1->setValue(step); });
     splash->Timer1->start();
@@ -102,7 +103,7 @@ private:
 
 }  // namespace
 
-void endProgramWhenClosed(TMainForm& main) {
+void endProgramWhenClosed(MainWindow& main) {
     main.installEventFilter(new EndProgramWhenClosed(main));
 }
 
@@ -113,7 +114,7 @@ namespace {
 class PitwrightApplication : public QApplication {
 public:
     using QApplication::QApplication;
-    TMainForm* mainForm = nullptr;
+    MainWindow* mainForm = nullptr;
 
     bool notify(QObject* receiver, QEvent* event) override {
         try {
@@ -132,14 +133,20 @@ int runPitwright(int argc, char* argv[]) {
     // Only the application name: a display name would be appended by the
     // window system to every caption ("Pitwright 1.4 — Pitwright").
     QApplication::setApplicationName("Pitwright");
+    // Lets a desktop match the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName("io.github.pitwright.Pitwright");
+    // The installed icon; a program run from its build folder keeps Qt's own.
+    QApplication::setWindowIcon(QIcon::fromTheme("io.github.pitwright.Pitwright"));
     QtPrompts prompts;
-    TMainForm main(prompts);
+    MainWindow main(prompts);
     app.mainForm = &main;
     endProgramWhenClosed(main);
-    const QStringList arguments = QCoreApplication::arguments();
-    std::unique_ptr<TFormInitialize> splash(startUp(main, arguments.size() > 1 ? arguments[1] : QString()));
+    // The file argument as the bytes the system gave, so any file name opens.
+    const QString fileArgument = argc > 1 ? pathFromNative(argv[1]) : QString();
+    std::unique_ptr<SplashWindow> splash(startUp(main, fileArgument));
     // Without a window manager "maximised" means nothing; fill the screen anyway.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) main.setGeometry(screen->availableGeometry());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        main.setGeometry(screen->availableGeometry());
     main.showMaximized();
     splash->raise();  // the main window opens under the splash window
     const int result = QApplication::exec();

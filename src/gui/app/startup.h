@@ -8,21 +8,20 @@ class QTimer;
 
 namespace Pitwright {
 
-class TMainForm;
+class MainWindow;
 
-// The intervals that pace the start-up; tests shorten them.
+// The intervals that pace the start-up; tests pass shorter ones.
 struct StartupTiming {
-    int splashPauseMs = 500;   // after the splash window is first painted
-    int splashStepMs = 2000;   // until the splash timer's step runs
+    int splashPauseMs = 500;  // after the splash window is first painted
+    int splashStepMs = 2000;  // until the splash timer's step runs
 };
-StartupTiming& startupTiming();
 
-// The splash window: logo, "Initializing ..." and a progress bar 0..11.
-// Its timer step finishes the start-up.
-class TFormInitialize : public QWidget {
+// The splash window ("FormInitialize"): logo, "Initializing ..." and a
+// progress bar 0..11. Its timer step finishes the start-up.
+class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    TFormInitialize(TMainForm& main, QString fileArgument);
+    SplashWindow(MainWindow& main, QString fileArgument, const StartupTiming& timing);
 
     QProgressBar* ProgressBar1 = nullptr;
     QTimer* Timer1 = nullptr;
@@ -30,19 +29,20 @@ public:
     void Timer1Timer();
 
 private:
-    TMainForm& main_;
+    MainWindow& main_;
     QString fileArgument_;
 };
 
 // The start-up sequence up to the message loop: creates the splash window,
 // the windows created once, and starts the splash timer. The caller owns the
 // returned splash window.
-TFormInitialize* startUp(TMainForm& main, const QString& fileArgument);
+SplashWindow* startUp(MainWindow& main, const QString& fileArgument,
+                      const StartupTiming& timing = {});
 
 // Closing the main window ends the message loop at once, also while another
 // top-level window of the program is still open (the first-run dialog leaves
 // the main window enabled, so its close box can be used meanwhile).
-void endProgramWhenClosed(TMainForm& main);
+void endProgramWhenClosed(MainWindow& main);
 
 // The program: application title, main window, start-up, message loop.
 int runPitwright(int argc, char* argv[]);

@@ -47,11 +47,13 @@ void CockpitPicture::rebuildCache() {
     // file's huge picture never becomes a huge pixmap.
     const int sourceWidth = std::min(image_.width(), scale_.toGame(width()) + 1);
     const int sourceHeight = std::min(image_.height(), scale_.toGame(height()) + 1);
-    const QImage visible = image_.copy(0, 0, sourceWidth, sourceHeight).convertToFormat(QImage::Format_RGB32);
+    const QImage visible =
+        image_.copy(0, 0, sourceWidth, sourceHeight).convertToFormat(QImage::Format_RGB32);
     const int targetWidth = std::min(width(), scale_.sizeToWindow(sourceWidth));
     const int targetHeight = std::min(height(), scale_.sizeToWindow(sourceHeight));
-    const QImage scaled = visible.scaled(scale_.sizeToWindow(sourceWidth), scale_.sizeToWindow(sourceHeight),
-                                         Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage scaled =
+        visible.scaled(scale_.sizeToWindow(sourceWidth), scale_.sizeToWindow(sourceHeight),
+                       Qt::IgnoreAspectRatio, Qt::FastTransformation);
     cache_ = QPixmap::fromImage(scaled.copy(0, 0, targetWidth, targetHeight));
 }
 

@@ -6,8 +6,12 @@
 namespace Pitwright {
 
 CockpitShape::CockpitShape(const Instrument& instrument, QWidget* picture)
-    : QWidget(picture), instrument_(instrument), pen_(Qt::white, 0, Qt::DotLine), brush_(Qt::white, Qt::NoBrush) {
-    setObjectName(QString::fromLatin1(instrument.shapeName.data(), static_cast<int>(instrument.shapeName.size())));
+    : QWidget(picture),
+      instrument_(instrument),
+      pen_(Qt::white, 0, Qt::DotLine),
+      brush_(Qt::white, Qt::NoBrush) {
+    setObjectName(QString::fromLatin1(instrument.shapeName.data(),
+                                      static_cast<int>(instrument.shapeName.size())));
     if (instrument.showsTooltip) setToolTip(hint());
     setVisible(false);
 }
@@ -18,8 +22,8 @@ QString CockpitShape::hint() const {
 
 void CockpitShape::place(QPoint gamePosition, PixelSize baseSize, const ZoomScale& scale) {
     gamePosition_ = gamePosition;
-    setGeometry(scale.toWindow(gamePosition.x()), scale.toWindow(gamePosition.y()), scale.sizeToWindow(baseSize.width),
-                scale.sizeToWindow(baseSize.height));
+    setGeometry(scale.toWindow(gamePosition.x()), scale.toWindow(gamePosition.y()),
+                scale.sizeToWindow(baseSize.width), scale.sizeToWindow(baseSize.height));
 }
 
 void CockpitShape::setWindowPosition(QPoint windowPosition, const ZoomScale& scale) {
@@ -30,6 +34,11 @@ void CockpitShape::setWindowPosition(QPoint windowPosition, const ZoomScale& sca
 void CockpitShape::setWindowTop(int windowTop, const ZoomScale& scale) {
     move(x(), windowTop);
     gamePosition_.setY(scale.toGame(windowTop));
+}
+
+void CockpitShape::setWindowLeft(int windowLeft, const ZoomScale& scale) {
+    move(windowLeft, y());
+    gamePosition_.setX(scale.toGame(windowLeft));
 }
 
 void CockpitShape::setPenColor(const QColor& color) {

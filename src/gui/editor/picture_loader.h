@@ -1,39 +1,59 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QString>
+#include <optional>
 
 #include "core/catalogue.h"
 
+class QWidget;
+
 namespace Pitwright {
 
-class TMainForm;
-class TFormSec;
+class CockpitDocument;
+class CommandRegistry;
+class EditorHost;
+class Prompts;
+class Session;
+class ZoomLevel;
 
-// Steps that every loader of a cockpit picture shares (the PCX commands here,
-// the layout-file loader later).
-
-// The picture decoded with TPCX, with its own palette; a null image when the
+// The picture decoded with PcxDecoder, with its own palette; a null image when the
 // file cannot be decoded (the editor then opens empty).
 QImage decodeCockpitPicture(const QString& path);
 
-// Creates the editor window for a decoded picture: sets CheckBoxCockpitLoaded,
-// places the picture at PictureWidth x PictureHeight, captions the window with
-// the picture's full path and shows it in the main window's MDI area.
-TFormSec* createEditorWindow(TMainForm& main, const QImage& picture, const QString& path);
+// Opening a cockpit picture: "From PC&X File", "Load Cockpit File" and
+// "Current &VGA/&SVGA Cockpit". Each ends with the picture in a new editor
+// window at 100 %, and the layout from the game when Options/Mask asks for it.
+class PictureLoader : public QObject {
+    Q_OBJECT
+public:
+    PictureLoader(CockpitDocument& document, Session& session, ZoomLevel& zoom,
+                  CommandRegistry& commands, Prompts& prompts, EditorHost& editor, QWidget& frame);
 
-// Closes the open editor window with its closing steps (command states,
-// status bar, Displays On/Off) and clears CheckBoxCockpitLoaded.
-void closeEditorWindow(TMainForm& main);
-// Throws the open editor window away without its closing steps.
-void discardEditorWindow(TMainForm& main);
+    // Shared with the layout-file loader: the picture shown in a new editor
+    // window at 100 %, the command states of an opened picture.
+    void showPicture(const QImage& picture, const QString& path,
+                     std::optional<CockpitResolution> resolution);
+    // Writes Paths/LastPath (folder of the picture) and CurrentPCXFile/Location.
+    static void rememberPicture(const QString& path);
 
-// Writes Paths/LastPath (folder of the picture) and CurrentPCXFile/Location.
-void rememberPicture(const QString& path);
+private:
+    void connectSignals();
+    void FromPCXFile1Click();
+    void BitBtn1Click();
+    void DefaultVGACockpit1Click();
+    void DefaultSVGACockpit1Click();
+    void loadCurrentCockpit(CockpitResolution resolution);
+    void loadMaskIfAsked();
 
-// The commands.
-void loadPictureFromPcxFile(TMainForm& main);                         // "From PC&X File"
-void loadCockpitFile(TMainForm& main);                                // "Load Cockpit File"
-void loadCurrentCockpit(TMainForm& main, CockpitResolution resolution);  // "Current &VGA/&SVGA Cockpit"
+    CockpitDocument& document_;
+    Session& session_;
+    ZoomLevel& zoom_;
+    CommandRegistry& commands_;
+    Prompts& prompts_;
+    EditorHost& editor_;
+    QWidget& frame_;
+};
 
 }  // namespace Pitwright

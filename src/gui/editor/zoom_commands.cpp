@@ -3,71 +3,62 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-#include "gui/app/main_window.h"
+#include "gui/common/colour_box.h"
+#include "gui/common/command_registry.h"
+#include "gui/common/settings.h"
 #include "gui/editor/cockpit_picture.h"
-#include "gui/editor/editor_state.h"
-#include "gui/editor/sec.h"
-#include "gui/editor/zoom_scale.h"
+#include "gui/editor/editor_host.h"
+#include "gui/editor/editor_window.h"
+#include "gui/editor/zoom_level.h"
 
 namespace Pitwright {
 
-void selectZoomEntry(TMainForm& main, int index) {
-    QComboBox* box = main.zoomBox();
-    const QSignalBlocker blocker(box);
-    box->setCurrentIndex(index);
+ZoomCommands::ZoomCommands(ZoomLevel& zoom, EditorHost& editor, CommandRegistry& commands,
+                           QComboBox& zoomBox, QComboBox& colourBox, QObject* parent)
+    : QObject(parent),
+      zoom_(zoom),
+      editor_(editor),
+      commands_(commands),
+      zoomBox_(zoomBox),
+      colourBox_(colourBox) {
+    setObjectName("ZoomCommands");
+    connectSignals();
+    showZoom(zoom_.ZoomIndex());
 }
 
-void zoomChangeStep(TMainForm& main) {
-    EditorState& state = main.editorState();
-    const int index = main.zoomBox()->currentIndex();
-    if (index != state.ZoomIndex) {
-        const PixelSize picture = resolutionInfo(main.CheckBoxSVGA() ? CockpitResolution::SVGA : CockpitResolution::VGA)
-                                      .pictureSize;
-        state.PictureWidth = picture.width;
-        state.PictureHeight = picture.height;
-        if (index >= 0 && index < ZoomEntryCount) {
-            state.setZoomFlagAlone(index);
-            state.ZoomIndex = index;
-            state.zoomedWidth = zoomedLength(index, state.PictureWidth);
-            state.zoomedHeight = zoomedLength(index, state.PictureHeight);
-        }
-        if (TFormSec* editor = state.editor) {
-            editor->Image1()->setScale(zoomScaleOfEntry(state.ZoomIndex));
-            editor->setPictureArea(state.zoomedWidth, state.zoomedHeight);
-            editor->Zoom();
-            editor->centreInArea();
-        }
-    }
-    if (state.ZoomIndex != state.previousZoomIndex) main.update();
-    state.previousZoomIndex = state.ZoomIndex;
+void ZoomCommands::connectSignals() {
+    commands_.on("BitBtn6", this, [this] { BitBtn6Click(); });
+    commands_.on("SpeedButton1", this, [this] { SpeedButton1Click(); });
+    commands_.on("SpeedButton2", this, [this] { SpeedButton2Click(); });
+    connect(&zoomBox_, &QComboBox::currentIndexChanged, this, &ZoomCommands::ComboBox1Change);
+    connect(&colourBox_, &QComboBox::currentIndexChanged, this,
+            &ZoomCommands::ColorComboBox1Change);
+    connect(&zoom_, &ZoomLevel::changed, this, &ZoomCommands::showZoom);
 }
 
-void oneToOneStep(TMainForm& main) {
-    EditorState& state = main.editorState();
-    if (state.ZoomIndex == 1) return;
-    selectZoomEntry(main, 1);
-    state.ZoomIndex = 1;
-    state.setZoomFlagAlone(1);
-    TFormSec* editor = state.editor;
-    if (!editor) return;
-    editor->Zoom();
-    editor->Default();
-    editor->Image1()->setScale(zoomScaleOfEntry(1));
-    editor->setPictureArea(state.PictureWidth, state.PictureHeight);
-    editor->centreInArea();
+void ZoomCommands::showZoom(int index) {
+    const QSignalBlocker blocker(zoomBox_);
+    zoomBox_.setCurrentIndex(index);
 }
 
-void zoomIn(TMainForm& main) {
-    const int index = main.zoomBox()->currentIndex();
-    if (index >= ZoomEntryCount - 1) return;
-    selectZoomEntry(main, index + 1);
-    zoomChangeStep(main);
+void ZoomCommands::ComboBox1Change(int index) {
+    commands_.guarded([&] { zoom_.setZoomIndex(index); });
 }
 
-void zoomOut(TMainForm& main) {
-    const int index = main.zoomBox()->currentIndex();
-    if (index > 0) selectZoomEntry(main, index - 1);
-    zoomChangeStep(main);
+void ZoomCommands::BitBtn6Click() {
+    zoom_.setZoomIndex(1);
+}
+
+void ZoomCommands::SpeedButton1Click() {
+    if (EditorWindow* editor = editor_.window()) editor->Image1()->setZoomPointer(true);
+}
+
+void ZoomCommands::SpeedButton2Click() {
+    if (EditorWindow* editor = editor_.window()) editor->Image1()->setZoomPointer(false);
+}
+
+void ZoomCommands::ColorComboBox1Change() {
+    commands_.guarded([this] { Settings::setSelectedMaskColour(currentColour(&colourBox_)); });
 }
 
 }  // namespace Pitwright

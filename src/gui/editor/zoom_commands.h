@@ -1,21 +1,39 @@
 #pragma once
 
+#include <QObject>
+
+class QComboBox;
+
 namespace Pitwright {
 
-class TMainForm;
+class CommandRegistry;
+class EditorHost;
+class ZoomLevel;
 
-// The toolbar's zoom: the zoom list ComboBox1 ("50%" .. "400%"), "1:1" and
-// the click-to-zoom of the Zoom pointer mode. Each works on the main window's
-// editor state and its editor window, if one is open.
+// The toolbar's editor controls: the zoom list ComboBox1 ("50%" .. "400%"),
+// "1:1", the Zoom and Default pointer modes and the selected-mask colour box.
+// The two boxes show state (the zoom level, Options/Color); a change the user
+// makes in them goes to that state, and code never reads a box back.
+class ZoomCommands : public QObject {
+    Q_OBJECT
+public:
+    ZoomCommands(ZoomLevel& zoom, EditorHost& editor, CommandRegistry& commands, QComboBox& zoomBox,
+                 QComboBox& colourBox, QObject* parent);
 
-// Selects an entry of the zoom list without running the change step.
-void selectZoomEntry(TMainForm& main, int index);
-// The zoom list's change step: picture area, zoom flags, Zoom, centring.
-void zoomChangeStep(TMainForm& main);
-// "1:1": back to 100 % and the layout at scale 1.
-void oneToOneStep(TMainForm& main);
-// Left click / right release on the picture in Zoom mode.
-void zoomIn(TMainForm& main);
-void zoomOut(TMainForm& main);
+private:
+    void connectSignals();
+    void ComboBox1Change(int index);
+    void BitBtn6Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void ColorComboBox1Change();
+    void showZoom(int index);
+
+    ZoomLevel& zoom_;
+    EditorHost& editor_;
+    CommandRegistry& commands_;
+    QComboBox& zoomBox_;
+    QComboBox& colourBox_;
+};
 
 }  // namespace Pitwright

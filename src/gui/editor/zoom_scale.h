@@ -26,13 +26,17 @@ struct ZoomScale {
 constexpr int ZoomEntryCount = 5;
 
 // ZoomFactor of each entry: the integer factor the layout commands work with.
-constexpr int zoomFactorOfEntry(int index) { return index <= 1 ? 1 : index; }
+constexpr int zoomFactorOfEntry(int index) {
+    return index <= 1 ? 1 : index;
+}
 
 constexpr ZoomScale zoomScaleOfEntry(int index) {
     return index == 0 ? ZoomScale{1, 2} : ZoomScale{zoomFactorOfEntry(index), 1};
 }
 
 // Picture area of an entry for a picture of width x height game pixels.
-constexpr int zoomedLength(int index, int length) { return index == 0 ? length / 2 : length * zoomFactorOfEntry(index); }
+constexpr int zoomedLength(int index, int length) {
+    return index == 0 ? length / 2 : length * zoomFactorOfEntry(index);
+}
 
 }  // namespace Pitwright

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QObject>
-#include <filesystem>
 
 #include "core/catalogue.h"
 
+class QWidget;
+
 namespace Pitwright {
 
-class TMainForm;
+class CockpitDocument;
+class CommandRegistry;
+class Prompts;
 
 // The commands that connect the cockpit in the editor with the game's
 // executable: "Load Mask from GP2", "Export mask to GP2" with the patch of one
@@ -17,8 +20,8 @@ class TMainForm;
 class LayoutCommands : public QObject {
     Q_OBJECT
 public:
-    // Owned by the main window.
-    explicit LayoutCommands(TMainForm& main);
+    LayoutCommands(CockpitDocument& document, CommandRegistry& commands, Prompts& prompts,
+                   QWidget& frame);
 
 private:
     void connectSignals();
@@ -30,12 +33,11 @@ private:
     void ClearMask1Click();
 
     void patchGame(CockpitResolution resolution);
-    CockpitResolution openResolution() const;
 
-    TMainForm& main_;
-    // Read by the export and used by the patch that follows it.
-    std::filesystem::path gameExePath_;
-    bool prompt_ = true;
+    CockpitDocument& document_;
+    CommandRegistry& commands_;
+    Prompts& prompts_;
+    QWidget& frame_;
 };
 
 }  // namespace Pitwright

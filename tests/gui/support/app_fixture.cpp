@@ -3,7 +3,8 @@
 #include <QAction>
 #include <QTest>
 
-#include "gui/app/settings.h"
+#include "gui/common/settings.h"
+#include "gui/document/cockpit_document.h"
 
 namespace Pitwright::Testing {
 
@@ -13,13 +14,17 @@ AppFixture::AppFixture(bool configured, bool createWindows) {
     createMainWindow(createWindows);
 }
 
-AppFixture::~AppFixture() { main.reset(); }
+AppFixture::~AppFixture() {
+    main.reset();
+}
 
-IniFile AppFixture::settings() const { return settingsFile(); }
+IniFile AppFixture::settings() const {
+    return settingsFile();
+}
 
 void AppFixture::createMainWindow(bool createWindows) {
     main.reset();
-    main = std::make_unique<TMainForm>(prompts);
+    main = std::make_unique<MainWindow>(prompts);
     if (createWindows) main->createStartupWindows();
 }
 
@@ -30,6 +35,20 @@ void AppFixture::trigger(const QString& name) {
         return;
     }
     action->trigger();
+}
+
+void AppFixture::showLayout(const CockpitLayout& layout, int lcdUnitX) {
+    main->document().showLayout(layout, lcdUnitX, QStringLiteral("test layout"));
+}
+
+void AppFixture::setLayoutValue(int index, LayoutValue value) {
+    CockpitLayout changed = layout();
+    changed[index] = value;
+    showLayout(changed, main->document().LcdUnitX());
+}
+
+const CockpitLayout& AppFixture::layout() const {
+    return main->document().CurrentLayout();
 }
 
 }  // namespace Pitwright::Testing

@@ -4,8 +4,14 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "core/catalogue.h"
 #include "core/ini_file.h"
 #include "gui/app/main_window.h"
+#include "gui/common/command_registry.h"
+#include "gui/document/cockpit_document.h"
+#include "gui/document/session.h"
+#include "gui/editor/editor_window.h"
+#include "gui/editor/zoom_level.h"
 #include "gui/support/scripted_prompts.h"
 
 namespace Pitwright::Testing {
@@ -20,7 +26,7 @@ public:
 
     ScriptedPrompts prompts;
     QTemporaryDir dir;
-    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<MainWindow> main;
 
     QString path(const QString& name) const { return dir.filePath(name); }
     IniFile settings() const;
@@ -28,6 +34,12 @@ public:
     void createMainWindow(bool createWindows = true);
     // Triggers the named command; fails the test when there is none.
     void trigger(const QString& name);
+
+    // The document's layout changed as a loader shows one (every display
+    // visible, one undo step).
+    void showLayout(const CockpitLayout& layout, int lcdUnitX);
+    void setLayoutValue(int index, LayoutValue value);
+    const CockpitLayout& layout() const;
 };
 
 }  // namespace Pitwright::Testing

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "gui/app/prompts.h"
+#include "gui/common/prompts.h"
 
 namespace Pitwright::Testing {
 
@@ -35,7 +35,10 @@ public:
     // Set when a question or dialog came with no answer queued.
     QStringList unexpected;
 
-    void clear() { shown.clear(); unexpected.clear(); }
+    void clear() {
+        shown.clear();
+        unexpected.clear();
+    }
 
 private:
     void record(const QString& kind, const QString& text) { shown << kind + ": " + text; }

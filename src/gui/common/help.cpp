@@ -1,0 +1,27 @@
+#include "gui/common/help.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include "gui/common/help_window.h"
+#include "gui/common/prompts.h"
+
+namespace Pitwright {
+
+void openHelpTopic(Prompts& prompts, QWidget* parent, const QString& topic) {
+    const QUrl page = helpTopicUrl(topic);
+    if (page.isEmpty()) {
+        prompts.error(parent, "The help page \"" + topic + "\" is missing.");
+        return;
+    }
+    // A window of its own, not a child of the caller: dialogs disable the main
+    // window while they are open, and the help they call must stay usable.
+    static QPointer<HelpWindow> window;
+    if (!window) {
+        window = new HelpWindow;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
+    }
+    window->showPage(page);
+}
+
+}  // namespace Pitwright

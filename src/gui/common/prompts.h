@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace Pitwright {
+
+// Every message box, question, file dialog and beep of the program goes
+// through this one interface, so tests can script and record them.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // Error box: caption "Error", error icon, OK.
+    virtual void error(QWidget* parent, const QString& text) = 0;
+    // Information box: caption "Information", information icon, OK.
+    virtual void information(QWidget* parent, const QString& text) = 0;
+    // Plain message box: caption "Pitwright", no icon, OK.
+    virtual void plain(QWidget* parent, const QString& text) = 0;
+    // The box for an error that no command caught: caption "Pitwright",
+    // stop icon (MainWindow::showDefaultError prepares the text).
+    virtual void defaultError(QWidget* parent, const QString& text) = 0;
+    // Question box: caption "Confirm", Yes and No. True for Yes.
+    virtual bool confirm(QWidget* parent, const QString& text) = 0;
+
+    // File dialogs. The filter is written the way the game's tools write it,
+    // description and pattern separated by '|': "PCX Files (*.PCX)|*.pcx".
+    // An empty result means the user cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& folder,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
+                                 const QString& filter) = 0;
+
+    virtual void beep() = 0;
+};
+
+}  // namespace Pitwright

@@ -1,0 +1,71 @@
+#include "gui/common/qt_prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace Pitwright {
+
+namespace {
+
+void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace
+
+QString qtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        filters << parts[i] + " (" + patterns + ")";
+    }
+    return filters.join(";;");
+}
+
+void QtPrompts::error(QWidget* parent, const QString& text) {
+    showBox(parent, QMessageBox::Critical, "Error", text);
+}
+
+void QtPrompts::information(QWidget* parent, const QString& text) {
+    showBox(parent, QMessageBox::Information, "Information", text);
+}
+
+void QtPrompts::plain(QWidget* parent, const QString& text) {
+    showBox(parent, QMessageBox::NoIcon, QApplication::applicationName(), text);
+}
+
+void QtPrompts::defaultError(QWidget* parent, const QString& text) {
+    showBox(parent, QMessageBox::Critical, QApplication::applicationName(), text);
+}
+
+bool QtPrompts::confirm(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, "Confirm", text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+// Qt's own dialog: it matches name filters without regard to case, as a
+// game folder copied from Windows needs (GP2.EXE or gp2.exe); native dialogs
+// on Linux match them exactly.
+QString QtPrompts::openFileName(QWidget* parent, const QString& title, const QString& folder,
+                                const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title, folder, qtNameFilters(filter), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+QString QtPrompts::saveFileName(QWidget* parent, const QString& title, const QString& folder,
+                                const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, title, folder, qtNameFilters(filter), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+void QtPrompts::beep() {
+    QApplication::beep();
+}
+
+}  // namespace Pitwright

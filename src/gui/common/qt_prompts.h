@@ -1,0 +1,26 @@
+#pragma once
+
+#include "gui/common/prompts.h"
+
+namespace Pitwright {
+
+// The program's prompts: Qt's message boxes and file dialogs.
+class QtPrompts : public Prompts {
+public:
+    void error(QWidget* parent, const QString& text) override;
+    void information(QWidget* parent, const QString& text) override;
+    void plain(QWidget* parent, const QString& text) override;
+    void defaultError(QWidget* parent, const QString& text) override;
+    bool confirm(QWidget* parent, const QString& text) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& folder,
+                         const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
+                         const QString& filter) override;
+    void beep() override;
+};
+
+// "PCX Files (*.PCX)|*.pcx|All|*" as a Qt name filter list:
+// "PCX Files (*.PCX) (*.pcx);;All (*)".
+QString qtNameFilters(const QString& filter);
+
+}  // namespace Pitwright

@@ -1,0 +1,189 @@
+#include "gui/common/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtGlobal>
+
+#include "gui/common/colour_box.h"
+#include "gui/common/native_path.h"
+
+namespace Pitwright {
+
+std::filesystem::path settingsFilePath() {
+    QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (folder.isEmpty()) folder = QDir::homePath() + "/.config";
+    return nativePath(QDir(folder).filePath("ZLT.INI"));
+}
+
+namespace Settings {
+
+namespace {
+
+QString readPath(const char* section, const char* key) {
+    return pathFromSetting(settingsFile().readString(section, key, ""));
+}
+void writePath(const char* section, const char* key, const QString& path) {
+    settingsFile().writeString(section, key, pathToSetting(path));
+}
+QString readText(const char* section, const char* key) {
+    return QString::fromStdString(settingsFile().readString(section, key, ""));
+}
+void writeText(const char* section, const char* key, const QString& text) {
+    settingsFile().writeString(section, key, text.toStdString());
+}
+bool readFlag(const char* section, const char* key, bool fallback) {
+    return settingsFile().readBool(section, key, fallback);
+}
+void writeFlag(const char* section, const char* key, bool value) {
+    settingsFile().writeBool(section, key, value);
+}
+long long readNumber(const char* section, const char* key, long long fallback) {
+    return settingsFile().readInteger(section, key, fallback);
+}
+void writeNumber(const char* section, const char* key, long long value) {
+    settingsFile().writeInteger(section, key, value);
+}
+
+constexpr long long Red = 255;
+
+}  // namespace
+
+QString pathFromSetting(const std::string& bytes) {
+    return pathFromNative(bytes);
+}
+std::string pathToSetting(const QString& path) {
+    return pathToNative(path);
+}
+
+bool configured() {
+    return readFlag("Config", "OK", false);
+}
+void setConfigured(bool value) {
+    writeFlag("Config", "OK", value);
+}
+int navigatorStep() {
+    return static_cast<int>(readNumber("Config", "Scalemode", 10));
+}
+void setNavigatorStep(int value) {
+    writeNumber("Config", "Scalemode", value);
+}
+
+QString gameExe() {
+    return readPath("Paths", "GP2");
+}
+void setGameExe(const QString& path) {
+    writePath("Paths", "GP2", path);
+}
+QString graphicsProgram() {
+    return readPath("Paths", "Graphics");
+}
+void setGraphicsProgram(const QString& path) {
+    writePath("Paths", "Graphics", path);
+}
+QString gp2EditProgram() {
+    return readPath("Paths", "GP2Edit");
+}
+void setGp2EditProgram(const QString& path) {
+    writePath("Paths", "GP2Edit", path);
+}
+void setApplicationFolder(const QString& folder) {
+    writePath("Paths", "Application", folder);
+}
+QString cdPath() {
+    return readPath("Paths", "CD");
+}
+QString lastPictureFolder() {
+    return readPath("Paths", "LastPath");
+}
+void setLastPictureFolder(const QString& folder) {
+    writePath("Paths", "LastPath", folder);
+}
+QString lastLayoutFolder() {
+    return readPath("Paths", "LastZLTPath");
+}
+void setLastLayoutFolder(const QString& folder) {
+    writePath("Paths", "LastZLTPath", folder);
+}
+
+QString currentPicture() {
+    return readPath("CurrentPCXFile", "Location");
+}
+void setCurrentPicture(const QString& path) {
+    writePath("CurrentPCXFile", "Location", path);
+}
+
+QColor selectedMaskColour() {
+    return colourFromSetting(readNumber("Options", "Color", Red));
+}
+void setSelectedMaskColour(const QColor& colour) {
+    writeNumber("Options", "Color", colourToSetting(colour));
+}
+QColor maskColour() {
+    return colourFromSetting(readNumber("Options", "BackColor", Red));
+}
+void setMaskColour(const QColor& colour) {
+    writeNumber("Options", "BackColor", colourToSetting(colour));
+}
+bool alwaysLoadMask() {
+    return readFlag("Options", "Mask", false);
+}
+void setAlwaysLoadMask(bool value) {
+    writeFlag("Options", "Mask", value);
+}
+bool promptBeforePatch() {
+    return readFlag("Options", "Prompt", true);
+}
+void setPromptBeforePatch(bool value) {
+    writeFlag("Options", "Prompt", value);
+}
+bool addUserInfo() {
+    return readFlag("Options", "Userinfo", true);
+}
+void setAddUserInfo(bool value) {
+    writeFlag("Options", "Userinfo", value);
+}
+bool addComment() {
+    return readFlag("Options", "Comment", true);
+}
+void setAddComment(bool value) {
+    writeFlag("Options", "Comment", value);
+}
+
+long long maskOutline() {
+    return readNumber("Mask", "Outline", 1);
+}
+void setMaskOutline(long long value) {
+    writeNumber("Mask", "Outline", value);
+}
+long long maskBackground() {
+    return readNumber("Mask", "Background", 0);
+}
+long long maskBackgroundForConfiguration() {
+    return readNumber("Mask", "Background", 1);
+}
+void setMaskBackground(long long value) {
+    writeNumber("Mask", "Background", value);
+}
+
+QString userName() {
+    return readText("User", "Name");
+}
+void setUserName(const QString& name) {
+    writeText("User", "Name", name);
+}
+QString userEmail() {
+    return readText("User", "Email");
+}
+void setUserEmail(const QString& email) {
+    writeText("User", "Email", email);
+}
+QString userComment() {
+    return readText("User", "Comment");
+}
+void setUserComment(const QString& comment) {
+    writeText("User", "Comment", comment);
+}
+
+}  // namespace Settings
+
+}  // namespace Pitwright

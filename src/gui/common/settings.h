@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <filesystem>
+
+#include "core/ini_file.h"
+
+namespace Pitwright {
+
+// The one place that knows where ZLT.INI lives: $XDG_CONFIG_HOME/ZLT.INI,
+// ~/.config/ZLT.INI when the variable is not set.
+std::filesystem::path settingsFilePath();
+
+// A settings-file object for one command: open, use, release.
+inline IniFile settingsFile() {
+    return IniFile(settingsFilePath());
+}
+
+// One accessor per key, with its default here and nowhere else. Each call
+// opens ZLT.INI, reads or writes, and lets it go: nothing is cached, so a
+// change made by another window or program is seen at once. Writers raise
+// IniWriteError ("Unable to write to ZLT.INI").
+//
+// Paths are kept as the bytes the system gave them (Qt's local 8-bit file
+// name conversion), so a name that is not valid UTF-8 survives a round trip.
+namespace Settings {
+
+// [Config]
+bool configured();  // OK: a game path was stored by the first-run dialog
+void setConfigured(bool value);
+int navigatorStep();  // Scalemode, 10
+void setNavigatorStep(int value);
+
+// [Paths]
+QString gameExe();  // GP2, empty when never configured
+void setGameExe(const QString& path);
+QString graphicsProgram();  // Graphics
+void setGraphicsProgram(const QString& path);
+QString gp2EditProgram();  // GP2Edit
+void setGp2EditProgram(const QString& path);
+void setApplicationFolder(const QString& folder);  // Application, written at every start
+QString cdPath();             // CD: a prefix the CD's GP2\GP2.EXE is appended to
+QString lastPictureFolder();  // LastPath
+void setLastPictureFolder(const QString& folder);
+QString lastLayoutFolder();  // LastZLTPath
+void setLastLayoutFolder(const QString& folder);
+
+// [CurrentPCXFile]
+QString currentPicture();  // Location
+void setCurrentPicture(const QString& path);
+
+// [Options]
+QColor selectedMaskColour();  // Color, red
+void setSelectedMaskColour(const QColor& colour);
+QColor maskColour();  // BackColor, red
+void setMaskColour(const QColor& colour);
+bool alwaysLoadMask();  // Mask, false
+void setAlwaysLoadMask(bool value);
+bool promptBeforePatch();  // Prompt, true
+void setPromptBeforePatch(bool value);
+bool addUserInfo();  // Userinfo, true
+void setAddUserInfo(bool value);
+bool addComment();  // Comment, true
+void setAddComment(bool value);
+
+// [Mask] Outline 0 dotted / 1 solid; Background 0 transparent / 1 filled.
+// The editor and the configuration center disagree on a missing Background:
+// the editor draws transparent shapes, the center offers "Solid " until its
+// OK writes the key.
+long long maskOutline();  // 1
+void setMaskOutline(long long value);
+long long maskBackground();                  // 0, as the editor reads it
+long long maskBackgroundForConfiguration();  // 1, as the center shows it
+void setMaskBackground(long long value);
+
+// [User]
+QString userName();
+void setUserName(const QString& name);
+QString userEmail();
+void setUserEmail(const QString& email);
+QString userComment();
+void setUserComment(const QString& comment);
+
+// Paths to and from the settings file's bytes.
+QString pathFromSetting(const std::string& bytes);
+std::string pathToSetting(const QString& path);
+
+}  // namespace Settings
+
+}  // namespace Pitwright

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace Pitwright {
+
+// The status bar's seven panels, as the subsystems see them.
+class StatusSink {
+public:
+    virtual ~StatusSink() = default;
+    virtual void setStatusText(int panel, const QString& text) = 0;
+    virtual QString statusText(int panel) const = 0;
+};
+
+// Panels that the editor writes.
+namespace StatusPanels {
+constexpr int Hint = 1;
+constexpr int X = 3;
+constexpr int Y = 5;
+}  // namespace StatusPanels
+
+}  // namespace Pitwright

@@ -1,0 +1,65 @@
+#include "gui/document/history_commands.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QUndoStack>
+
+#include "gui/common/command_registry.h"
+#include "gui/document/cockpit_document.h"
+
+namespace Pitwright {
+
+namespace {
+
+// A step's name is shown as it is: an ampersand in it is no mnemonic.
+QString caption(const QString& verb, bool possible, const QString& step) {
+    if (!possible || step.isEmpty()) return verb;
+    return verb + ' ' + QString(step).replace('&', "&&");
+}
+
+}  // namespace
+
+HistoryCommands::HistoryCommands(CockpitDocument& document, CommandRegistry& commands,
+                                 QObject* parent)
+    : QObject(parent), document_(document), commands_(commands) {
+    setObjectName("HistoryCommands");
+    undo1_ = commands_.command("Undo1");
+    redo1_ = commands_.command("Redo1");
+    undo1_->setShortcut(QKeySequence::fromString("Ctrl+Z"));
+    redo1_->setShortcuts(
+        {QKeySequence::fromString("Ctrl+Shift+Z"), QKeySequence::fromString("Ctrl+Y")});
+    connectSignals();
+    showState();
+}
+
+void HistoryCommands::connectSignals() {
+    commands_.on("Undo1", this, [this] { Undo1Click(); });
+    commands_.on("Redo1", this, [this] { Redo1Click(); });
+    QUndoStack& stack = document_.undoStack();
+    connect(&stack, &QUndoStack::indexChanged, this, &HistoryCommands::showState);
+    connect(&stack, &QUndoStack::canUndoChanged, this, &HistoryCommands::showState);
+    connect(&stack, &QUndoStack::canRedoChanged, this, &HistoryCommands::showState);
+    connect(&stack, &QUndoStack::undoTextChanged, this, &HistoryCommands::showState);
+    connect(&stack, &QUndoStack::redoTextChanged, this, &HistoryCommands::showState);
+}
+
+void HistoryCommands::Undo1Click() {
+    document_.undoStack().undo();
+}
+
+void HistoryCommands::Redo1Click() {
+    document_.undoStack().redo();
+}
+
+void HistoryCommands::showState() {
+    if (!undo1_ || !redo1_) return;
+    const QUndoStack& stack = document_.undoStack();
+    QAction* undo = undo1_;
+    QAction* redo = redo1_;
+    undo->setEnabled(stack.canUndo());
+    undo->setText(caption("&Undo", stack.canUndo(), stack.undoText()));
+    redo->setEnabled(stack.canRedo());
+    redo->setText(caption("&Redo", stack.canRedo(), stack.redoText()));
+}
+
+}  // namespace Pitwright

@@ -1,0 +1,28 @@
+#include "gui/document/session.h"
+
+#include <utility>
+
+#include "gui/common/settings.h"
+
+namespace Pitwright {
+
+void Session::addRecentFile(const QString& path) {
+    recentFiles_.add(path);
+    emit recentFilesChanged();
+}
+
+void Session::removeMissingRecentFiles() {
+    if (recentFiles_.removeMissing()) emit recentFilesChanged();
+}
+
+void Session::loadRecentFiles() {
+    recentFiles_.load(settingsFile());
+    emit recentFilesChanged();
+}
+
+void Session::saveRecentFiles() const {
+    IniFile settings = settingsFile();
+    recentFiles_.save(settings);
+}
+
+}  // namespace Pitwright

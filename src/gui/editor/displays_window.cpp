@@ -1,0 +1,158 @@
+#include "gui/editor/displays_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/catalogue.h"
+#include "gui/common/command_registry.h"
+#include "gui/document/cockpit_document.h"
+
+namespace Pitwright {
+
+namespace {
+
+const Instrument* instrumentOfLine(int line) {
+    if (line < 0 || line >= InstrumentCount) return nullptr;
+    return &instrumentByListLine(line);
+}
+
+}  // namespace
+
+DisplaysWindow::DisplaysWindow(CockpitDocument& document, CommandRegistry& commands,
+                               QWidget* parent)
+    : QWidget(parent, Qt::Tool), document_(document), commands_(commands) {
+    setObjectName(QStringLiteral("FormDisplaysOnOff"));
+    setWindowTitle(QStringLiteral("Displays On/Off"));
+    buildControls();
+    connectSignals();
+    setPanelEnabled(false);
+    hide();
+}
+
+void DisplaysWindow::buildControls() {
+    panel1_ = new QFrame(this);
+    panel1_->setObjectName(QStringLiteral("Panel1"));
+    rxCheckListBox1_ = new QListWidget(panel1_);
+    rxCheckListBox1_->setObjectName(QStringLiteral("RxCheckListBox1"));
+    for (int line = 0; line < InstrumentCount; ++line) {
+        const std::string_view caption = instrumentByListLine(line).listCaption;
+        auto* item = new QListWidgetItem(
+            QString::fromLatin1(caption.data(), static_cast<int>(caption.size())),
+            rxCheckListBox1_);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    button1_ = new QPushButton(QStringLiteral("&All On"), panel1_);
+    button1_->setObjectName(QStringLiteral("Button1"));
+    button2_ = new QPushButton(QStringLiteral("All &Off"), panel1_);
+    button2_->setObjectName(QStringLiteral("Button2"));
+
+    auto* panelLayout = new QVBoxLayout(panel1_);
+    panelLayout->setContentsMargins(4, 4, 4, 4);
+    panelLayout->addWidget(rxCheckListBox1_);
+    panelLayout->addWidget(button1_);
+    panelLayout->addWidget(button2_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel1_);
+    setFixedSize(143, 303);
+    fitCaptionsToList();
+}
+
+// The window keeps its small size; the list's font gives way until the
+// longest caption fits beside its tick box, so no line is cut off.
+void DisplaysWindow::fitCaptionsToList() {
+    rxCheckListBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int room = width() - 2 * 4 - 2 * rxCheckListBox1_->frameWidth() -
+                     rxCheckListBox1_->verticalScrollBar()->sizeHint().width() -
+                     rxCheckListBox1_->style()->pixelMetric(QStyle::PM_IndicatorWidth) - 10;
+    QFont font = rxCheckListBox1_->font();
+    auto widest = [&] {
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (int line = 0; line < rxCheckListBox1_->count(); ++line)
+            widest =
+                std::max(widest, metrics.horizontalAdvance(rxCheckListBox1_->item(line)->text()));
+        return widest;
+    };
+    while (widest() > room && font.pointSizeF() > 6) font.setPointSizeF(font.pointSizeF() - 0.5);
+    rxCheckListBox1_->setFont(font);
+}
+
+void DisplaysWindow::connectSignals() {
+    connect(rxCheckListBox1_, &QListWidget::itemPressed, this,
+            [this] { tickedByPress_ = nullptr; });
+    connect(rxCheckListBox1_, &QListWidget::itemClicked, this,
+            &DisplaysWindow::RxCheckListBox1Click);
+    connect(rxCheckListBox1_, &QListWidget::itemChanged, this,
+            &DisplaysWindow::RxCheckListBox1ClickCheck);
+    connect(button1_, &QPushButton::clicked, this, &DisplaysWindow::Button1Click);
+    connect(button2_, &QPushButton::clicked, this, &DisplaysWindow::Button2Click);
+    connect(&document_, &CockpitDocument::selectionChanged, this,
+            [this](const Instrument* instrument) {
+                if (instrument) selectLine(instrument->listLine);
+            });
+    connect(&commands_, &CommandRegistry::commandEvent, this, [this](CommandEvent event) {
+        if (event == CommandEvent::LayoutShown) setPanelEnabled(true);
+        if (event == CommandEvent::EditorClosed) setPanelEnabled(false);
+    });
+}
+
+void DisplaysWindow::setPanelEnabled(bool enabled) {
+    panel1_->setEnabled(enabled);
+}
+
+void DisplaysWindow::selectLine(int line) {
+    const QSignalBlocker blocker(rxCheckListBox1_);
+    rxCheckListBox1_->setCurrentRow(line);
+}
+
+void DisplaysWindow::RxCheckListBox1Click(QListWidgetItem* item) {
+    document_.select(instrumentOfLine(rxCheckListBox1_->row(item)));
+    // The list reports a tick the mouse changed before the click itself. The
+    // click picks the line first and the tick has the last word: an unticked
+    // line leaves nothing selected.
+    if (item == tickedByPress_) RxCheckListBox1ClickCheck(item);
+    tickedByPress_ = nullptr;
+}
+
+void DisplaysWindow::RxCheckListBox1ClickCheck(QListWidgetItem* item) {
+    tickedByPress_ = item;  // a mouse press on a line clears it again
+    const bool ticked = item->checkState() == Qt::Checked;
+    const Instrument* instrument = instrumentOfLine(rxCheckListBox1_->row(item));
+    if (!instrument) return;
+    document_.setVisible(*instrument, ticked);
+    document_.select(ticked ? instrument : nullptr);
+}
+
+void DisplaysWindow::Button1Click() {
+    setAllLines(true);
+}
+
+void DisplaysWindow::Button2Click() {
+    setAllLines(false);
+}
+
+void DisplaysWindow::setAllLines(bool ticked) {
+    // Ticking from here changes neither the selection nor the highlight.
+    const QSignalBlocker blocker(rxCheckListBox1_);
+    for (int line = 0; line < InstrumentCount; ++line)
+        rxCheckListBox1_->item(line)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    document_.setAllVisible(ticked, ticked ? QStringLiteral("All On") : QStringLiteral("All Off"));
+}
+
+void DisplaysWindow::closeEvent(QCloseEvent* event) {
+    if (QAction* item = commands_.command(QStringLiteral("DisplaySelection1")))
+        item->setChecked(false);
+    QWidget::closeEvent(event);  // hidden, not destroyed
+}
+
+}  // namespace Pitwright

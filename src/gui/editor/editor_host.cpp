@@ -1,0 +1,41 @@
+#include "gui/editor/editor_host.h"
+
+#include <QMdiArea>
+
+#include "gui/common/command_registry.h"
+#include "gui/document/cockpit_document.h"
+#include "gui/editor/editor_window.h"
+
+namespace Pitwright {
+
+EditorHost::EditorHost(CockpitDocument& document, ZoomLevel& zoom, CommandRegistry& commands,
+                       QMdiArea& area, QObject* parent)
+    : QObject(parent), document_(document), zoom_(zoom), commands_(commands), area_(area) {
+    setObjectName("EditorHost");
+    connect(&document, &CockpitDocument::pictureChanged, this, &EditorHost::pictureChanged);
+}
+
+void EditorHost::closeEditor() {
+    if (!document_.hasPicture()) return;
+    commands_.applyCommandEvent(CommandEvent::EditorClosed);
+    document_.select(nullptr);
+    document_.closePicture();
+}
+
+void EditorHost::pictureChanged() {
+    if (EditorWindow* old = window_) {
+        window_ = nullptr;
+        area_.removeSubWindow(old);
+        old->hide();
+        // Later: this may run inside the old window's own close event.
+        old->deleteLater();
+    }
+    if (!document_.hasPicture()) return;
+    window_ = new EditorWindow(document_, zoom_);
+    connect(window_, &EditorWindow::closeRequested, this, &EditorHost::closeEditor);
+    area_.addSubWindow(window_);
+    window_->show();
+    window_->centreInArea();
+}
+
+}  // namespace Pitwright

@@ -1,0 +1,314 @@
+#include "gui/editor/editor_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWheelEvent>
+#include <QMdiArea>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTimer>
+#include <algorithm>
+
+#include "gui/common/settings.h"
+#include "gui/document/cockpit_document.h"
+#include "gui/editor/cockpit_picture.h"
+#include "gui/editor/cockpit_shape.h"
+#include "gui/editor/placing.h"
+#include "gui/editor/zoom_level.h"
+
+namespace Pitwright {
+
+namespace {
+
+// The game draws the VGA cockpit's LCD unit no higher than this line.
+constexpr int VgaDisplayUnitTopLimit = 126;
+
+struct MaskLook {
+    QColor backColor;
+    long long outline;
+    long long background;
+};
+
+MaskLook readMaskLook() {
+    return {Settings::maskColour(), Settings::maskOutline(), Settings::maskBackground()};
+}
+
+}  // namespace
+
+EditorWindow::EditorWindow(CockpitDocument& document, ZoomLevel& zoom)
+    : QMdiSubWindow(nullptr), document_(document), zoom_(zoom) {
+    setObjectName(QStringLiteral("FormSec"));
+    setWindowTitle(document.picturePath());
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    buildControls();
+    connectSignals();
+    nudgeKey_ = document_.newMergeKey();
+    // The wheel is seen where it lands, on the picture or on a shape.
+    image1_->installEventFilter(this);
+    for (CockpitShape* shape : shapes_) shape->installEventFilter(this);
+    image1_->setImage(document.picture());
+    applyZoom();
+}
+
+void EditorWindow::buildControls() {
+    image1_ = new CockpitPicture(this);
+    setWidget(image1_);
+    // Created bottom to top, so later shapes lie over earlier ones.
+    for (const Instrument* instrument : instrumentsByStacking()) {
+        auto* shape = new CockpitShape(*instrument, image1_);
+        shape->setVisible(document_.isVisible(*instrument));
+        shapes_[static_cast<std::size_t>(instrument->number)] = shape;
+    }
+}
+
+void EditorWindow::connectSignals() {
+    for (CockpitShape* shape : shapes_) {
+        connect(shape, &CockpitShape::dragStarted, this, &EditorWindow::shapeStartDrag);
+        connect(shape, &CockpitShape::dragMoved, this, &EditorWindow::shapeDragOver);
+    }
+    connect(image1_, &CockpitPicture::leftClicked, this, &EditorWindow::Image1Click);
+    connect(image1_, &CockpitPicture::rightReleased, this, &EditorWindow::Image1MouseUp);
+    connect(&document_, &CockpitDocument::layoutReset, this, &EditorWindow::Zoom);
+    connect(&document_, &CockpitDocument::instrumentMoved, this, &EditorWindow::follow);
+    connect(&document_, &CockpitDocument::visibilityChanged, this,
+            [this](const Instrument& instrument) {
+                shape(instrument)->setVisible(document_.isVisible(instrument));
+            });
+    connect(&document_, &CockpitDocument::selectionChanged, this, &EditorWindow::setcolor);
+    connect(&zoom_, &ZoomLevel::changed, this, [this] {
+        applyZoom();
+        centreInArea();
+    });
+}
+
+void EditorWindow::applyZoom() {
+    const PixelSize picture = document_.pictureSize();
+    image1_->setScale(zoom_.scale());
+    setPictureArea(zoom_.zoomedLength(picture.width), zoom_.zoomedLength(picture.height));
+    Zoom();
+}
+
+void EditorWindow::setPictureArea(int width, int height) {
+    image1_->setFixedSize(std::max(0, width), std::max(0, height));
+    fitToPicture();
+}
+
+void EditorWindow::fitToPicture() {
+    // The title bar and borders lie around the picture. A sub-window learns
+    // their size only once it is in the MDI area and shown, so this runs again then.
+    QMargins frame = contentsMargins();
+    if (frame.isNull()) {
+        QStyleOptionTitleBar option;
+        option.initFrom(this);
+        option.titleBarFlags = windowFlags();
+        const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+        const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
+        frame = QMargins(border, title, border, border);
+    }
+    setFixedSize(image1_->width() + frame.left() + frame.right(),
+                 image1_->height() + frame.top() + frame.bottom());
+}
+
+void EditorWindow::centreInArea() {
+    QMdiArea* area = mdiArea();
+    if (!area) return;
+    const QSize room = area->viewport()->size();
+    move(std::max(0, (room.width() - width()) / 2), std::max(0, (room.height() - height()) / 2));
+}
+
+void EditorWindow::Zoom() {
+    setvalues();
+    layOut(zoom_.scale());
+}
+
+void EditorWindow::Default() {
+    layOut(ZoomScale{1, 1});
+}
+
+void EditorWindow::layOut(const ZoomScale& scale) {
+    const CockpitResolution resolution = document_.resolution();
+    for (CockpitShape* shape : shapes_) {
+        const Instrument& instrument = shape->instrument();
+        shape->place(document_.position(instrument), instrument.baseSize(resolution), scale);
+    }
+}
+
+// A shape moves only when the document's value differs from what the shape's
+// own window position reads back as: the dragged shape stays exactly under the
+// pointer, an undo or a navigator step puts it where the value says.
+void EditorWindow::follow(const Instrument& instrument) {
+    CockpitShape* moved = shape(instrument);
+    const QPoint position = document_.position(instrument);
+    if (moved->gamePosition() != position)
+        moved->place(position, instrument.baseSize(document_.resolution()), zoom_.scale());
+}
+
+void EditorWindow::setvalues() {
+    const MaskLook look = readMaskLook();
+    for (CockpitShape* shape : shapes_) {
+        shape->setPenColor(look.backColor);
+        if (look.outline == 1) shape->setPenStyle(Qt::SolidLine);
+        if (look.outline == 0) shape->setPenStyle(Qt::DotLine);
+        if (look.background == 0) shape->setBrushStyle(Qt::NoBrush);
+        if (look.background == 1) {
+            shape->setBrushStyle(Qt::SolidPattern);
+            shape->setBrushColor(look.backColor);
+        }
+    }
+}
+
+void EditorWindow::setcolor() {
+    const Instrument* instrument = document_.selected();
+    if (!instrument) return;
+    CockpitShape* selected = shape(*instrument);
+    const MaskLook look = readMaskLook();
+    for (CockpitShape* shape : shapes_) {
+        shape->setPenColor(look.backColor);
+        if (look.background == 1) shape->setBrushColor(look.backColor);
+    }
+    const QColor maskColor = Settings::selectedMaskColour();
+    selected->setPenColor(maskColor);
+    selected->raise();
+    if (look.background == 1) {
+        selected->setBrushStyle(Qt::SolidPattern);
+        selected->setBrushColor(maskColor);
+    }
+}
+
+CockpitShape* EditorWindow::shape(const QString& name) const {
+    const Instrument* instrument = instrumentByShapeName(name.toStdString());
+    return instrument ? shape(*instrument) : nullptr;
+}
+
+CockpitShape* EditorWindow::shape(const Instrument& instrument) const {
+    return shapes_[static_cast<std::size_t>(instrument.number)];
+}
+
+void EditorWindow::showEvent(QShowEvent* event) {
+    QMdiSubWindow::showEvent(event);
+    fitToPicture();
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+    // The owner closes the picture, which takes this window away.
+    event->ignore();
+    emit closeRequested();
+}
+
+void EditorWindow::changeEvent(QEvent* event) {
+    QMdiSubWindow::changeEvent(event);
+    // The window keeps the picture's size: a maximise from the system menu is undone.
+    if (event->type() == QEvent::WindowStateChange && isMaximized())
+        QTimer::singleShot(0, this, [this] { showNormal(); });
+}
+
+void EditorWindow::shapeStartDrag(CockpitShape* shape) {
+    dragKey_ = document_.newMergeKey();
+    document_.select(&shape->instrument());
+}
+
+void EditorWindow::shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint grabOffset) {
+    if (!image1_->rect().contains(pointer)) return;
+    const ZoomScale scale = zoom_.scale();
+    // The corner stays on the picture, as it would if it sat under the pointer.
+    const QPoint wanted(std::clamp(pointer.x() - grabOffset.x(), 0, image1_->width() - 1),
+                        std::clamp(pointer.y() - grabOffset.y(), 0, image1_->height() - 1));
+    if (!shape->instrument().isDisplayUnit()) {
+        shape->setWindowPosition(wanted, scale);
+    } else {
+        int top = shape->y();
+        if (document_.resolution() == CockpitResolution::SVGA) {
+            top = wanted.y();
+        } else {
+            if (scale.toGame(top) >= VgaDisplayUnitTopLimit) top = wanted.y();
+            if (scale.toGame(top) < VgaDisplayUnitTopLimit)
+                top = scale.toWindow(VgaDisplayUnitTopLimit);
+        }
+        shape->setWindowTop(top, scale);
+    }
+    document_.moveInstrument(shape->instrument(), shape->gamePosition(), dragKey_);
+}
+
+void EditorWindow::Image1Click() {
+    if (zoom_.ZoomIndex() < ZoomEntryCount - 1) zoom_.setZoomIndex(zoom_.ZoomIndex() + 1);
+}
+
+void EditorWindow::Image1MouseUp() {
+    if (zoom_.ZoomIndex() > 0) zoom_.setZoomIndex(zoom_.ZoomIndex() - 1);
+}
+
+// Arrow keys nudge the selected display by one game pixel, ten with Shift.
+// A run of nudges of one display is one undo step.
+void EditorWindow::keyPressEvent(QKeyEvent* event) {
+    const int distance = (event->modifiers() & Qt::ShiftModifier) ? 10 : 1;
+    QPoint step;
+    switch (event->key()) {
+        case Qt::Key_Left: step = {-distance, 0}; break;
+        case Qt::Key_Right: step = {distance, 0}; break;
+        case Qt::Key_Up: step = {0, -distance}; break;
+        case Qt::Key_Down: step = {0, distance}; break;
+        default: QMdiSubWindow::keyPressEvent(event); return;
+    }
+    event->accept();
+    nudgeSelected(step);
+}
+
+void EditorWindow::nudgeSelected(QPoint step) {
+    const Instrument* instrument = document_.selected();
+    if (!instrument || !document_.isVisible(*instrument)) return;
+    // The LCD unit moves only up and down.
+    if (instrument->isDisplayUnit() && step.x() != 0) return;
+    const QPoint current = document_.position(*instrument);
+    document_.moveInstrument(
+        *instrument,
+        placedPosition(*instrument, document_.resolution(), current, current + step), nudgeKey_);
+}
+
+// Tab and Shift+Tab walk through the visible displays instead of the widgets.
+bool EditorWindow::focusNextPrevChild(bool next) {
+    const Instrument* neighbour = neighbourDisplay(
+        document_.selected(), next,
+        [this](const Instrument& instrument) { return document_.isVisible(instrument); });
+    if (neighbour) document_.select(neighbour);
+    return true;
+}
+
+// Ctrl+wheel over the picture steps through the zoom list; the wheel alone
+// goes on to the area, which scrolls as it always does.
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel)
+        return watched == image1_ && QMdiSubWindow::eventFilter(watched, event);
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
+    const QPoint pointer =
+        static_cast<QWidget*>(watched)->mapTo(this, wheel->position().toPoint());
+    // A fine-grained wheel sends small angles; a zoom step needs a whole notch.
+    wheelAngle_ += wheel->angleDelta().y();
+    const int steps = wheelAngle_ / QWheelEvent::DefaultDeltasPerStep;
+    wheelAngle_ -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0) zoomAround(pointer, steps);
+    return true;
+}
+
+// The picture point under the pointer stays under it: the window moves by
+// what the zoom moved that point.
+void EditorWindow::zoomAround(QPoint pointer, int steps) {
+    const int index = std::clamp(zoom_.ZoomIndex() + steps, 0, ZoomEntryCount - 1);
+    if (index == zoom_.ZoomIndex()) return;
+    const ZoomScale before = zoom_.scale();
+    const QPoint local = image1_->mapFrom(this, pointer);
+    const QPoint windowBefore = pos();
+    zoom_.setZoomIndex(index);
+    const ZoomScale after = zoom_.scale();
+    const auto rescale = [&](int length) {
+        return static_cast<int>(static_cast<long long>(length) * after.numerator *
+                                before.denominator / (static_cast<long long>(after.denominator) *
+                                                      before.numerator));
+    };
+    const QPoint localAfter(rescale(local.x()), rescale(local.y()));
+    move(windowBefore + local - localAfter);
+}
+
+}  // namespace Pitwright

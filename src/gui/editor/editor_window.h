@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QMdiSubWindow>
+#include <array>
+
+#include "core/catalogue.h"
+
+namespace Pitwright {
+
+class CockpitDocument;
+class CockpitPicture;
+class CockpitShape;
+class ZoomLevel;
+
+// The cockpit editor window ("FormSec"): the picture Image1 with the 30 shapes
+// over it, an MDI child that cannot be resized or maximised. It shows the
+// cockpit document and follows it: a shape stands where the document's layout
+// puts it, at the zoom of the ZoomLevel. A drag moves the shape under the
+// pointer and tells the document, one undo step per drag.
+class EditorWindow : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    EditorWindow(CockpitDocument& document, ZoomLevel& zoom);
+
+    CockpitPicture* Image1() const { return image1_; }
+    // Centres the window in its MDI area.
+    void centreInArea();
+
+    // Lays every shape out from the layout at the zoom (runs setvalues first).
+    void Zoom();
+    // Lays the shapes out at scale 1.
+    void Default();
+    // Applies the outline look of the settings to all shapes.
+    void setvalues();
+    // Highlights the selected display.
+    void setcolor();
+
+    // The shape called `name` ("gear1", "displayunit", ...); null if none.
+    CockpitShape* shape(const QString& name) const;
+    CockpitShape* shape(const Instrument& instrument) const;
+    const std::array<CockpitShape*, InstrumentCount>& shapes() const {
+        return shapes_;
+    }  // catalogue order
+
+signals:
+    // The close box: the owner runs the closing steps.
+    void closeRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void connectSignals();
+    void applyZoom();
+    void setPictureArea(int width, int height);
+    void fitToPicture();
+    void layOut(const struct ZoomScale& scale);
+    void follow(const Instrument& instrument);
+
+    // Shared by all thirty shapes.
+    void shapeStartDrag(CockpitShape* shape);
+    void shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint grabOffset);
+    void Image1Click();
+    void Image1MouseUp();
+
+    // Keyboard and wheel.
+    void nudgeSelected(QPoint step);
+    void zoomAround(QPoint pointer, int steps);
+
+    CockpitDocument& document_;
+    ZoomLevel& zoom_;
+    CockpitPicture* image1_ = nullptr;
+    std::array<CockpitShape*, InstrumentCount> shapes_{};
+    int dragKey_ = 0;
+    int nudgeKey_ = 0;
+    int wheelAngle_ = 0;
+};
+
+}  // namespace Pitwright

@@ -1,0 +1,253 @@
+#include "gui/editor/navigator_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "gui/common/command_registry.h"
+#include "gui/common/settings.h"
+#include "gui/common/status_sink.h"
+#include "gui/document/cockpit_document.h"
+#include "gui/editor/cockpit_shape.h"
+#include "gui/editor/editor_host.h"
+#include "gui/editor/editor_window.h"
+#include "gui/editor/placing.h"
+#include "gui/editor/zoom_level.h"
+
+namespace Pitwright {
+
+namespace {
+
+constexpr int NavigatorWidth = 100;
+// A typed position is a number the layout could hold, negative ones too.
+constexpr int LargestTypedPosition = 65535;
+
+QToolButton* arrowButton(const char* name, Qt::ArrowType arrow, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    button->setFixedSize(24, 24);
+    return button;
+}
+
+}  // namespace
+
+NavigatorWindow::NavigatorWindow(CockpitDocument& document, ZoomLevel& zoom, EditorHost& editor,
+                                 CommandRegistry& commands, StatusSink& status, QWidget& frame)
+    : QWidget(&frame, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      document_(document),
+      zoom_(zoom),
+      editor_(editor),
+      commands_(commands) {
+    setObjectName(QStringLiteral("FormNavigator"));
+    setWindowTitle(QStringLiteral("Navigator"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    buildControls();
+    connectSignals();
+    stepKey_ = document_.newMergeKey();
+    edit1_->setText(status.statusText(StatusPanels::X));
+    edit2_->setText(status.statusText(StatusPanels::Y));
+}
+
+void NavigatorWindow::buildControls() {
+    bitBtn1_ = arrowButton("BitBtn1", Qt::UpArrow, this);
+    bitBtn2_ = arrowButton("BitBtn2", Qt::LeftArrow, this);
+    bitBtn3_ = arrowButton("BitBtn3", Qt::RightArrow, this);
+    bitBtn4_ = arrowButton("BitBtn4", Qt::DownArrow, this);
+    auto* arrows = new QGridLayout;
+    arrows->setSpacing(2);
+    arrows->addWidget(bitBtn1_, 0, 1);
+    arrows->addWidget(bitBtn2_, 1, 0);
+    arrows->addWidget(bitBtn3_, 1, 2);
+    arrows->addWidget(bitBtn4_, 2, 1);
+
+    spinEdit1_ = new QSpinBox(this);
+    spinEdit1_->setObjectName(QStringLiteral("SpinEdit1"));
+    spinEdit1_->setRange(0, 99);
+    edit1_ = new QLineEdit(this);
+    edit1_->setObjectName(QStringLiteral("Edit1"));
+    edit2_ = new QLineEdit(this);
+    edit2_->setObjectName(QStringLiteral("Edit2"));
+    auto* fields = new QGridLayout;
+    fields->setSpacing(2);
+    fields->addWidget(new QLabel(QStringLiteral("Scale:"), this), 0, 0);
+    fields->addWidget(spinEdit1_, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("X Position:"), this), 1, 0, 1, 2);
+    fields->addWidget(edit1_, 2, 0, 1, 2);
+    fields->addWidget(new QLabel(QStringLiteral("Y Position:"), this), 3, 0, 1, 2);
+    fields->addWidget(edit2_, 4, 0, 1, 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+    layout->addLayout(arrows);
+    layout->addLayout(fields);
+    setFixedWidth(NavigatorWidth);
+    setFixedHeight(sizeHint().height());
+}
+
+void NavigatorWindow::connectSignals() {
+    const auto guarded = [this](void (NavigatorWindow::*handler)()) {
+        return [this, handler] { commands_.guarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(bitBtn1_, &QToolButton::clicked, this, guarded(&NavigatorWindow::BitBtn1Click));
+    connect(bitBtn2_, &QToolButton::clicked, this, guarded(&NavigatorWindow::BitBtn2Click));
+    connect(bitBtn3_, &QToolButton::clicked, this, guarded(&NavigatorWindow::BitBtn3Click));
+    connect(bitBtn4_, &QToolButton::clicked, this, guarded(&NavigatorWindow::BitBtn4Click));
+    connect(edit1_, &QLineEdit::returnPressed, this, guarded(&NavigatorWindow::Edit1ReturnPressed));
+    connect(edit2_, &QLineEdit::returnPressed, this, guarded(&NavigatorWindow::Edit2ReturnPressed));
+    // Leaving a box without Enter puts the position back.
+    connect(edit1_, &QLineEdit::editingFinished, this, &NavigatorWindow::showPosition);
+    connect(edit2_, &QLineEdit::editingFinished, this, &NavigatorWindow::showPosition);
+    connect(&document_, &CockpitDocument::selectionChanged, this, &NavigatorWindow::showPosition);
+    connect(&document_, &CockpitDocument::layoutReset, this, &NavigatorWindow::showPosition);
+    connect(&document_, &CockpitDocument::instrumentMoved, this,
+            [this](const Instrument& instrument) {
+                if (&instrument == document_.selected()) showPosition();
+            });
+}
+
+int NavigatorWindow::step() const {
+    return spinEdit1_->value();
+}
+
+void NavigatorWindow::setStep(int step) {
+    spinEdit1_->setValue(step);
+}
+
+void NavigatorWindow::placeInFrame(const QWidget& frame) {
+    const QRect area = frame.frameGeometry();
+    const QStatusBar* statusBar = frame.findChild<QStatusBar*>();
+    const int statusHeight = statusBar && statusBar->isVisible() ? statusBar->height() : 0;
+    const int height = frameGeometry().height() > 0 ? frameGeometry().height() : this->height();
+    move(area.x() + area.width() - NavigatorWidth - 20,
+         area.y() + area.height() - height - statusHeight);
+}
+
+void NavigatorWindow::BitBtn1Click() {
+    arrowStep({0, -1});
+}
+void NavigatorWindow::BitBtn2Click() {
+    arrowStep({-1, 0});
+}
+void NavigatorWindow::BitBtn3Click() {
+    arrowStep({1, 0});
+}
+void NavigatorWindow::BitBtn4Click() {
+    arrowStep({0, 1});
+}
+
+// The step is in window pixels: the shape moves on the screen, and its game
+// position is what that window position reads back as, so at 200 % an odd
+// step shows in the game position only once several steps add up.
+void NavigatorWindow::arrowStep(QPoint direction) {
+    EditorWindow* editor = editor_.window();
+    const Instrument* instrument = document_.selected();
+    if (!editor || !instrument) return;
+    if (instrument->isDisplayUnit() && direction.x() != 0) return;
+    CockpitShape* shape = editor->shape(*instrument);
+    const ZoomScale scale = zoom_.scale();
+    const int distance = step();
+    if (direction.x() != 0) {
+        shape->setWindowLeft(shape->x() + direction.x() * distance, scale);
+    } else {
+        int top = shape->y() + direction.y() * distance;
+        if (direction.y() < 0 && instrument->isDisplayUnit() &&
+            document_.resolution() == CockpitResolution::VGA &&
+            scale.toGame(top) < VgaDisplayUnitTopLine)
+            top = scale.toWindow(VgaDisplayUnitTopLine);
+        shape->setWindowTop(top, scale);
+    }
+    document_.moveInstrument(*instrument, shape->gamePosition(), stepKey_);
+    showPosition();
+}
+
+void NavigatorWindow::Edit1ReturnPressed() {
+    moveToTypedPosition(edit1_, true);
+}
+
+void NavigatorWindow::Edit2ReturnPressed() {
+    moveToTypedPosition(edit2_, false);
+}
+
+void NavigatorWindow::moveToTypedPosition(QLineEdit* box, bool isX) {
+    const Instrument* instrument = document_.selected();
+    bool isNumber = false;
+    const int typed = box->text().trimmed().toInt(&isNumber);
+    if (!instrument || !editor_.window() || !isNumber || typed < -LargestTypedPosition ||
+        typed > LargestTypedPosition || (isX && instrument->isDisplayUnit())) {
+        showPosition();
+        return;
+    }
+    const QPoint current = document_.position(*instrument);
+    const QPoint wanted = isX ? QPoint(typed, current.y()) : QPoint(current.x(), typed);
+    document_.moveInstrument(*instrument,
+                             placedPosition(*instrument, document_.resolution(), current, wanted));
+    showPosition();
+}
+
+void NavigatorWindow::showPosition() {
+    const Instrument* instrument = document_.selected();
+    // Nothing selected leaves the last position standing, as in the status bar.
+    if (!instrument) return;
+    const QPoint position = document_.position(*instrument);
+    edit1_->setText(QString::number(position.x()));
+    edit2_->setText(QString::number(position.y()));
+}
+
+void NavigatorWindow::closeEvent(QCloseEvent* event) {
+    // The host destroys the window; the event itself changes nothing.
+    event->ignore();
+    emit closeBoxClicked();
+}
+
+NavigatorHost::NavigatorHost(CockpitDocument& document, ZoomLevel& zoom, EditorHost& editor,
+                             CommandRegistry& commands, StatusSink& status, QWidget& frame)
+    : QObject(&frame),
+      document_(document),
+      zoom_(zoom),
+      editor_(editor),
+      commands_(commands),
+      status_(status),
+      frame_(frame) {
+    setObjectName(QStringLiteral("NavigatorHost"));
+    connect(commands_.command(QStringLiteral("Navigator1")), &QAction::toggled, this,
+            [this](bool ticked) { commands_.guarded([&] { Navigator1Toggled(ticked); }); });
+}
+
+void NavigatorHost::Navigator1Toggled(bool ticked) {
+    if (!ticked) {
+        if (window_) {
+            window_->hide();
+            window_->deleteLater();
+        }
+        window_ = nullptr;
+        return;
+    }
+    if (window_) return;
+    window_ = new NavigatorWindow(document_, zoom_, editor_, commands_, status_, frame_);
+    connect(window_, &NavigatorWindow::closeBoxClicked, this,
+            [this] { commands_.guarded([this] { NavigatorCloseBox(); }); });
+    window_->setStep(Settings::navigatorStep());
+    window_->placeInFrame(frame_);
+    window_->show();
+    // Once shown, the window knows its frame; it then sits exactly in the corner.
+    window_->placeInFrame(frame_);
+}
+
+void NavigatorHost::NavigatorCloseBox() {
+    if (!window_) return;
+    const int step = window_->step();
+    // The window goes even when the step cannot be kept.
+    commands_.command(QStringLiteral("Navigator1"))->setChecked(false);
+    Settings::setNavigatorStep(step);
+}
+
+}  // namespace Pitwright

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QSpinBox;
+class QToolButton;
+
+namespace Pitwright {
+
+class CockpitDocument;
+class CommandRegistry;
+class EditorHost;
+class StatusSink;
+class ZoomLevel;
+
+// The navigator ("FormNavigator"): four arrows that move the selected display
+// by the step in window pixels (SpinEdit1, 0..99), and the display's position
+// in game pixels (Edit1, Edit2), where a typed number and Enter move it there.
+// It lives while View > "&Navigator" is ticked; NavigatorHost creates and
+// destroys it.
+class NavigatorWindow : public QWidget {
+    Q_OBJECT
+public:
+    NavigatorWindow(CockpitDocument& document, ZoomLevel& zoom, EditorHost& editor,
+                    CommandRegistry& commands, StatusSink& status, QWidget& frame);
+
+    int step() const;
+    void setStep(int step);
+    // Bottom right of the frame, above its status bar.
+    void placeInFrame(const QWidget& frame);
+
+    void BitBtn1Click();  // up
+    void BitBtn2Click();  // left
+    void BitBtn3Click();  // right
+    void BitBtn4Click();  // down
+    void Edit1ReturnPressed();
+    void Edit2ReturnPressed();
+
+signals:
+    // The window's own close box (not the menu): the step is to be kept.
+    void closeBoxClicked();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void connectSignals();
+    void arrowStep(QPoint direction);
+    void moveToTypedPosition(QLineEdit* box, bool isX);
+    void showPosition();
+
+    CockpitDocument& document_;
+    ZoomLevel& zoom_;
+    EditorHost& editor_;
+    CommandRegistry& commands_;
+    QToolButton* bitBtn1_ = nullptr;
+    QToolButton* bitBtn2_ = nullptr;
+    QToolButton* bitBtn3_ = nullptr;
+    QToolButton* bitBtn4_ = nullptr;
+    QSpinBox* spinEdit1_ = nullptr;
+    QLineEdit* edit1_ = nullptr;
+    QLineEdit* edit2_ = nullptr;
+    int stepKey_ = 0;
+};
+
+// View > "&Navigator": ticking creates the navigator, unticking destroys it
+// without keeping the step; its close box keeps the step in Config/Scalemode,
+// unticks the item and destroys it.
+class NavigatorHost : public QObject {
+    Q_OBJECT
+public:
+    NavigatorHost(CockpitDocument& document, ZoomLevel& zoom, EditorHost& editor,
+                  CommandRegistry& commands, StatusSink& status, QWidget& frame);
+
+    NavigatorWindow* window() const { return window_; }
+
+private:
+    void Navigator1Toggled(bool ticked);
+    void NavigatorCloseBox();
+
+    CockpitDocument& document_;
+    ZoomLevel& zoom_;
+    EditorHost& editor_;
+    CommandRegistry& commands_;
+    StatusSink& status_;
+    QWidget& frame_;
+    NavigatorWindow* window_ = nullptr;
+};
+
+}  // namespace Pitwright

@@ -1,0 +1,84 @@
+#include "gui/editor/picture_export.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QWidget>
+#include <span>
+
+#include "core/atomic_file.h"
+#include "gui/common/command_registry.h"
+#include "gui/common/prompts.h"
+#include "gui/common/settings.h"
+#include "gui/document/cockpit_document.h"
+#include "gui/editor/cockpit_picture.h"
+#include "gui/editor/editor_host.h"
+#include "gui/editor/editor_window.h"
+
+namespace Pitwright {
+
+namespace {
+
+QString suggestedName(const QString& picturePath) {
+    const QFileInfo picture(picturePath);
+    if (picturePath.isEmpty()) return QStringLiteral("cockpit.png");
+    return picture.dir().filePath(picture.completeBaseName() + ".png");
+}
+
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.exists() && second.exists() &&
+           first.canonicalFilePath() == second.canonicalFilePath();
+}
+
+}  // namespace
+
+PictureExport::PictureExport(CockpitDocument& document, EditorHost& editor,
+                             CommandRegistry& commands, Prompts& prompts, QWidget& frame)
+    : QObject(&frame),
+      document_(document),
+      editor_(editor),
+      commands_(commands),
+      prompts_(prompts),
+      frame_(frame) {
+    setObjectName(QStringLiteral("PictureExport"));
+    commands_.on(QStringLiteral("ExportPicture1"), this, [this] { ExportPicture1Click(); });
+}
+
+void PictureExport::ExportPicture1Click() {
+    EditorWindow* editor = editor_.window();
+    if (!editor) return;
+    QString path = prompts_.saveFileName(&frame_, QStringLiteral("Export Picture"),
+                                         suggestedName(document_.picturePath()),
+                                         QStringLiteral("PNG Pictures (*.png)|*.png"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
+    // The cockpit picture itself is the player's own file, never a target.
+    if (sameFile(path, document_.picturePath())) {
+        prompts_.error(&frame_, "Unable to export the picture: " + path +
+                                    " is the cockpit picture that is open.");
+        return;
+    }
+    const QImage shown = editor->Image1()->grab().toImage();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (shown.isNull() || !writer.write(shown)) {
+        prompts_.error(&frame_, "Unable to export the picture: " + writer.errorString());
+        return;
+    }
+    try {
+        const std::string target = Settings::pathToSetting(path);
+        writeFileAtomically(target,
+                            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                      static_cast<std::size_t>(bytes.size())));
+    } catch (const FileWriteError& error) {
+        prompts_.error(&frame_,
+                       "Unable to export the picture: " + QString::fromStdString(error.what()));
+    }
+}
+
+}  // namespace Pitwright

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace Pitwright {
+
+class CockpitDocument;
+class CommandRegistry;
+class EditorHost;
+class Prompts;
+
+// File > "Export Picture...": the cockpit as the editor shows it, at the
+// current zoom with the displays' outlines, saved as a PNG picture for
+// showing a design to others. The file is written whole or not at all.
+class PictureExport : public QObject {
+    Q_OBJECT
+public:
+    PictureExport(CockpitDocument& document, EditorHost& editor, CommandRegistry& commands,
+                  Prompts& prompts, QWidget& frame);
+
+private:
+    void ExportPicture1Click();
+
+    CockpitDocument& document_;
+    EditorHost& editor_;
+    CommandRegistry& commands_;
+    Prompts& prompts_;
+    QWidget& frame_;
+};
+
+}  // namespace Pitwright

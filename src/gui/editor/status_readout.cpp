@@ -1,0 +1,36 @@
+#include "gui/editor/status_readout.h"
+
+#include "gui/common/command_registry.h"
+#include "gui/common/status_sink.h"
+#include "gui/document/cockpit_document.h"
+
+namespace Pitwright {
+
+StatusReadout::StatusReadout(CockpitDocument& document, CommandRegistry& commands,
+                             StatusSink& status, QObject* parent)
+    : QObject(parent), document_(document), status_(status) {
+    connect(&document, &CockpitDocument::selectionChanged, this, &StatusReadout::show);
+    connect(&document, &CockpitDocument::instrumentMoved, this,
+            [this](const Instrument& instrument) {
+                if (&instrument == document_.selected()) show(&instrument);
+            });
+    connect(&document, &CockpitDocument::layoutReset, this, [this] { show(document_.selected()); });
+    connect(&commands, &CommandRegistry::commandEvent, this, [this](CommandEvent event) {
+        if (event != CommandEvent::EditorClosed) return;
+        for (int panel : {StatusPanels::X, StatusPanels::Y, StatusPanels::Hint})
+            status_.setStatusText(panel, QString());
+    });
+}
+
+void StatusReadout::show(const Instrument* instrument) {
+    // Nothing selected leaves the last readout standing.
+    if (!instrument) return;
+    status_.setStatusText(StatusPanels::Hint,
+                          QString::fromLatin1(instrument->hint.data(),
+                                              static_cast<qsizetype>(instrument->hint.size())));
+    const QPoint position = document_.position(*instrument);
+    status_.setStatusText(StatusPanels::X, QString::number(position.x()));
+    status_.setStatusText(StatusPanels::Y, QString::number(position.y()));
+}
+
+}  // namespace Pitwright

@@ -1,0 +1,96 @@
+#include "gui/plugins/plugin_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace Pitwright {
+
+QString pluginFilePattern() {
+#ifdef Q_OS_WIN
+    return "*.dll";
+#else
+    return "*.so";
+#endif
+}
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+// A plug-in runs as the user, so only the user (or root, for a system-wide
+// install) may be able to change it or the folder it is found in.
+QString unsafeOwnerOrMode(const struct stat& info) {
+    if (info.st_mode & (S_IWGRP | S_IWOTH)) return "writable by other users";
+    if (info.st_uid != 0 && info.st_uid != geteuid()) return "owned by another user";
+    return {};
+}
+
+}  // namespace
+
+QString unsafeFolderReason(const QString& folder) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0) return {};
+    if (!S_ISDIR(info.st_mode)) return "not a folder";
+    return unsafeOwnerOrMode(info);
+}
+
+QString unsafeFileReason(const QString& path) {
+    struct stat info {};
+    // The entry itself, not what a link points to: a link could lead out of
+    // the checked folder.
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return "cannot be read";
+    if (S_ISLNK(info.st_mode)) return "a symbolic link";
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    return unsafeOwnerOrMode(info);
+}
+
+#else
+
+QString unsafeFolderReason(const QString& folder) {
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir()) return "not a folder";
+    return {};
+}
+
+QString unsafeFileReason(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || info.isShortcut() || info.isJunction()) return "a link";
+    if (!info.isFile()) return "not a regular file";
+    return {};
+}
+
+#endif
+
+QStringList safePluginFiles(const QString& folder,
+                            const std::function<void(const QString&)>& warn) {
+    const QDir dir(folder);
+    if (!dir.exists()) return {};
+    const QString folderReason = unsafeFolderReason(folder);
+    if (!folderReason.isEmpty()) {
+        warn(QString("plug-in folder %1 not searched: %2")
+                 .arg(QDir::toNativeSeparators(folder), folderReason));
+        return {};
+    }
+    // QDir::System lists FIFOs, sockets and devices too, so that they are
+    // named as passed over instead of silently missing.
+    const QStringList names = dir.entryList(
+        {pluginFilePattern()}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    QStringList files;
+    for (const QString& name : names) {
+        const QString path = dir.absoluteFilePath(name);
+        const QString reason = unsafeFileReason(path);
+        if (reason.isEmpty())
+            files << path;
+        else
+            warn(QString("plug-in %1 not loaded: %2").arg(QDir::toNativeSeparators(path), reason));
+    }
+    return files;
+}
+
+}  // namespace Pitwright

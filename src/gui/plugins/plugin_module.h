@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLibrary>
+#include <QString>
+#include <memory>
+
+#include "gui/plugins/plugin_interface.h"
+
+namespace Pitwright {
+
+// One loaded plug-in library and its four exports.
+class PluginModule {
+public:
+    // The module at path when it loads and exports ExecuteProcess, Initialize,
+    // GetProcesses and Finalize; otherwise null, unloaded again. whyNot is
+    // set when the library is meant as a plug-in (it has ExecuteProcess) but
+    // lacks another export.
+    static std::unique_ptr<PluginModule> open(const QString& path, QString* whyNot);
+    ~PluginModule();
+    PluginModule(const PluginModule&) = delete;
+    PluginModule& operator=(const PluginModule&) = delete;
+
+    QString fileName() const;
+    void unload();
+
+    PitwrightInitializeFunction Initialize = nullptr;
+    PitwrightGetProcessesFunction GetProcesses = nullptr;
+    PitwrightExecuteProcessFunction ExecuteProcess = nullptr;
+    PitwrightFinalizeFunction Finalize = nullptr;
+
+private:
+    explicit PluginModule(const QString& path);
+    QLibrary library_;
+};
+
+}  // namespace Pitwright

@@ -1,0 +1,4 @@
+#define PLUGIN_NAME "A"
+static const char* const processNames[] = {"a1", "a2", 0};
+static const char* const processCaptions[] = {"Alpha One", "Alpha Two", 0};
+#include "test_plugin.h"
