@@ -12,16 +12,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// nlohmann's messages begin with "[json.exception.parse_error.101] ".
-std::string withoutExceptionTag(const char* what) {
-    std::string_view text = what;
-    if (text.starts_with('[')) {
-        const std::size_t end = text.find("] ");
-        if (end != std::string_view::npos) text.remove_prefix(end + 2);
-    }
-    return std::string(text);
-}
-
 // Only number tokens without fraction or exponent count, and only when an
 // int32 holds them; nothing is converted before that is known.
 std::optional<LayoutValue> wholeNumber(const Json& value) {
@@ -41,6 +31,15 @@ std::optional<LayoutValue> wholeNumber(const Json& value) {
 }
 
 }  // namespace
+
+std::string withoutExceptionTag(const char* what) {
+    std::string_view text = what;
+    if (text.starts_with('[')) {
+        const std::size_t end = text.find("] ");
+        if (end != std::string_view::npos) text.remove_prefix(end + 2);
+    }
+    return std::string(text);
+}
 
 LayoutFromJson parseLayoutJson(std::string_view text, const std::string& source) {
     Json root;

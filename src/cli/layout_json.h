@@ -24,6 +24,10 @@ LayoutFromJson parseLayoutJson(std::string_view text, const std::string& source)
 // the braces around them, values on one line.
 std::string layoutJsonMembers(CockpitResolution resolution, const CockpitLayout& layout);
 
+// An error message of the JSON library without the tag it begins with
+// ("[json.exception.parse_error.101] ").
+std::string withoutExceptionTag(const char* what);
+
 // A JSON string of the UTF-8 text, quotes included.
 std::string jsonString(std::string_view utf8);
 

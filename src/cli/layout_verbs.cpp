@@ -1,13 +1,13 @@
 // The layout verbs: the game's layout table in GP2.EXE and the layout file.
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/game_exe_problem.h"
+#include "cli/input.h"
 #include "cli/layout_json.h"
 #include "cli/verbs.h"
 #include "core/ansi_text.h"
@@ -32,30 +32,8 @@ std::optional<CockpitResolution> resolutionOption(const Arguments& args) {
     return word ? std::optional(resolutionFromWord(*word)) : std::nullopt;
 }
 
-// The whole input, from a file, a pipe or (for "-") standard input; its size
-// is learnt by reading, since a pipe has none beforehand.
-std::string readInput(const std::string& name, std::size_t limit) {
-    const bool standardInput = name == "-";
-    std::error_code ec;
-    if (!standardInput && std::filesystem::is_directory(name, ec))
-        throw Failed("cannot read " + name + ": it is a folder");
-    std::FILE* file = standardInput ? stdin : std::fopen(name.c_str(), "rb");
-    if (!file) throw Failed("cannot read " + name + ": " + std::strerror(errno));
-    std::string text;
-    char buffer[65536];
-    std::size_t got = 0;
-    while (text.size() <= limit && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    if (!standardInput) std::fclose(file);
-    if (failed) throw Failed("cannot read " + name);
-    if (text.size() > limit)
-        throw Failed(name + " is too large (more than " + std::to_string(limit) + " bytes)");
-    return text;
-}
-
 LayoutFromJson readLayoutJson(const std::string& path) {
-    return parseLayoutJson(readInput(path, 1 << 20), path == "-" ? "standard input" : path);
+    return parseLayoutJson(readInput(path, 1 << 20), inputName(path));
 }
 
 Failed resolutionDisagrees(const std::string& source, CockpitResolution stored,
@@ -102,10 +80,11 @@ int runWriteLayout(const Arguments& args) {
     const LayoutFromJson input = readLayoutJson(args.positional[1]);
     if (input.resolution && input.resolution != resolution)
         throw resolutionDisagrees(args.positional[1], *input.resolution, resolution);
-    if (const auto problem = checkLayoutForGameExe(exe, resolution, input.layout))
-        throw Failed(problem->message);
-    if (const auto problem = writeLayoutToGameExe(exe, resolution, input.layout))
-        throw Failed(problem->message);
+    // Every check comes before the first byte; a file that is not the game's
+    // is written only when the user says so.
+    if (const auto problem =
+            writeLayoutToGameExe(exe, resolution, input.layout, args.flag("--force")))
+        throw Failed(gameExeProblemText(*problem));
     return Success;
 }
 

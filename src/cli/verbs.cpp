@@ -10,6 +10,8 @@ namespace Pitwright::Cli {
 int runDecodePcx(const Arguments& args);
 int runShowLayout(const Arguments& args);
 int runWriteLayout(const Arguments& args);
+int runShowOptions(const Arguments& args);
+int runSetOptions(const Arguments& args);
 int runZltInfo(const Arguments& args);
 int runZltExtract(const Arguments& args);
 int runZltCreate(const Arguments& args);
@@ -35,13 +37,31 @@ std::span<const Verb> verbs() {
          {"--res"},
          runShowLayout},
         {"write-layout",
-         "write-layout GP2.EXE --res svga|vga LAYOUT.json",
-         "check a layout and write it into GP2.EXE",
+         "write-layout GP2.EXE --res svga|vga LAYOUT.json [--force]",
+         "check a layout and write it into GP2.EXE (--force: also a file that does not look "
+         "like the game's)",
          2,
          {"--res"},
-         {},
+         {"--force"},
          {"--res"},
          runWriteLayout},
+        {"show-options",
+         "show-options GP2.EXE [--json]",
+         "print the cockpit options kept in GP2.EXE: driver aids per level, fuel option, LEDs",
+         1,
+         {},
+         {"--json"},
+         {},
+         runShowOptions},
+        {"set-options",
+         "set-options GP2.EXE OPTIONS.json [--force]",
+         "check cockpit options (as show-options --json prints them; members left out stay) "
+         "and write them into GP2.EXE",
+         2,
+         {},
+         {"--force"},
+         {},
+         runSetOptions},
         {"zlt-info",
          "zlt-info FILE.zlt [--json]",
          "print a layout file's author block, picture size and layout",

@@ -7,6 +7,7 @@
 
 #include "core/atomic_file.h"
 #include "core/byte_file.h"
+#include "core/cockpit_options.h"
 #include "core/game_exe.h"
 #include "core/game_exe_patch.h"
 #include "core/layout_patch.h"
@@ -59,10 +60,10 @@ void put(CockpitLayout& layout, std::string_view shapeName, int x, int y) {
 const char* const ReadmeText =
     "\n"
     "It is NOT the game. No file of Grand Prix 2 is included: GP2.EXE here is a\n"
-    "file of zeros that only holds a cockpit layout at the places where the game\n"
-    "keeps its own (and four numbers by which the program knows the game's file),\n"
-    "and the pictures in BITMAPS/ and collection/ are simple\n"
-    "drawings. Nothing here can be run or played.\n"
+    "file of zeros that only holds a cockpit layout and cockpit options at the\n"
+    "places where the game keeps its own (and four numbers by which the program\n"
+    "knows the game's file), and the pictures in BITMAPS/ and collection/ are\n"
+    "simple drawings. Nothing here can be run or played.\n"
     "\n"
     "Use it to try Pitwright without owning the game: point the program at\n"
     "GP2.EXE in this folder, open \"Current &SVGA Cockpit\", \"Load Mask from GP2\",\n"
@@ -71,28 +72,15 @@ const char* const ReadmeText =
     "\n"
     "pitwright-cli make-demo may make this folder again; it replaces these files.\n";
 
-// The stand-in GP2.EXE: zeros, with both layouts where the game keeps them,
-// the damage gauge's parts included, as WriteGameExeValue would put them.
+// The stand-in GP2.EXE: zeros, with the values by which the program knows the
+// game's executable (so it is patched like the real one), both layouts where
+// the game keeps them (damage parts included) and a set of cockpit options.
 std::vector<std::uint8_t> demoGameExeImage() {
     std::vector<std::uint8_t> image(DemoGameExeSize, 0);
-    // It carries the values that tell the game's executable from other files,
-    // so the program patches it like the real one.
     stampGameExeIdentity(image);
-    auto putWord = [&image](std::uint32_t offset, int value) {
-        image.at(offset) = static_cast<std::uint8_t>(value % 256);
-        image.at(offset + 1) = static_cast<std::uint8_t>(value / 256);
-    };
-    for (CockpitResolution resolution : {CockpitResolution::SVGA, CockpitResolution::VGA}) {
-        const CockpitLayout layout = demoLayout(resolution);
-        image.at(GameExeLayoutTable::offset(resolution, 0)) =
-            GameExeLayoutTable::encodeLcdY(resolution, layout[0]);
-        for (int index = 1; index < LayoutValueCount; ++index)
-            putWord(GameExeLayoutTable::offset(resolution, index), layout[index]);
-        for (const DamageGaugePart& part : GameExeLayoutTable::damageGaugeParts(resolution)) {
-            putWord(part.xOffset, layout[57] + part.xDistance);
-            putWord(part.yOffset, layout[58] + part.yDistance);
-        }
-    }
+    for (CockpitResolution resolution : {CockpitResolution::SVGA, CockpitResolution::VGA})
+        applyGameExeChange(image, gameExeLayoutChange(resolution, demoLayout(resolution)));
+    applyGameExeChange(image, cockpitOptionsChange(demoCockpitOptions()));
     return image;
 }
 
@@ -172,6 +160,18 @@ CockpitLayout demoLayout(CockpitResolution resolution) {
             put(layout, std::string(row.prefix) + std::to_string(i + 1) + "led",
                 row.x + i * row.step, row.y);
     return layout;
+}
+
+CockpitOptions demoCockpitOptions() {
+    CockpitOptions options;
+    options.driverAids[0] = {true, true, true, false, true, true, true};  // Rookie
+    options.driverAids[1] = {false, true, true, false, false, true, false};
+    options.driverAids[2] = {false, true, false, false, false, false, false};
+    options.alwaysShowFuelLoad = false;
+    options.revLeds = {LedState::Red, LedState::Amber, LedState::Green, LedState::Green};
+    options.revLedSpeeds = {13000, 12500, 12000, 11500};
+    options.warningLeds = {LedState::Red, LedState::Amber, LedState::Amber, LedState::Green};
+    return options;
 }
 
 bool isDemoGameFolder(const fs::path& folder) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/cockpit_options.h"
 #include "demo/pcx_writer.h"
 
 namespace Pitwright {
@@ -30,6 +31,10 @@ constexpr std::string_view DemoGameMarker =
 // A layout in which every display sits on the dashboard of the demo cockpit
 // picture of that resolution. Every value fits the game's fields.
 CockpitLayout demoLayout(CockpitResolution resolution);
+
+// Cockpit options whose LEDs show every colour in the options dialog's
+// previews.
+CockpitOptions demoCockpitOptions();
 
 enum class DemoTheme { Classic, Red, Blue };
 

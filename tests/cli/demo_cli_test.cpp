@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli_run.h"
+#include "core/cockpit_options.h"
 #include "core/game_exe.h"
 #include "core/game_exe_patch.h"
 #include "core/layout_patch.h"
@@ -59,14 +60,14 @@ TEST(DemoCli, MakeDemoWritesAStandInTheOtherVerbsRead) {
             << shown.out;
     }
 
-    // Byte for byte what the game's own writer makes of a file of zeros that
+    // Byte for byte what the game's own writers make of a file of zeros that
     // carries the game's identity values.
-    std::vector<std::uint8_t> zeros(DemoGameExeSize);
-    stampGameExeIdentity(zeros);
-    Testing::writeWholeFile(folder / "zeros.exe", zeros);
+    Testing::writeGp2ExeStandin(folder / "zeros.exe", DemoGameExeSize);
     for (const auto resolution : {CockpitResolution::SVGA, CockpitResolution::VGA})
         ASSERT_EQ(writeLayoutToGameExe(folder / "zeros.exe", resolution, demoLayout(resolution)),
                   std::nullopt);
+    ASSERT_EQ(writeCockpitOptionsToGameExe(folder / "zeros.exe", demoCockpitOptions()),
+              std::nullopt);
     EXPECT_EQ(readWholeFile(game / "GP2.EXE"), readWholeFile(folder / "zeros.exe"));
 
     const fs::path sample = game / "designs" / "sample.zlt";

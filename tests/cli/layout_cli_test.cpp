@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "LAYOUT.json"},
         RefusalCase{"bad --res", Good, {"GP2.EXE", "--res", "xga", "layout.json"}, 2},
         RefusalCase{
-            "unknown option", Good, {"GP2.EXE", "--res", "svga", "--force", "layout.json"}, 2}));
+            "unknown option", Good, {"GP2.EXE", "--res", "svga", "--dry-run", "layout.json"}, 2}));
 
 TEST(LayoutCli, ZltCreateThenInfoRoundTripsEveryField) {
     ScratchFolder folder;

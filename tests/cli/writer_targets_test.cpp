@@ -26,6 +26,7 @@ struct Inputs {
         : pcx(folder / "in.pcx"),
           zlt(folder / "in.zlt"),
           json(folder / "layout.json"),
+          options(folder / "options.json"),
           exe(folder / "GP2.EXE") {
         const Bytes picture = encodePcx(Testing::pcxPatternPicture(8, 1, 7, 3));
         Testing::writeWholeFile(pcx, picture);
@@ -35,14 +36,20 @@ struct Inputs {
             values += ", " + std::to_string(index * 5);
         const std::string text = "{\"resolution\": \"SVGA\", \"values\": " + values + "]}";
         Testing::writeWholeFile(json, Bytes(text.begin(), text.end()));
+        const std::string optionsText =
+            R"({"levels": {"Rookie": ["Auto Brakes"], "Amateur": [], "Semi-Pro": [], "Pro": [],)"
+            R"( "Ace": []}, "fuel": true, "revLeds": [{"colour": "red", "rpm": 9000},)"
+            R"( {"colour": "amber", "rpm": 8000}, {"colour": "green", "rpm": 7000},)"
+            R"( {"colour": "off", "rpm": 6154}], "warningLeds": ["red", "amber", "green", "off"]})";
+        Testing::writeWholeFile(options, Bytes(optionsText.begin(), optionsText.end()));
         Testing::writeGp2ExeStandin(exe, Testing::gp2ExeFullSize(), Testing::StandinFill::Pattern);
     }
-    fs::path pcx, zlt, json, exe;
+    fs::path pcx, zlt, json, options, exe;
 };
 
 struct VerbCase {
     const char* name;
-    bool patchesInPlace;  // write-layout changes bytes of an existing GP2.EXE
+    bool patchesInPlace;  // write-layout and set-options change bytes of an existing GP2.EXE
     std::vector<std::string> (*args)(const Inputs&, const std::string& target);
     fs::path (*input)(const Inputs&);
 };
@@ -76,6 +83,11 @@ const VerbCase Verbs[] = {
          return std::vector<std::string>{"write-layout", target, "--res", "svga", in.json.string()};
      },
      [](const Inputs& in) { return in.json; }},
+    {"set-options", true,
+     [](const Inputs& in, const std::string& target) {
+         return std::vector<std::string>{"set-options", target, in.options.string()};
+     },
+     [](const Inputs& in) { return in.options; }},
 };
 
 struct TargetCase {

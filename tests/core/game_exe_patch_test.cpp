@@ -3,18 +3,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <ostream>
 
-#include "demo/demo_game.h"
 #include "core/layout_patch.h"
+#include "demo/demo_game.h"
+#include "support/file_size_limit.h"
 #include "support/gp2_exe_standin.h"
 
 namespace Pitwright {
@@ -146,27 +145,6 @@ TEST(GameExePatch, BackupIsMadeOnceInTheFilesOwnCaseAndNeverReplaced) {
     EXPECT_EQ(entriesIn(other.path()), 2u);
 }
 
-// Lowers the largest file this process may write, so that the backup cannot
-// be written: the disk is as good as full.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = old_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
 TEST(GameExePatch, NoBackupMeansNoWrite) {
     struct Case {
         const char* what;
@@ -192,7 +170,7 @@ TEST(GameExePatch, NoBackupMeansNoWrite) {
         const std::size_t entries = entriesIn(folder.path());
         std::optional<GameExeProblem> problem;
         {
-            std::optional<FileSizeLimit> limit;
+            std::optional<Testing::FileSizeLimit> limit;
             if (c.fullDisk) limit.emplace(4096);
             problem = writeLayoutToGameExe(exe, SVGA, LayoutA);
         }

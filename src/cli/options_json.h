@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/cockpit_options.h"
+
+namespace Pitwright::Cli {
+
+// The options as show-options --json prints them and set-options reads them:
+// {"levels": {"Rookie": ["Auto Brakes", ...], ...}, "fuel": true,
+//  "revLeds": [{"colour": "red", "rpm": 12000}, ... rows 1 to 4],
+//  "warningLeds": ["red", ... LEDs 1 to 4]}. A value the file holds that
+// the game does not know is null.
+std::string cockpitOptionsJson(const CockpitOptions& options);
+
+// Puts the members of the JSON text over `options`: a member left out or null
+// keeps what is there. Names, colours and engine speeds are checked here; a
+// member nobody knows is refused, so a misspelt one is not silently ignored.
+// `source` names the text in messages. Raises Failed.
+void applyCockpitOptionsJson(std::string_view text, const std::string& source,
+                             CockpitOptions& options);
+
+}  // namespace Pitwright::Cli
