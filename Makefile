@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test demo run bench fuzz install clean
+.PHONY: all deps configure build test demo run bench fuzz install package clean
 
 all: build
 
@@ -35,6 +35,9 @@ fuzz: deps
 
 install: build
 	cmake --install $(BUILD)
+
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -131,6 +132,10 @@ int runPitwright(int argc, char* argv[]) {
     // Only the application name: a display name would be appended by the
     // window system to every caption ("Pitwright 1.4 — Pitwright").
     QApplication::setApplicationName("Pitwright");
+    // Lets a desktop match the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName("io.github.pitwright.Pitwright");
+    // The installed icon; a program run from its build folder keeps Qt's own.
+    QApplication::setWindowIcon(QIcon::fromTheme("io.github.pitwright.Pitwright"));
     QtPrompts prompts;
     MainWindow main(prompts);
     app.mainForm = &main;

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QUrl>
-#include <functional>
 
 class QWidget;
 
@@ -10,16 +8,10 @@ namespace Pitwright {
 
 class Prompts;
 
-// The program's own HTML help, shipped beside the executable in help/
-// (or in share/pitwright/help after an install). Topics: "Pitwright",
-// "Configure", "Loading", "Saving", "Direct", "Arrange", "CockpitOptions",
-// "Setmasktodefault".
-QString helpPagePath(const QString& topic);
-
-// Opens the topic's page in the user's browser; a missing page gets a message.
+// Opens the program's help window at a topic's page ("Pitwright" is the
+// contents; "Configure", "Loading", "Saving", "Direct", "Arrange",
+// "CockpitOptions", "Setmasktodefault"). One window serves every topic; a
+// topic without a page gets a message.
 void openHelpTopic(Prompts& prompts, QWidget* parent, const QString& topic);
-
-// How pages are opened; tests replace it.
-std::function<bool(const QUrl&)>& helpUrlOpener();
 
 }  // namespace Pitwright

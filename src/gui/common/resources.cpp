@@ -1,0 +1,17 @@
+#include "gui/common/resources.h"
+
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE names a function at global scope.
+static void initPitwrightResources() {
+    Q_INIT_RESOURCE(pitwright);
+}
+
+namespace Pitwright {
+
+void ensureResources() {
+    static const bool done = (initPitwrightResources(), true);
+    (void)done;
+}
+
+}  // namespace Pitwright

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks that everything a
+# desktop needs is where it looks for it, and that the pieces name each other.
+#   install_test.sh BUILD_DIR VERSION
+set -euo pipefail
+build=$1
+version=$2
+id=io.github.pitwright.Pitwright
+type=application/x-pitwright-zlt
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+need() { [ -f "$prefix/$1" ] || fail "$1 is not installed"; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+share=$prefix/share
+
+for program in pitwright pitwright-cli; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed as a program"
+done
+for topic in Pitwright Configure Loading Saving Direct Arrange CockpitOptions Setmasktodefault; do
+  need "share/pitwright/help/${topic,,}.html"
+done
+
+need "share/icons/hicolor/scalable/apps/$id.svg"
+for size in 48 128 256; do
+  png=share/icons/hicolor/${size}x${size}/apps/$id.png
+  need "$png"
+  [ -f "$prefix/$png" ] || continue
+  # A PNG's width and height are the big-endian words at bytes 16 and 20.
+  header=$(od -An -tx1 -N24 "$prefix/$png" | tr -d ' \n')
+  signature=${header:0:16} width=${header:32:8} height=${header:40:8}
+  [ "$signature" = 89504e470d0a1a0a ] || fail "$png is not a PNG"
+  [ "$((16#$width))x$((16#$height))" = "${size}x${size}" ] ||
+    fail "$png is $((16#$width))x$((16#$height)), not ${size}x${size}"
+done
+
+desktop=share/applications/$id.desktop
+need "$desktop"
+if [ -f "$prefix/$desktop" ]; then
+  grep -qx 'Exec=pitwright %f' "$prefix/$desktop" || fail "$desktop does not start pitwright with the file"
+  grep -qx "Icon=$id" "$prefix/$desktop" || fail "$desktop does not name the installed icon"
+  grep -qx "MimeType=$type;" "$prefix/$desktop" || fail "$desktop does not open $type"
+fi
+
+need "share/metainfo/$id.metainfo.xml"
+if [ -f "$share/metainfo/$id.metainfo.xml" ]; then
+  newest=$(grep -o '<release version="[^"]*"' "$share/metainfo/$id.metainfo.xml" | head -n1 | cut -d'"' -f2)
+  [ "$newest" = "$version" ] || fail "the newest release in the metainfo is '$newest', the program is $version"
+  grep -q "<mediatype>$type</mediatype>" "$share/metainfo/$id.metainfo.xml" ||
+    fail "the metainfo does not provide $type"
+fi
+
+# The MIME package must be one that the desktop's own tool reads without a
+# complaint, and give the type its glob, its magic and its icon.
+need "share/mime/packages/$id.xml"
+if [ -f "$share/mime/packages/$id.xml" ]; then
+  complaints=$(XDG_DATA_DIRS="$share" update-mime-database "$share/mime" 2>&1) || fail "update-mime-database failed"
+  [ -z "$complaints" ] || fail "update-mime-database: $complaints"
+  # Globs match without regard to case; the cache keeps both in lower case.
+  grep -q '<glob pattern="\*\.ZLT"/>' "$share/mime/packages/$id.xml" || fail "no *.ZLT glob for $type"
+  grep -q ":$type:\*\.zlt$" "$share/mime/globs2" || fail "no *.zlt glob for $type"
+  grep -qa "^\[[0-9]*:$type\]" "$share/mime/magic" || fail "no magic for $type"
+  grep -qa "ZLTQEB" "$share/mime/magic" || fail "the magic is not ZLTQEB"
+  grep -qx "$type:$id" "$share/mime/icons" || fail "$type has not the program's icon"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "installed and consistent: $(cd "$prefix" && find . -type f | wc -l) files"

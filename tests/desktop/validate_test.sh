@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Validates the desktop data with the desktop's own tools.
+#   validate_test.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source_dir=$1
+build=$2
+id=io.github.pitwright.Pitwright
+for tool in desktop-file-validate xmllint appstreamcli; do
+  command -v "$tool" >/dev/null || {
+    echo "FAIL: $tool is missing; scripts/install-deps installs it" >&2
+    exit 1
+  }
+done
+set -x
+desktop-file-validate "$build/desktop/$id.desktop"
+xmllint --noout "$source_dir/data/desktop/$id.xml" "$source_dir/data/desktop/$id.svg" \
+  "$source_dir/data/desktop/$id.metainfo.xml" "$source_dir/data/pitwright.qrc"
+appstreamcli validate --no-net "$source_dir/data/desktop/$id.metainfo.xml"
