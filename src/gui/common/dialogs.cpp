@@ -25,8 +25,12 @@ private:
 }  // namespace
 
 void reenableWhenHidden(QWidget& frame, QWidget* dialog) {
-    if (!dialog || dialog->findChild<EnableFrameOnHide*>(QString(), Qt::FindDirectChildrenOnly))
-        return;
+    if (!dialog) return;
+    // Not findChild: the filter has no meta-object of its own, so that would
+    // take any child object (a button group, a model) for it.
+    for (QObject* child : dialog->children()) {
+        if (dynamic_cast<EnableFrameOnHide*>(child)) return;
+    }
     dialog->installEventFilter(new EnableFrameOnHide(frame, dialog));
 }
 
