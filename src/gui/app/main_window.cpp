@@ -18,6 +18,7 @@
 #include "gui/common/help.h"
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
+#include "gui/config/configuration_center.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/recent_files.h"
 #include "gui/document/session.h"
@@ -27,6 +28,8 @@
 #include "gui/editor/status_readout.h"
 #include "gui/editor/zoom_commands.h"
 #include "gui/editor/zoom_level.h"
+#include "gui/files/arrange_cockpits.h"
+#include "gui/launch/launchers.h"
 #include "gui/layout/layout_commands.h"
 
 namespace Pitwright {
@@ -88,6 +91,7 @@ void MainWindow::buildSubsystems() {
     new ZoomCommands(*zoom_, *editorHost_, *commands_, *zoomBox_, *colourBox_, this);
     new StatusReadout(*document_, *commands_, *this, this);
     new LayoutCommands(*document_, *commands_, prompts_, *this);
+    new Launchers(*commands_, prompts_, *this, this);
 }
 
 void MainWindow::creationHandler() {
@@ -149,14 +153,14 @@ void MainWindow::createStartupWindows(const std::function<void(int)>& progress) 
     };
     about_ = new AboutBox(*this);
     created(about_, 2);
-    created(placeholderWindow("FormConfigurationCenter"), 3);
+    created(new ConfigurationCenter(*document_, *commands_, prompts_, *colourBox_, *this), 3);
     firstRun_ = new FirstRunDialog(prompts_, *commands_, *this);
     created(firstRun_, 4);
     created(placeholderWindow("FormDirectPatch"), 5);
     created(placeholderWindow("FormZLTInfo"), 6);
     created(placeholderWindow("FormSaveZLT"), 7);
     created(placeholderWindow("FormSetDefault"), 8);
-    created(placeholderWindow("FormArrangeCockpits"), 9);
+    created(new ArrangeCockpits(*commands_, prompts_, *this), 9);
     created(placeholderWindow("FormCockpitOptions"), 10);
     displaysWindow_ = new DisplaysWindow(*document_, *commands_, this);
     created(displaysWindow_, 11);
