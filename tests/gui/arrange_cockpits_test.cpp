@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -90,6 +91,9 @@ private slots:
         QCOMPARE(arrange.dialog()->gameBitmapsFolder(), arrange.bitmaps);
         QCOMPARE(Arranging::names(arrange.left()), QStringList{"CPITHI.PCX"});
         QCOMPARE(Arranging::names(arrange.right()), QStringList{"red.pcx"});
+        arrange.dialog()->setAvailableFolder(arrange.game);
+        QCOMPARE(arrange.control<QComboBox>("DriveComboBox1")->currentText(),
+                 QString("Game folder"));
         arrange.control<QPushButton>("ButtonOK")->click();
         QVERIFY(!arrange.dialog()->isVisible());
         QVERIFY(arrange.app.main->isEnabled());
@@ -196,14 +200,10 @@ private slots:
                               list->visualItemRect(item).center());
         };
         clickOn(arrange.left(), "CPITHI.PCX");
-        QCOMPARE(panel->text(), arrange.bitmaps +
-                                    "/CPITHI.PCX\n640 x 480: fits the game as the "
-                                    "SVGA cockpit.");
+        QCOMPARE(panel->text(), arrange.bitmaps + "/CPITHI.PCX\n640 x 480, fits the SVGA cockpit.");
         QVERIFY(!arrange.control<QLabel>("Image1")->pixmap().isNull());
         clickOn(arrange.right(), "red.pcx");
-        QCOMPARE(panel->text(), arrange.collection +
-                                    "/red.pcx\n320 x 200: fits the game as the "
-                                    "VGA cockpit.");
+        QCOMPARE(panel->text(), arrange.collection + "/red.pcx\n320 x 200, fits the VGA cockpit.");
         QFile broken(arrange.collection + "/broken.pcx");
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a picture");

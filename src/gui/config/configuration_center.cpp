@@ -39,6 +39,15 @@ QRadioButton* addOption(QButtonGroup* group, QWidget* parent, const QString& tex
     return button;
 }
 
+// The dialog keeps its small size; a caption's font gives way until it fits.
+void fitCaption(QCheckBox* box) {
+    QFont font = box->font();
+    while (box->sizeHint().width() > box->width() && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        box->setFont(font);
+    }
+}
+
 void checkOption(QButtonGroup* group, long long value) {
     if (QAbstractButton* button = group->button(static_cast<int>(value))) button->setChecked(true);
 }
@@ -87,39 +96,40 @@ QWidget* ConfigurationCenter::buildGeneralPage() {
     auto* page = new QWidget;
     auto* group = new QGroupBox(page);
     group->setGeometry(4, 2, 399, 222);
-    auto addCheckBox = [group](const QString& text, const char* name, int x, int y) {
+    auto addCheckBox = [group](const QString& text, const char* name, int x, int y, int width) {
         auto* box = new QCheckBox(text, group);
         box->setObjectName(name);
-        box->setGeometry(x, y, 196, 20);
+        box->setGeometry(x, y, width, 20);
+        fitCaption(box);
         return box;
     };
-    CheckBoxMask = addCheckBox("Always load mask with PCX File", "CheckBoxMask", 8, 8);
-    CheckBoxPrompt = addCheckBox("Always prompt when patching GP2", "CheckBoxPrompt", 8, 28);
-    CheckBoxUserinfo = addCheckBox("Add User Info to ZLT files", "CheckBoxUserinfo", 210, 8);
-    CheckBoxComment = addCheckBox("Add comment to ZLT files", "CheckBoxComment", 210, 28);
+    CheckBoxMask = addCheckBox("Always load mask with PCX File", "CheckBoxMask", 8, 6, 220);
+    CheckBoxPrompt = addCheckBox("Always prompt when patching GP2", "CheckBoxPrompt", 8, 26, 220);
+    CheckBoxUserinfo = addCheckBox("Add User Info to ZLT files", "CheckBoxUserinfo", 230, 6, 165);
+    CheckBoxComment = addCheckBox("Add comment to ZLT files", "CheckBoxComment", 230, 26, 165);
 
-    GP2Path = addPathBox(group, 52, "Path to GP2.EXE (required):", "GP2Path", "Browse to GP2.EXE",
+    GP2Path = addPathBox(group, 48, "Path to GP2.EXE (required):", "GP2Path", "Browse to GP2.EXE",
                          "GP2.EXE|GP2.EXE");
     // A graphics program on this system is seldom an .EXE: the second filter
     // lets the user pick any program.
     GraphicsPath =
-        addPathBox(group, 92, "Path to graphics program (optional):", "GraphicsPath",
+        addPathBox(group, 86, "Path to graphics program (optional):", "GraphicsPath",
                    "Browse to your graphics program", "Executables (*.EXE)|*.EXE|All files (*)|*");
-    GP2EditPath = addPathBox(group, 132, "Path to GP2edit (optional):", "GP2EditPath",
+    GP2EditPath = addPathBox(group, 124, "Path to GP2edit (optional):", "GP2EditPath",
                              "Browse to GP2Edit", "GP2Edit|GP2Edit.exe");
 
     auto* extension = new QGroupBox(" .ZLT file extension ", group);
-    extension->setGeometry(8, 172, 383, 44);
+    extension->setGeometry(8, 166, 383, 52);
     ButtonRegister = new QPushButton("Register", extension);
     ButtonRegister->setObjectName("ButtonRegister");
-    ButtonRegister->setGeometry(8, 14, 85, 25);
+    ButtonRegister->setGeometry(8, 20, 85, 25);
     ButtonRegister->setAutoDefault(false);
     ButtonUnregister = new QPushButton("Unregister", extension);
     ButtonUnregister->setObjectName("ButtonUnregister");
-    ButtonUnregister->setGeometry(100, 14, 85, 25);
+    ButtonUnregister->setGeometry(100, 20, 85, 25);
     ButtonUnregister->setAutoDefault(false);
     auto* with = new QLabel("with Pitwright", extension);
-    with->setGeometry(194, 14, 120, 25);
+    with->setGeometry(194, 20, 120, 25);
     return page;
 }
 
@@ -131,11 +141,11 @@ QLineEdit* ConfigurationCenter::addPathBox(QWidget* parent, int y, const QString
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setPlaceholderText(NoEntry);
-    box->setGeometry(8, y + 17, 352, 22);
+    box->setGeometry(8, y + 16, 352, 22);
     auto* browse = new QToolButton(parent);
     browse->setObjectName(QString(name) + "Browse");
     browse->setText("...");
-    browse->setGeometry(364, y + 17, 26, 22);
+    browse->setGeometry(364, y + 16, 26, 22);
     connect(browse, &QToolButton::clicked, this,
             [this, box, title, filter] { BrowseClick(box, title, filter); });
     return box;

@@ -87,9 +87,9 @@ QString problemText(TransferProblem problem, const QString& source, const QStrin
 QString describeCockpitPicture(const QImage& picture) {
     if (picture.isNull()) return "Not a picture the game can show.";
     const QString size = QString("%1 x %2").arg(picture.width()).arg(picture.height());
-    if (picture.size() == QSize(640, 480)) return size + ": fits the game as the SVGA cockpit.";
-    if (picture.size() == QSize(320, 200)) return size + ": fits the game as the VGA cockpit.";
-    return size + ": fits neither the SVGA (640 x 480) nor the VGA (320 x 200) cockpit.";
+    if (picture.size() == QSize(640, 480)) return size + ", fits the SVGA cockpit.";
+    if (picture.size() == QSize(320, 200)) return size + ", fits the VGA cockpit.";
+    return size + ", fits neither cockpit.";
 }
 
 ArrangeCockpits::ArrangeCockpits(CommandRegistry& commands, Prompts& prompts, QWidget& frame)
@@ -150,6 +150,10 @@ void ArrangeCockpits::buildControls() {
     PanelPath->setWordWrap(true);
     PanelPath->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PanelPath->setTextFormat(Qt::PlainText);
+    // A full path and the picture's size in the small panel.
+    QFont small = PanelPath->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    PanelPath->setFont(small);
 
     auto* operation = new QGroupBox("Operation:", this);
     operation->setGeometry(166, 210, 185, 42);
@@ -203,9 +207,9 @@ void ArrangeCockpits::connectSignals() {
 // The drive box of old: home, the game's folder and mounted media.
 void ArrangeCockpits::fillPlaces() {
     DriveComboBox1->clear();
-    DriveComboBox1->addItem("Home", QDir::homePath());
+    DriveComboBox1->addItem("Home", QDir::cleanPath(QDir::homePath()));
     const QString gameExe = Settings::gameExe();
-    if (!gameExe.isEmpty()) DriveComboBox1->addItem("Game folder", gameFolderOf(gameExe));
+    if (!gameExe.isEmpty()) DriveComboBox1->addItem("Game folder", QDir::cleanPath(gameFolderOf(gameExe)));
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
         if (!volume.isValid() || !volume.isReady()) continue;
@@ -222,6 +226,8 @@ void ArrangeCockpits::setAvailableFolder(const QString& folder) {
     const QString clean = QDir::cleanPath(folder);
     if (clean == availableFolder_) return;
     availableFolder_ = clean;
+    const int place = DriveComboBox1->findData(clean);
+    if (place >= 0) DriveComboBox1->setCurrentIndex(place);
     const QModelIndex root = DirectoryListBox1->rootIndex();
     const QString rootPath = root.isValid() ? folders_->filePath(root) : QString();
     if (rootPath.isEmpty() ||
@@ -234,6 +240,8 @@ void ArrangeCockpits::setAvailableFolder(const QString& folder) {
 void ArrangeCockpits::showEvent(QShowEvent* event) {
     gameFolder_ = bitmapsFolderOf(Settings::gameExe());
     fillPlaces();
+    const int place = DriveComboBox1->findData(availableFolder_);
+    if (place >= 0) DriveComboBox1->setCurrentIndex(place);
     readLists();
     QDialog::showEvent(event);
 }
@@ -247,6 +255,7 @@ void ArrangeCockpits::preview(const QString& path) {
     const QImage picture = decodeCockpitPicture(path);
     Image1->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
     PanelPath->setText(path + "\n" + describeCockpitPicture(picture));
+    PanelPath->setToolTip(path);
 }
 
 void ArrangeCockpits::FileListBox1Click() {

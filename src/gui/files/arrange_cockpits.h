@@ -77,8 +77,8 @@ private:
     QPushButton* ButtonOK = nullptr;
 };
 
-// What a cockpit picture is to the game, for the path panel: "640 x 480, the
-// SVGA cockpit's size".
+// What a cockpit picture is to the game, for the path panel: "640 x 480, fits
+// the SVGA cockpit.".
 QString describeCockpitPicture(const QImage& picture);
 
 }  // namespace Pitwright
