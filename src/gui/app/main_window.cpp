@@ -20,6 +20,7 @@
 #include "gui/common/icons.h"
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
+#include "gui/config/configuration_center.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/recent_files.h"
 #include "gui/document/history_commands.h"
@@ -32,6 +33,8 @@
 #include "gui/editor/status_readout.h"
 #include "gui/editor/zoom_commands.h"
 #include "gui/editor/zoom_level.h"
+#include "gui/files/arrange_cockpits.h"
+#include "gui/launch/launchers.h"
 #include "gui/layout/layout_commands.h"
 #include "gui/plugins/plugin_host.h"
 #include "gui/layout/set_default_dialog.h"
@@ -104,6 +107,7 @@ void MainWindow::buildSubsystems() {
     new PictureExport(*document_, *editorHost_, *commands_, prompts_, *this);
     layoutFiles_ = new LayoutFileCommands(*document_, *session_, *commands_, prompts_, *pictures,
                                           *editorHost_, *this);
+    new Launchers(*commands_, prompts_, *this, this);
 }
 
 void MainWindow::creationHandler() {
@@ -170,18 +174,14 @@ void MainWindow::createStartupWindows(const std::function<void(int)>& progress) 
     };
     about_ = new AboutBox(*this);
     created(about_, 2);
-    created(placeholderWindow("FormConfigurationCenter"), 3);
+    created(new ConfigurationCenter(*document_, *commands_, prompts_, *colourBox_, *this), 3);
     firstRun_ = new FirstRunDialog(prompts_, *commands_, *this);
     created(firstRun_, 4);
-    created(placeholderWindow("FormDirectPatch"), 5);
-    created(placeholderWindow("FormZLTInfo"), 6);
-    created(placeholderWindow("FormSaveZLT"), 7);
-    created(new SetDefaultDialog(prompts_, *commands_, *this), 8);
     created(layoutFiles_->createDirectPatchDialog(), 5);
     created(layoutFiles_->createLoadDialog(), 6);
     created(layoutFiles_->createSaveDialog(), 7);
-    created(placeholderWindow("FormSetDefault"), 8);
-    created(placeholderWindow("FormArrangeCockpits"), 9);
+    created(new SetDefaultDialog(prompts_, *commands_, *this), 8);
+    created(new ArrangeCockpits(*commands_, prompts_, *this), 9);
     created(placeholderWindow("FormCockpitOptions"), 10);
     displaysWindow_ = new DisplaysWindow(*document_, *commands_, this);
     created(displaysWindow_, 11);

@@ -13,6 +13,12 @@ EditorHost::EditorHost(CockpitDocument& document, ZoomLevel& zoom, CommandRegist
     : QObject(parent), document_(document), zoom_(zoom), commands_(commands), area_(area) {
     setObjectName("EditorHost");
     connect(&document, &CockpitDocument::pictureChanged, this, &EditorHost::pictureChanged);
+    // The editor's hidden button: other windows press it after changing the
+    // mask's look in the settings, and whichever window is open re-reads it.
+    if (!commands.command("setvalues")) commands.add("setvalues", "setvalues");
+    commands.on("setvalues", this, [this] {
+        if (window_) window_->setvalues();
+    });
 }
 
 void EditorHost::closeEditor() {

@@ -18,6 +18,7 @@ class ZoomLevel;
 // (replacing the window of an earlier picture) and goes when the document
 // closes it. closeEditor() is the editor's closing steps, run by "&Close File",
 // the window's close box and a loader that replaces the picture that way.
+// The hidden command "setvalues" re-reads the mask's look into the open window.
 class EditorHost : public QObject {
     Q_OBJECT
 public:

@@ -1,0 +1,338 @@
+#include "gui/config/configuration_center.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "gui/common/colour_box.h"
+#include "gui/common/command_registry.h"
+#include "gui/common/dialogs.h"
+#include "gui/common/help.h"
+#include "gui/common/prompts.h"
+#include "gui/common/settings.h"
+#include "gui/common/window_placement.h"
+#include "gui/config/file_association.h"
+#include "gui/document/cockpit_document.h"
+
+namespace Pitwright {
+
+namespace {
+
+// Shown greyed in a path box that holds nothing, never stored as a path.
+const QString NoEntry = QStringLiteral("No entry, please configure");
+
+QRadioButton* addOption(QButtonGroup* group, QWidget* parent, const QString& text, int id, int y) {
+    auto* button = new QRadioButton(text, parent);
+    button->setGeometry(10, y, 150, 20);
+    group->addButton(button, id);
+    return button;
+}
+
+// The dialog keeps its small size; a caption's font gives way until it fits.
+void fitCaption(QCheckBox* box) {
+    QFont font = box->font();
+    while (box->sizeHint().width() > box->width() && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        box->setFont(font);
+    }
+}
+
+void checkOption(QButtonGroup* group, long long value) {
+    if (QAbstractButton* button = group->button(static_cast<int>(value))) button->setChecked(true);
+}
+
+}  // namespace
+
+ConfigurationCenter::ConfigurationCenter(const CockpitDocument& document, CommandRegistry& commands,
+                                         Prompts& prompts, QComboBox& colourBox, QWidget& frame)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      document_(document),
+      commands_(commands),
+      prompts_(prompts),
+      toolbarColourBox_(colourBox),
+      frame_(frame) {
+    setObjectName("FormConfigurationCenter");
+    setWindowTitle("Pitwright - Configuration Center");
+    setFixedSize(421, 301);
+    buildControls();
+    readSettings();
+    connectSignals();
+    centreOnScreen(this);
+}
+
+void ConfigurationCenter::buildControls() {
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->setGeometry(4, 4, 413, 258);
+    PageControl1->addTab(buildGeneralPage(), "General");
+    PageControl1->addTab(buildUserPage(), "User Info");
+    PageControl1->addTab(buildMaskPage(), "Mask ");
+
+    auto addButton = [this](const QString& text, const char* name, int x) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(name);
+        button->setGeometry(x, 268, 75, 27);
+        button->setAutoDefault(false);
+        return button;
+    };
+    ButtonHelp = addButton("&Help", "ButtonHelp", 4);
+    ButtonCancel = addButton("&Cancel", "ButtonCancel", 258);
+    ButtonOK = addButton("&OK", "ButtonOK", 342);
+    ButtonOK->setDefault(true);
+}
+
+QWidget* ConfigurationCenter::buildGeneralPage() {
+    auto* page = new QWidget;
+    auto* group = new QGroupBox(page);
+    group->setGeometry(4, 2, 399, 222);
+    auto addCheckBox = [group](const QString& text, const char* name, int x, int y, int width) {
+        auto* box = new QCheckBox(text, group);
+        box->setObjectName(name);
+        box->setGeometry(x, y, width, 20);
+        fitCaption(box);
+        return box;
+    };
+    CheckBoxMask = addCheckBox("Always load mask with PCX File", "CheckBoxMask", 8, 6, 220);
+    CheckBoxPrompt = addCheckBox("Always prompt when patching GP2", "CheckBoxPrompt", 8, 26, 220);
+    CheckBoxUserinfo = addCheckBox("Add User Info to ZLT files", "CheckBoxUserinfo", 230, 6, 165);
+    CheckBoxComment = addCheckBox("Add comment to ZLT files", "CheckBoxComment", 230, 26, 165);
+
+    GP2Path = addPathBox(group, 48, "Path to GP2.EXE (required):", "GP2Path", "Browse to GP2.EXE",
+                         "GP2.EXE|GP2.EXE");
+    // A graphics program on this system is seldom an .EXE: the second filter
+    // lets the user pick any program.
+    GraphicsPath =
+        addPathBox(group, 86, "Path to graphics program (optional):", "GraphicsPath",
+                   "Browse to your graphics program", "Executables (*.EXE)|*.EXE|All files (*)|*");
+    GP2EditPath = addPathBox(group, 124, "Path to GP2edit (optional):", "GP2EditPath",
+                             "Browse to GP2Edit", "GP2Edit|GP2Edit.exe");
+
+    auto* extension = new QGroupBox(" .ZLT file extension ", group);
+    extension->setGeometry(8, 166, 383, 52);
+    ButtonRegister = new QPushButton("Register", extension);
+    ButtonRegister->setObjectName("ButtonRegister");
+    ButtonRegister->setGeometry(8, 20, 85, 25);
+    ButtonRegister->setAutoDefault(false);
+    ButtonUnregister = new QPushButton("Unregister", extension);
+    ButtonUnregister->setObjectName("ButtonUnregister");
+    ButtonUnregister->setGeometry(100, 20, 85, 25);
+    ButtonUnregister->setAutoDefault(false);
+    auto* with = new QLabel("with Pitwright", extension);
+    with->setGeometry(194, 20, 120, 25);
+    return page;
+}
+
+QLineEdit* ConfigurationCenter::addPathBox(QWidget* parent, int y, const QString& label,
+                                           const char* name, const QString& title,
+                                           const QString& filter) {
+    auto* caption = new QLabel(label, parent);
+    caption->setGeometry(8, y, 380, 16);
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setPlaceholderText(NoEntry);
+    box->setGeometry(8, y + 16, 352, 22);
+    auto* browse = new QToolButton(parent);
+    browse->setObjectName(QString(name) + "Browse");
+    browse->setText("...");
+    browse->setGeometry(364, y + 16, 26, 22);
+    connect(browse, &QToolButton::clicked, this,
+            [this, box, title, filter] { BrowseClick(box, title, filter); });
+    return box;
+}
+
+QWidget* ConfigurationCenter::buildUserPage() {
+    auto* page = new QWidget;
+    auto addLabel = [page](const QString& text, int y) {
+        (new QLabel(text, page))->setGeometry(8, y, 100, 16);
+    };
+    addLabel("Name:", 8);
+    EditName = new QLineEdit(page);
+    EditName->setObjectName("EditName");
+    EditName->setGeometry(8, 25, 395, 22);
+    addLabel("E-mail:", 52);
+    EditEmail = new QLineEdit(page);
+    EditEmail->setObjectName("EditEmail");
+    EditEmail->setGeometry(8, 69, 395, 22);
+    addLabel("Comments:", 96);
+    MemoComment = new QPlainTextEdit(page);
+    MemoComment->setObjectName("MemoComment");
+    MemoComment->setGeometry(8, 113, 395, 108);
+    MemoComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return page;
+}
+
+QWidget* ConfigurationCenter::buildMaskPage() {
+    auto* page = new QWidget;
+    auto* mask = new QGroupBox(" Mask ", page);
+    mask->setGeometry(4, 2, 399, 222);
+
+    auto* general = new QGroupBox(" General Mask ", mask);
+    general->setGeometry(8, 18, 184, 196);
+    OutlineGroup = new QButtonGroup(this);
+    addOption(OutlineGroup, general, "Dotted Line", 0, 22)->setObjectName("OutlineDotted");
+    addOption(OutlineGroup, general, "Solid Line", 1, 44)->setObjectName("OutlineSolid");
+    (new QLabel("Unselected Mask Color:", general))->setGeometry(10, 80, 170, 16);
+    UnselectedColour = new QComboBox(general);
+    UnselectedColour->setObjectName("UnselectedColour");
+    UnselectedColour->setGeometry(10, 98, 160, 24);
+    fillColourBox(UnselectedColour);
+
+    auto* selected = new QGroupBox(" Selected Mask Color ", mask);
+    selected->setGeometry(200, 18, 190, 70);
+    SelectedColour = new QComboBox(selected);
+    SelectedColour->setObjectName("SelectedColour");
+    SelectedColour->setGeometry(10, 28, 160, 24);
+    fillColourBox(SelectedColour);
+
+    auto* background = new QGroupBox(" Mask Background ", mask);
+    background->setGeometry(200, 96, 190, 118);
+    BackgroundGroup = new QButtonGroup(this);
+    addOption(BackgroundGroup, background, "Transparent ", 0, 22)
+        ->setObjectName("BackgroundTransparent");
+    addOption(BackgroundGroup, background, "Solid ", 1, 44)->setObjectName("BackgroundSolid");
+    return page;
+}
+
+void ConfigurationCenter::readSettings() {
+    GP2Path->setText(Settings::gameExe());
+    GraphicsPath->setText(Settings::graphicsProgram());
+    GP2EditPath->setText(Settings::gp2EditProgram());
+    EditName->setText(Settings::userName());
+    EditEmail->setText(Settings::userEmail());
+    MemoComment->setPlainText(Settings::userComment());
+    Mask = Settings::alwaysLoadMask();
+    Prompt = Settings::promptBeforePatch();
+    Userinfo = Settings::addUserInfo();
+    Comment = Settings::addComment();
+    selectColour(SelectedColour, Settings::selectedMaskColour());
+    selectColour(UnselectedColour, Settings::maskColour());
+    outline_ = Settings::maskOutline();
+    background_ = Settings::maskBackgroundForConfiguration();
+    checkOption(OutlineGroup, outline_);
+    checkOption(BackgroundGroup, background_);
+    CheckBoxMask->setChecked(Mask);
+    CheckBoxPrompt->setChecked(Prompt);
+    CheckBoxUserinfo->setChecked(Userinfo);
+    CheckBoxComment->setChecked(Comment);
+}
+
+void ConfigurationCenter::connectSignals() {
+    commands_.on("SetPaths1", this, [this] { showDialog(frame_, this); });
+    connect(CheckBoxMask, &QCheckBox::clicked, this, &ConfigurationCenter::CheckBoxMaskClick);
+    connect(CheckBoxPrompt, &QCheckBox::clicked, this, &ConfigurationCenter::CheckBoxPromptClick);
+    connect(CheckBoxUserinfo, &QCheckBox::clicked, this,
+            &ConfigurationCenter::CheckBoxUserinfoClick);
+    connect(CheckBoxComment, &QCheckBox::clicked, this, &ConfigurationCenter::CheckBoxCommentClick);
+    connect(GP2Path, &QLineEdit::textEdited, this, [this] { gamePathChanged_ = true; });
+    connect(OutlineGroup, &QButtonGroup::idClicked, this, [this](int id) { outline_ = id; });
+    connect(BackgroundGroup, &QButtonGroup::idClicked, this, [this](int id) { background_ = id; });
+    connect(ButtonRegister, &QPushButton::clicked, this, &ConfigurationCenter::ButtonRegisterClick);
+    connect(ButtonUnregister, &QPushButton::clicked, this,
+            &ConfigurationCenter::ButtonUnregisterClick);
+    connect(ButtonOK, &QPushButton::clicked, this, &ConfigurationCenter::ButtonOKClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &ConfigurationCenter::ButtonCancelClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &ConfigurationCenter::ButtonHelpClick);
+}
+
+void ConfigurationCenter::showEvent(QShowEvent* event) {
+    // On a first start the center is filled before the first-run dialog
+    // stores the game path; that path is shown rather than lost at "&OK".
+    if (!gamePathChanged_ && GP2Path->text().isEmpty()) GP2Path->setText(Settings::gameExe());
+    QDialog::showEvent(event);
+    ButtonOK->setFocus();
+}
+
+void ConfigurationCenter::CheckBoxMaskClick() {
+    Mask = CheckBoxMask->isChecked();
+}
+void ConfigurationCenter::CheckBoxPromptClick() {
+    Prompt = CheckBoxPrompt->isChecked();
+}
+void ConfigurationCenter::CheckBoxUserinfoClick() {
+    Userinfo = CheckBoxUserinfo->isChecked();
+}
+void ConfigurationCenter::CheckBoxCommentClick() {
+    Comment = CheckBoxComment->isChecked();
+}
+
+void ConfigurationCenter::BrowseClick(QLineEdit* box, const QString& title, const QString& filter) {
+    const QString folder = box->text().isEmpty() ? QString() : QFileInfo(box->text()).path();
+    const QString file = prompts_.openFileName(this, title, folder, filter);
+    if (file.isEmpty()) return;
+    box->setText(file);
+    if (box == GP2Path) gamePathChanged_ = true;
+}
+
+void ConfigurationCenter::ButtonRegisterClick() {
+    try {
+        FileAssociation::registerLayoutFiles(QCoreApplication::applicationFilePath());
+    } catch (const AssociationError& error) {
+        prompts_.error(this, QString::fromStdString(error.what()) + '.');
+        return;
+    }
+    prompts_.plain(this, ".ZLT file extension succesfully registered to Pitwright");
+}
+
+void ConfigurationCenter::ButtonUnregisterClick() {
+    try {
+        FileAssociation::unregisterLayoutFiles();
+    } catch (const AssociationError& error) {
+        prompts_.error(this, QString::fromStdString(error.what()) + '.');
+        return;
+    }
+    prompts_.plain(this, ".ZLT file extension succesfully unregistered.");
+}
+
+void ConfigurationCenter::writeSettings() {
+    Settings::setGameExe(GP2Path->text());
+    Settings::setGraphicsProgram(GraphicsPath->text());
+    Settings::setGp2EditProgram(GP2EditPath->text());
+    Settings::setUserName(EditName->text());
+    Settings::setUserEmail(EditEmail->text());
+    Settings::setUserComment(MemoComment->toPlainText());
+    Settings::setAlwaysLoadMask(Mask);
+    Settings::setPromptBeforePatch(Prompt);
+    Settings::setAddUserInfo(Userinfo);
+    Settings::setAddComment(Comment);
+    Settings::setSelectedMaskColour(currentColour(SelectedColour));
+    Settings::setMaskColour(currentColour(UnselectedColour));
+    Settings::setMaskOutline(outline_);
+    Settings::setMaskBackground(background_);
+}
+
+void ConfigurationCenter::ButtonOKClick() {
+    // A refused write ends the command in the default error box; the dialog
+    // stays open and the keys written before it stay.
+    commands_.guarded([this] {
+        writeSettings();
+        frame_.setEnabled(true);
+        {
+            // The box only shows the colour just stored; it must not store it again.
+            const QSignalBlocker blocker(toolbarColourBox_);
+            selectColour(&toolbarColourBox_, currentColour(SelectedColour));
+        }
+        if (document_.hasPicture()) commands_.trigger("setvalues");
+        hide();
+    });
+}
+
+void ConfigurationCenter::ButtonCancelClick() {
+    hide();
+}
+
+void ConfigurationCenter::ButtonHelpClick() {
+    openHelpTopic(prompts_, this, "Configure");
+}
+
+}  // namespace Pitwright

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace Pitwright {
+
+class CockpitDocument;
+class CommandRegistry;
+class Prompts;
+
+// "Pitwright - Configuration Center" ("FormConfigurationCenter"): the paths
+// of the game, the graphics program and GP2Edit, four options, the author
+// information for layout files and the look of the mask; and the .ZLT file
+// type registered with the desktop. Filled once when it is created; "&OK"
+// stores everything, "&Cancel" stores nothing and keeps what the user changed
+// for the next showing.
+class ConfigurationCenter : public QDialog {
+    Q_OBJECT
+public:
+    // colourBox: the toolbar's selected-mask colour box, which "&OK" sets.
+    ConfigurationCenter(const CockpitDocument& document, CommandRegistry& commands,
+                        Prompts& prompts, QComboBox& colourBox, QWidget& frame);
+
+    // The options, as the check boxes show them.
+    bool Mask = false;
+    bool Prompt = true;
+    bool Userinfo = true;
+    bool Comment = true;
+
+    void CheckBoxMaskClick();
+    void CheckBoxPromptClick();
+    void CheckBoxUserinfoClick();
+    void CheckBoxCommentClick();
+    void BrowseClick(QLineEdit* box, const QString& title, const QString& filter);
+    void ButtonRegisterClick();
+    void ButtonUnregisterClick();
+    void ButtonOKClick();
+    void ButtonCancelClick();
+    void ButtonHelpClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    QWidget* buildGeneralPage();
+    QWidget* buildUserPage();
+    QWidget* buildMaskPage();
+    QLineEdit* addPathBox(QWidget* parent, int y, const QString& label, const char* name,
+                          const QString& title, const QString& filter);
+    void readSettings();
+    void connectSignals();
+    void writeSettings();
+
+    const CockpitDocument& document_;
+    CommandRegistry& commands_;
+    Prompts& prompts_;
+    QComboBox& toolbarColourBox_;
+    QWidget& frame_;
+
+    QTabWidget* PageControl1 = nullptr;
+    QCheckBox* CheckBoxMask = nullptr;
+    QCheckBox* CheckBoxPrompt = nullptr;
+    QCheckBox* CheckBoxUserinfo = nullptr;
+    QCheckBox* CheckBoxComment = nullptr;
+    QLineEdit* GP2Path = nullptr;
+    QLineEdit* GraphicsPath = nullptr;
+    QLineEdit* GP2EditPath = nullptr;
+    QPushButton* ButtonRegister = nullptr;
+    QPushButton* ButtonUnregister = nullptr;
+    QLineEdit* EditName = nullptr;
+    QLineEdit* EditEmail = nullptr;
+    QPlainTextEdit* MemoComment = nullptr;
+    QButtonGroup* OutlineGroup = nullptr;
+    QComboBox* UnselectedColour = nullptr;
+    QComboBox* SelectedColour = nullptr;
+    QButtonGroup* BackgroundGroup = nullptr;
+    QPushButton* ButtonHelp = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+    QPushButton* ButtonOK = nullptr;
+
+    // The stored Mask keys, kept when the stored value is neither option.
+    long long outline_ = 1;
+    long long background_ = 1;
+    // The game path box was changed by the user (typed or browsed).
+    bool gamePathChanged_ = false;
+};
+
+}  // namespace Pitwright

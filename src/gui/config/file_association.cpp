@@ -1,0 +1,215 @@
+#include "gui/config/file_association.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtGlobal>
+
+#include "gui/common/resources.h"
+#include "gui/config/mime_apps_list.h"
+
+namespace Pitwright::FileAssociation {
+
+namespace {
+
+const QString AppId = QStringLiteral("io.github.pitwright.Pitwright");
+
+QString resourceText(const QString& name) {
+    ensureResources();
+    QFile file(":/desktop/" + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AssociationError("The program's own copy of " + name.toStdString() + " is missing");
+    return QString::fromUtf8(file.readAll());
+}
+
+QByteArray resourceBytes(const QString& name) {
+    ensureResources();
+    QFile file(":/desktop/" + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AssociationError("The program's own copy of " + name.toStdString() + " is missing");
+    return file.readAll();
+}
+
+[[noreturn]] void refused(const QString& path, const QString& reason) {
+    throw AssociationError(QString("Unable to write %1: %2").arg(path, reason).toStdString());
+}
+
+void writeWhole(const QString& path, const QByteArray& bytes) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        refused(path, "its folder cannot be created");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) refused(path, file.errorString());
+    if (file.write(bytes) != bytes.size()) refused(path, file.errorString());
+    if (!file.commit()) refused(path, file.errorString());
+}
+
+void removeFile(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isSymLink() && !file.exists()) return;
+    if (!file.remove())
+        throw AssociationError(
+            QString("Unable to remove %1: %2").arg(path, file.errorString()).toStdString());
+}
+
+}  // namespace
+
+QString desktopExecArgument(const QString& executable) {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#`");
+    bool needsQuotes = false;
+    for (QChar c : executable) needsQuotes = needsQuotes || reserved.contains(c);
+    QString argument;
+    if (needsQuotes) {
+        argument = "\"";
+        for (QChar c : executable) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\') argument += '\\';
+            argument += c;
+        }
+        argument += '"';
+    } else {
+        argument = executable;
+    }
+    argument.replace('%', "%%");
+    // The value's own escapes come on top of the quoting: a backslash is
+    // written twice, a line break as \n.
+    QString value;
+    for (QChar c : argument) {
+        if (c == '\\')
+            value += "\\\\";
+        else if (c == '\n')
+            value += "\\n";
+        else if (c == '\t')
+            value += "\\t";
+        else if (c == '\r')
+            value += "\\r";
+        else
+            value += c;
+    }
+    return value;
+}
+
+QString desktopEntry(const QString& executable) {
+    QString entry = resourceText(AppId + ".desktop.in");
+    entry.replace("@PITWRIGHT_EXEC@", desktopExecArgument(executable));
+    return entry;
+}
+
+#ifndef Q_OS_WIN
+
+namespace {
+
+struct Places {
+    QString mimePackage, desktopEntry, icon, mimeApps, mimeFolder, applicationsFolder;
+};
+
+QString environmentFolder(const char* variable, const QString& fallback) {
+    const QString folder = qEnvironmentVariable(variable);
+    // A relative value is not to be used, as the freedesktop rules say.
+    return !folder.isEmpty() && QDir::isAbsolutePath(folder) ? folder : QDir::homePath() + fallback;
+}
+
+Places places() {
+    const QString data = environmentFolder("XDG_DATA_HOME", "/.local/share");
+    const QString config = environmentFolder("XDG_CONFIG_HOME", "/.config");
+    Places result;
+    result.mimeFolder = data + "/mime";
+    result.mimePackage = result.mimeFolder + "/packages/" + AppId + ".xml";
+    result.applicationsFolder = data + "/applications";
+    result.desktopEntry = result.applicationsFolder + "/" + AppId + ".desktop";
+    result.icon = data + "/icons/hicolor/scalable/apps/" + AppId + ".svg";
+    result.mimeApps = config + "/mimeapps.list";
+    return result;
+}
+
+QString readText(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) return QString();
+    if (!file.open(QIODevice::ReadOnly))
+        throw AssociationError(
+            QString("Unable to read %1: %2").arg(path, file.errorString()).toStdString());
+    return QString::fromUtf8(file.readAll());
+}
+
+// The desktop reads its caches, not the files: refresh them when the tool is
+// there. A desktop without the tool rebuilds them itself, so a missing or
+// failing tool is no failure of the registration.
+void refreshCache(const QString& tool, const QString& folder) {
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty() || !QFileInfo(folder).isDir()) return;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, {folder});
+    if (process.waitForStarted(10000)) process.waitForFinished(30000);
+}
+
+void refreshCaches(const Places& where) {
+    refreshCache("update-mime-database", where.mimeFolder);
+    refreshCache("update-desktop-database", where.applicationsFolder);
+}
+
+}  // namespace
+
+void registerLayoutFiles(const QString& executable) {
+    const Places where = places();
+    writeWhole(where.mimePackage, resourceBytes(AppId + ".xml"));
+    writeWhole(where.icon, resourceBytes(AppId + ".svg"));
+    writeWhole(where.desktopEntry, desktopEntry(executable).toUtf8());
+    const QString list = readText(where.mimeApps);
+    writeWhole(where.mimeApps, withDefaultApplication(list, MimeType, DesktopId).toUtf8());
+    refreshCaches(where);
+}
+
+void unregisterLayoutFiles() {
+    const Places where = places();
+    const QString list = readText(where.mimeApps);
+    const QString rest = withoutDefaultApplication(list, MimeType, DesktopId);
+    if (rest.isEmpty() && QFileInfo::exists(where.mimeApps))
+        removeFile(where.mimeApps);
+    else if (rest != list)
+        writeWhole(where.mimeApps, rest.toUtf8());
+    removeFile(where.desktopEntry);
+    removeFile(where.icon);
+    removeFile(where.mimePackage);
+    refreshCaches(where);
+}
+
+#else
+
+namespace {
+
+// The user's own classes root, which Windows merges into HKEY_CLASSES_ROOT.
+const QString ClassesRoot = QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes");
+
+void check(const QSettings& registry) {
+    if (registry.status() != QSettings::NoError)
+        throw AssociationError("Unable to write to the registry");
+}
+
+}  // namespace
+
+void registerLayoutFiles(const QString& executable) {
+    const QString path = QDir::toNativeSeparators(executable);
+    QSettings registry(ClassesRoot, QSettings::NativeFormat);
+    registry.setValue(".ZLT/.", "ZLT File");
+    registry.setValue("ZLT File/.", "Pitwright File");
+    registry.setValue("ZLT File/DefaultIcon/.", path + ",0");
+    registry.setValue("ZLT File/Shell/Open/Command/.", "\"" + path + "\" \"%1\"");
+    registry.sync();
+    check(registry);
+}
+
+void unregisterLayoutFiles() {
+    QSettings registry(ClassesRoot, QSettings::NativeFormat);
+    registry.remove(".ZLT");
+    registry.remove("ZLT File");
+    registry.sync();
+    check(registry);
+}
+
+#endif
+
+}  // namespace Pitwright::FileAssociation

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace Pitwright {
+
+// Raised when registering or unregistering could not finish; the text says
+// which file or key refused and why.
+class AssociationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The layout file type (*.zlt, *.ZLT, files beginning "ZLTQEB") opened by
+// this program, for the current user only.
+//
+// On a freedesktop desktop, registering writes the same data the installed
+// package brings (built into the program): the MIME type to
+// $XDG_DATA_HOME/mime/packages/, the desktop entry with this program's full
+// path to $XDG_DATA_HOME/applications/, the icon to the user's hicolor theme,
+// and makes the entry the type's default in $XDG_CONFIG_HOME/mimeapps.list;
+// then the desktop's caches are refreshed where their tools are installed.
+// Unregistering takes exactly that away again, and leaves a default the user
+// has since given to another program alone.
+//
+// On Windows the same keys as ever, under the user's own classes root
+// (HKEY_CURRENT_USER\Software\Classes), so no administrator is needed.
+namespace FileAssociation {
+
+inline constexpr char MimeType[] = "application/x-pitwright-zlt";
+inline constexpr char DesktopId[] = "io.github.pitwright.Pitwright.desktop";
+
+// Both raise AssociationError; files written before a failure stay.
+void registerLayoutFiles(const QString& executable);
+void unregisterLayoutFiles();
+
+// The Exec line's program argument, quoted as a desktop entry needs it (blanks,
+// quotes, '$', '%' and backslashes in the path survive).
+QString desktopExecArgument(const QString& executable);
+// The desktop entry that starts `executable` with the file to open.
+QString desktopEntry(const QString& executable);
+
+}  // namespace FileAssociation
+
+}  // namespace Pitwright

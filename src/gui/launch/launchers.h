@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QWidget;
+
+namespace Pitwright {
+
+class CommandRegistry;
+class Prompts;
+
+// "Launch GP2", "Launch GP2Edit" and "Launch Graphics Program": each reads
+// its program from the settings when it runs and starts it on its own, with
+// an argument list and a working folder; the program is not waited for.
+class Launchers : public QObject {
+    Q_OBJECT
+public:
+    Launchers(CommandRegistry& commands, Prompts& prompts, QWidget& frame, QObject* parent);
+
+    void PlayGP21Click();
+    void BitBtn5Click();
+    void LaunchGraphicsProgram1Click();
+
+private:
+    void connectSignals();
+    void launch(const QString& configured, const QStringList& arguments,
+                const QString& workingFolder);
+
+    CommandRegistry& commands_;
+    Prompts& prompts_;
+    QWidget& frame_;
+};
+
+}  // namespace Pitwright

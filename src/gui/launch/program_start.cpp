@@ -1,0 +1,102 @@
+#include "gui/launch/program_start.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace Pitwright {
+
+namespace {
+
+const QString FileNotFound = QStringLiteral("Error : File not found");
+
+[[noreturn]] void fail(const QString& text) {
+    throw LaunchError(text.toStdString());
+}
+
+quint32 littleEndian32(const QByteArray& bytes, qsizetype at) {
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<quint8>(bytes[at + i]);
+    return value;
+}
+
+QString runnerFor(ExecutableKind kind, const QString& name) {
+    const bool dos = kind == ExecutableKind::Dos;
+    const QString runner = QStandardPaths::findExecutable(dos ? "dosbox" : "wine");
+    if (runner.isEmpty()) {
+        fail(dos ? name +
+                       " is a DOS program; install DOSBox (apt install dosbox) to start it "
+                       "from here."
+                 : name +
+                       " is a Windows program; install Wine (apt install wine) to start it "
+                       "from here.");
+    }
+    return runner;
+}
+
+}  // namespace
+
+ExecutableKind executableKind(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return ExecutableKind::Other;
+    const QByteArray header = file.read(64);
+    if (header.size() < 2 || !header.startsWith("MZ")) return ExecutableKind::Other;
+    if (header.size() < 64) return ExecutableKind::Dos;
+    // The offset of a newer header, which a plain DOS program does not have;
+    // anything it points at other than a Windows header leaves a DOS program
+    // (a DOS extender's LE program is one).
+    const quint32 newHeader = littleEndian32(header, 0x3C);
+    if (newHeader < 64 || newHeader > file.size() - 4 || !file.seek(newHeader))
+        return ExecutableKind::Dos;
+    const QByteArray signature = file.read(4);
+    if (signature == QByteArray("PE\0\0", 4) || signature.startsWith("NE"))
+        return ExecutableKind::Windows;
+    return ExecutableKind::Dos;
+}
+
+QString resolveProgram(const QString& configured) {
+    if (configured.isEmpty()) return QString();
+    // A bare name is a program on PATH, as a shell would take it.
+    if (!configured.contains('/')) return QStandardPaths::findExecutable(configured);
+    return QFileInfo(configured).absoluteFilePath();
+}
+
+StartPlan planStart(const QString& configured, const QStringList& arguments,
+                    const QString& workingFolder) {
+    const QString path = resolveProgram(configured);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) fail(FileNotFound);
+    if (!info.isFile()) fail("Error : " + configured + " is a folder, not a program");
+#ifdef Q_OS_WIN
+    return {path, arguments, workingFolder};
+#else
+    const ExecutableKind kind = executableKind(path);
+    if (kind == ExecutableKind::Dos) {
+        // DOSBox mounts the program's folder and runs it; further words on its
+        // command line would be DOSBox's own options.
+        return {runnerFor(kind, info.fileName()), {path}, workingFolder};
+    }
+    if (kind == ExecutableKind::Windows)
+        return {runnerFor(kind, info.fileName()), QStringList{path} + arguments, workingFolder};
+    if (!info.isExecutable()) fail("Error : " + configured + " is not a program");
+    return {path, arguments, workingFolder};
+#endif
+}
+
+void startDetached(const StartPlan& plan) {
+    if (!plan.workingFolder.isEmpty() && !QFileInfo(plan.workingFolder).isDir())
+        fail("Error : Unable to change to folder " + plan.workingFolder);
+    QProcess process;
+    process.setProgram(plan.program);
+    process.setArguments(plan.arguments);
+    process.setWorkingDirectory(plan.workingFolder);
+    if (!process.startDetached()) {
+        const QString reason = process.errorString();
+        fail("Error : " +
+             (reason.isEmpty() ? QStringLiteral("Unable to start ") + plan.program : reason));
+    }
+}
+
+}  // namespace Pitwright

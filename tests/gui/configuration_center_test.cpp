@@ -1,0 +1,255 @@
+// The configuration center: what "&OK" stores and in which order, what
+// "&Cancel" keeps, the greyed placeholder, the editor following the new look,
+// and the toolbar's colour box.
+#include "gui/config/configuration_center.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "demo/pcx_writer.h"
+#include "gui/app/main_window.h"
+#include "gui/common/colour_box.h"
+#include "gui/common/settings.h"
+#include "gui/editor/cockpit_shape.h"
+#include "gui/editor/editor_window.h"
+#include "gui/support/app_fixture.h"
+#include "support/pcx_fixtures.h"
+
+using namespace Pitwright;
+using namespace Pitwright::Testing;
+
+namespace {
+
+ConfigurationCenter* center() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "FormConfigurationCenter")
+            return qobject_cast<ConfigurationCenter*>(widget);
+    }
+    return nullptr;
+}
+
+template <typename T>
+T* control(const char* name) {
+    return center()->findChild<T*>(name);
+}
+
+void press(const char* button) {
+    control<QPushButton>(button)->click();
+}
+
+void chooseColour(const char* box, const QColor& colour) {
+    selectColour(control<QComboBox>(box), colour);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Section headers and key names of the settings file, in file order.
+QStringList namesInOrder(const QString& path) {
+    QStringList names;
+    for (const QByteArray& line : fileBytes(path).split('\n')) {
+        if (line.startsWith('['))
+            names << QString::fromUtf8(line.trimmed());
+        else if (line.contains('='))
+            names << QString::fromUtf8(line.left(line.indexOf('=')));
+    }
+    return names;
+}
+
+QString settingsPath() {
+    return QString::fromStdString(settingsFilePath().string());
+}
+
+}  // namespace
+
+class ConfigurationCenterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void okWritesEveryKeyInOrder() {
+        AppFixture app;
+        app.trigger("SetPaths1");
+        QVERIFY(center()->isVisible());
+        QVERIFY(!app.main->isEnabled());
+
+        control<QLineEdit>("GP2Path")->setText("/games/gp2/GP2.EXE");
+        control<QLineEdit>("GraphicsPath")->setText("gimp");
+        control<QLineEdit>("GP2EditPath")->setText("/games/gp2edit/GP2Edit.exe");
+        control<QLineEdit>("EditName")->setText("Ann Driver");
+        control<QLineEdit>("EditEmail")->setText("ann@example.org");
+        control<QPlainTextEdit>("MemoComment")->setPlainText("first line\nsecond line");
+        control<QCheckBox>("CheckBoxMask")->click();
+        control<QCheckBox>("CheckBoxPrompt")->click();
+        control<QCheckBox>("CheckBoxUserinfo")->click();
+        control<QCheckBox>("CheckBoxComment")->click();
+        chooseColour("SelectedColour", Qt::blue);
+        chooseColour("UnselectedColour", QColor(0, 128, 0));
+        control<QRadioButton>("OutlineDotted")->click();
+        control<QRadioButton>("BackgroundTransparent")->click();
+        press("ButtonOK");
+
+        QVERIFY(!center()->isVisible());
+        QVERIFY(app.main->isEnabled());
+        QCOMPARE(app.prompts.shown, QStringList());
+        // Every key is new, so the file shows the order in which they were written.
+        QCOMPARE(
+            namesInOrder(settingsPath()),
+            (QStringList{"[Config]", "OK",      "[Paths]",   "Application", "GP2",     "Graphics",
+                         "GP2Edit",  "[User]",  "Name",      "Email",       "Comment", "[Options]",
+                         "Mask",     "Prompt",  "Userinfo",  "Comment",     "Color",   "BackColor",
+                         "[Mask]",   "Outline", "Background"}));
+        IniFile ini = app.settings();
+        QCOMPARE(ini.readString("Paths", "GP2", "?"), std::string("/games/gp2/GP2.EXE"));
+        QCOMPARE(ini.readString("Paths", "Graphics", "?"), std::string("gimp"));
+        QCOMPARE(ini.readString("Paths", "GP2Edit", "?"),
+                 std::string("/games/gp2edit/GP2Edit.exe"));
+        QCOMPARE(ini.readString("User", "Name", "?"), std::string("Ann Driver"));
+        QCOMPARE(ini.readString("User", "Email", "?"), std::string("ann@example.org"));
+        QCOMPARE(ini.readString("User", "Comment", "?"), std::string("first line\nsecond line"));
+        QCOMPARE(ini.readString("Options", "Mask", "?"), std::string("1"));
+        QCOMPARE(ini.readString("Options", "Prompt", "?"), std::string("0"));
+        QCOMPARE(ini.readString("Options", "Userinfo", "?"), std::string("0"));
+        QCOMPARE(ini.readString("Options", "Comment", "?"), std::string("0"));
+        // Colours as 0x00BBGGRR: blue 0xFF0000, green 0x008000.
+        QCOMPARE(ini.readString("Options", "Color", "?"), std::string("16711680"));
+        QCOMPARE(ini.readString("Options", "BackColor", "?"), std::string("32768"));
+        QCOMPARE(ini.readString("Mask", "Outline", "?"), std::string("0"));
+        QCOMPARE(ini.readString("Mask", "Background", "?"), std::string("0"));
+        // The toolbar's box shows the selected colour.
+        QCOMPARE(currentColour(app.main->colourBox()), QColor(Qt::blue));
+    }
+
+    void cancelWritesNothingAndKeepsTheChanges() {
+        AppFixture app;
+        app.trigger("SetPaths1");
+        const QByteArray before = fileBytes(settingsPath());
+        chooseColour("SelectedColour", Qt::yellow);
+        control<QCheckBox>("CheckBoxComment")->click();
+        control<QLineEdit>("EditName")->setText("Someone");
+        press("ButtonCancel");
+        QVERIFY(!center()->isVisible());
+        QVERIFY(app.main->isEnabled());
+        QCOMPARE(fileBytes(settingsPath()), before);
+
+        app.trigger("SetPaths1");
+        QCOMPARE(currentColour(control<QComboBox>("SelectedColour")), QColor(Qt::yellow));
+        QVERIFY(!control<QCheckBox>("CheckBoxComment")->isChecked());
+        QVERIFY(!center()->Comment);
+        QCOMPARE(control<QLineEdit>("EditName")->text(), QString("Someone"));
+        // Esc leaves the same way.
+        QTest::keyClick(center(), Qt::Key_Escape);
+        QVERIFY(!center()->isVisible());
+        QVERIFY(app.main->isEnabled());
+        QCOMPARE(fileBytes(settingsPath()), before);
+    }
+
+    // Each box changes its own flag only; the others keep their defaults,
+    // and a missing Mask/Background is offered (and stored) as "Solid ".
+    void aCheckBoxChangesOnlyItsFlag() {
+        AppFixture app;
+        app.trigger("SetPaths1");
+        QVERIFY(control<QRadioButton>("BackgroundSolid")->isChecked());
+        QVERIFY(control<QRadioButton>("OutlineSolid")->isChecked());
+        control<QCheckBox>("CheckBoxComment")->click();
+        press("ButtonOK");
+        IniFile ini = app.settings();
+        QCOMPARE(ini.readString("Options", "Mask", "?"), std::string("0"));
+        QCOMPARE(ini.readString("Options", "Prompt", "?"), std::string("1"));
+        QCOMPARE(ini.readString("Options", "Userinfo", "?"), std::string("1"));
+        QCOMPARE(ini.readString("Options", "Comment", "?"), std::string("0"));
+        QCOMPARE(ini.readString("Options", "Color", "?"), std::string("255"));
+        QCOMPARE(ini.readString("Mask", "Outline", "?"), std::string("1"));
+        QCOMPARE(ini.readString("Mask", "Background", "?"), std::string("1"));
+    }
+
+    void thePlaceholderIsNeverStored() {
+        AppFixture app;
+        app.trigger("SetPaths1");
+        for (const char* name : {"GP2Path", "GraphicsPath", "GP2EditPath"}) {
+            QCOMPARE(control<QLineEdit>(name)->text(), QString());
+            QCOMPARE(control<QLineEdit>(name)->placeholderText(),
+                     QString("No entry, please configure"));
+        }
+        press("ButtonOK");
+        IniFile ini = app.settings();
+        for (const char* key : {"GP2", "Graphics", "GP2Edit"})
+            QCOMPARE(ini.readString("Paths", key, "?"), std::string());
+    }
+
+    // On a first start the center is filled before the first-run dialog
+    // stores the game's path.
+    void aGamePathStoredLaterIsShownAndKept() {
+        AppFixture app(false);
+        Settings::setGameExe("/games/gp2/GP2.EXE");
+        app.trigger("SetPaths1");
+        QCOMPARE(control<QLineEdit>("GP2Path")->text(), QString("/games/gp2/GP2.EXE"));
+        press("ButtonOK");
+        QCOMPARE(Settings::gameExe(), QString("/games/gp2/GP2.EXE"));
+    }
+
+    void browsingFillsTheBox() {
+        AppFixture app;
+        app.trigger("SetPaths1");
+        app.prompts.answerFileDialog("/games/gp2/GP2.EXE");
+        control<QToolButton>("GP2PathBrowse")->click();
+        QCOMPARE(control<QLineEdit>("GP2Path")->text(), QString("/games/gp2/GP2.EXE"));
+        QCOMPARE(app.prompts.lastDialogTitle, QString("Browse to GP2.EXE"));
+        QCOMPARE(app.prompts.lastDialogFilter, QString("GP2.EXE|GP2.EXE"));
+        app.prompts.answerFileDialog("");  // cancelled: the box keeps its text
+        control<QToolButton>("GP2PathBrowse")->click();
+        QCOMPARE(control<QLineEdit>("GP2Path")->text(), QString("/games/gp2/GP2.EXE"));
+        QVERIFY(app.prompts.unexpected.isEmpty());
+    }
+
+    // With a picture open, "&OK" makes the editor take the new look at once.
+    void okRedrawsTheOpenEditor() {
+        AppFixture app;
+        const QString picture = app.path("cockpit.pcx");
+        writePcxFile(picture.toStdString(), Testing::pcxPatternPicture(8, 1, 640, 480));
+        app.main->session().setPendingFileName(picture);
+        app.trigger("FromPCXFile1");
+        EditorWindow* editor = app.main->editorWindow();
+        QVERIFY(editor);
+        CockpitShape* shape = editor->shape("gear1");
+        QCOMPARE(shape->brushStyle(), Qt::NoBrush);
+
+        app.trigger("SetPaths1");
+        chooseColour("UnselectedColour", Qt::blue);
+        control<QRadioButton>("OutlineDotted")->click();
+        control<QRadioButton>("BackgroundSolid")->click();
+        press("ButtonOK");
+        QCOMPARE(shape->penColor(), QColor(Qt::blue));
+        QCOMPARE(shape->penStyle(), Qt::DotLine);
+        QCOMPARE(shape->brushStyle(), Qt::SolidPattern);
+        QCOMPARE(shape->brushColor(), QColor(Qt::blue));
+    }
+
+    // A refused write stops the command in the default error box; the dialog
+    // stays open and the main window disabled until the user leaves.
+    void aRefusedWriteLeavesTheDialogOpen() {
+        AppFixture app;
+        app.trigger("SetPaths1");
+        QFile::remove(settingsPath());
+        QVERIFY(QDir().mkpath(settingsPath()));  // a folder where the file should be
+        press("ButtonOK");
+        QCOMPARE(app.prompts.shown, QStringList{"default error: Unable to write to ZLT.INI."});
+        QVERIFY(center()->isVisible());
+        QVERIFY(!app.main->isEnabled());
+        press("ButtonCancel");
+        QVERIFY(app.main->isEnabled());
+    }
+};
+
+QTEST_MAIN(ConfigurationCenterTest)
+#include "configuration_center_test.moc"
