@@ -41,7 +41,7 @@ std::string withoutExceptionTag(const char* what) {
     return std::string(text);
 }
 
-LayoutFromJson parseLayoutJson(std::string_view text, const std::string& source) {
+Json parseJsonObject(std::string_view text, const std::string& source) {
     Json root;
     try {
         root = Json::parse(text);
@@ -49,6 +49,11 @@ LayoutFromJson parseLayoutJson(std::string_view text, const std::string& source)
         throw Failed(source + ": " + withoutExceptionTag(error.what()));
     }
     if (!root.is_object()) throw Failed(source + ": not a JSON object");
+    return root;
+}
+
+LayoutFromJson parseLayoutJson(std::string_view text, const std::string& source) {
+    const Json root = parseJsonObject(text, source);
     LayoutFromJson result;
     if (const auto resolution = root.find("resolution"); resolution != root.end()) {
         if (*resolution == "SVGA")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ LayoutFromJson parseLayoutJson(std::string_view text, const std::string& source)
 // The members "resolution", "values" and "instruments" of a layout, without
 // the braces around them, values on one line.
 std::string layoutJsonMembers(CockpitResolution resolution, const CockpitLayout& layout);
+
+// The text as a JSON object; `source` names it in messages. Raises Failed.
+nlohmann::json parseJsonObject(std::string_view text, const std::string& source);
 
 // An error message of the JSON library without the tag it begins with
 // ("[json.exception.parse_error.101] ").

@@ -155,13 +155,7 @@ std::string cockpitOptionsJson(const CockpitOptions& options) {
 
 void applyCockpitOptionsJson(std::string_view text, const std::string& source,
                              CockpitOptions& options) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        throw Failed(source + ": " + withoutExceptionTag(error.what()));
-    }
-    if (!root.is_object()) throw Failed(source + ": not a JSON object");
+    const Json root = parseJsonObject(text, source);
     const Reader reader(source);
     reader.onlyKnownMembers(root, "", {"levels", "fuel", "revLeds", "warningLeds"});
     if (root.contains("levels") && !root["levels"].is_null())

@@ -77,7 +77,8 @@ void transferFile(const fs::path& source, const fs::path& target, TransferMode m
             fs::rename(writeTo, target, linkError);
             if (linkError) {
                 fs::remove(writeTo, linkError);
-                throw TransferError("cannot replace " + target.string() + ": " + linkError.message());
+                throw TransferError("cannot replace " + target.string() + ": " +
+                                    linkError.message());
             }
         }
     } catch (const FileWriteError& error) {

@@ -65,18 +65,6 @@ QStringList positionPanels(MainWindow& main) {
     return {main.statusText(1), main.statusText(3), main.statusText(5)};
 }
 
-// Clicks a line's tick box with the mouse, as the user does.
-void clickTickBox(QListWidget* list, int line) {
-    QStyleOptionViewItem option;
-    option.initFrom(list);
-    option.rect = list->visualItemRect(list->item(line));
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.text = list->item(line)->text();
-    const QRect box =
-        list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
-}
-
 }  // namespace
 
 class EditorInteractionTest : public QObject {

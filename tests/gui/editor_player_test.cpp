@@ -22,6 +22,7 @@
 #include "gui/editor/editor_window.h"
 #include "gui/editor/zoom_level.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/drag.h"
 #include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
@@ -68,26 +69,9 @@ struct Cockpit {
     AppFixture app;
 };
 
-void moveHeld(QWidget* widget, QPoint local) {
-    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton,
-                     Qt::LeftButton, {});
-    QApplication::sendEvent(widget, &move);
-}
-
 Qt::CursorShape overrideShape() {
     const QCursor* cursor = QApplication::overrideCursor();
     return cursor ? cursor->shape() : Qt::BlankCursor;  // blank: none set
-}
-
-void clickTickBox(QListWidget* list, int line) {
-    QStyleOptionViewItem option;
-    option.initFrom(list);
-    option.rect = list->visualItemRect(list->item(line));
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.text = list->item(line)->text();
-    const QRect box =
-        list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
 }
 
 // The line the list shows as the selected one: current and highlighted, and

@@ -1,7 +1,10 @@
 #include "gui/support/drag.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include "gui/editor/cockpit_shape.h"
@@ -27,6 +30,17 @@ void dragBy(CockpitShape* shape, QPoint by) {
     QList<QPoint> path;
     for (int step = 1; step <= 4; ++step) path << start + by * step / 4;
     drag(shape, grab, path);
+}
+
+void clickTickBox(QListWidget* list, int line) {
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(list->item(line));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = list->item(line)->text();
+    const QRect box =
+        list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
 }
 
 }  // namespace Pitwright::Testing

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPoint>
 
+class QListWidget;
 class QWidget;
 
 namespace Pitwright {
@@ -21,5 +22,8 @@ void drag(CockpitShape* shape, QPoint grab, const QList<QPoint>& path);
 
 // Drags the shape by `by` window pixels in four steps.
 void dragBy(CockpitShape* shape, QPoint by);
+
+// Clicks a line's tick box with the mouse, as the user does.
+void clickTickBox(QListWidget* list, int line);
 
 }  // namespace Pitwright::Testing
