@@ -62,13 +62,15 @@ void SplashWindow::Timer1Timer() {
     // The first-run dialog keeps the main window disabled until it is answered.
     const bool firstRun = !Settings::configured();
     if (firstRun) main_.showDialog(main_.firstRunDialog());
+    // The splash goes before the layout file opens: its questions and file
+    // dialogs would otherwise stand under the splash window.
+    close();
+    if (!firstRun) main_.setEnabled(true);
     if (!fileArgument_.isEmpty()) {
         // Whatever its extension, the argument is opened as a layout file.
         main_.session().setPendingFileName(fileArgument_);
         main_.commands().trigger("FromZLTFile1");
     }
-    close();
-    if (!firstRun) main_.setEnabled(true);
 }
 
 SplashWindow* startUp(MainWindow& main, const QString& fileArgument, const StartupTiming& timing) {
