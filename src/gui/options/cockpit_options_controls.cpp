@@ -45,7 +45,10 @@ std::array<QToolButton*, 3> colourButtons(QWidget* parent, const QString& name, 
         button->setIcon(colourIcon(ButtonColours[c]));
         button->setToolTip(ColourNames[c]);
         button->setAccessibleName(ColourNames[c]);
-        button->setAutoRaise(false);
+        // The pressed colour must read at a glance, in any style.
+        button->setStyleSheet(QStringLiteral(
+            "QToolButton:checked { background: palette(highlight); border: 1px solid "
+            "palette(shadow); border-radius: 3px; }"));
         grid->addWidget(button, row, column + c);
         buttons[c] = button;
     }
