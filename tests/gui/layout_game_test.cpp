@@ -264,6 +264,81 @@ private slots:
         if (fs::exists(exe)) fs::permissions(exe, fs::perms::owner_read | fs::perms::owner_write);
     }
 
+    // The backup is the file as it was before the program's first patch, and
+    // a later patch leaves it alone.
+    void thePatchBacksUpTheGameOnce() {
+        GameOnScreen road(true);
+        const fs::path backup = road.game() / "GP2.EXE.bak";
+        fs::remove(backup);  // the fixture's own set-up patched the file
+        road.app.trigger("LoadMaskfromGP21");
+        const Bytes original = readWholeFile(road.exe());
+        road.app.setLayoutValue(3, road.layout()[3] + 5);
+        road.exportLayout(true);
+        QVERIFY(fs::exists(backup));
+        QVERIFY(readWholeFile(backup) == original);
+        const Bytes patchedOnce = readWholeFile(road.exe());
+        QVERIFY(patchedOnce != original);
+
+        road.app.setLayoutValue(3, road.layout()[3] + 5);
+        road.exportLayout(true);
+        QVERIFY(readWholeFile(road.exe()) != patchedOnce);
+        QVERIFY(readWholeFile(backup) == original);
+        QCOMPARE(road.app.prompts.shown, QStringList({AskPatch, SvgaDone, AskPatch, SvgaDone}));
+    }
+
+    // A file without the game's identity values is written only when the
+    // player says Yes to the question.
+    void aForeignFileIsPatchedOnlyOnYes() {
+        GameOnScreen road(true);
+        road.app.trigger("LoadMaskfromGP21");
+        road.app.setLayoutValue(3, road.layout()[3] + 5);
+        Bytes foreign = readWholeFile(road.exe());
+        foreign.at(1282428) ^= 0x01;  // the last of the four identity values
+        writeWholeFile(road.exe(), foreign);
+        fs::remove(road.game() / "GP2.EXE.bak");
+        const QString question = "confirm: " + QString::fromStdString(road.exe().string()) +
+                                 " does not look like the game's GP2.EXE (another program's "
+                                 "file, or a damaged one); patch anyway?";
+
+        road.app.prompts.answerConfirm(true);
+        road.app.prompts.answerConfirm(false);
+        road.app.trigger("BitBtn2");
+        QCOMPARE(road.app.prompts.shown, QStringList({AskPatch, question}));
+        QVERIFY(readWholeFile(road.exe()) == foreign);
+        QVERIFY(!fs::exists(road.game() / "GP2.EXE.bak"));
+        QVERIFY(road.app.main->document().isModified());
+
+        road.app.prompts.clear();
+        road.app.prompts.answerConfirm(true);
+        road.app.prompts.answerConfirm(true);
+        road.app.trigger("BitBtn2");
+        QCOMPARE(road.app.prompts.shown, QStringList({AskPatch, question, SvgaDone}));
+        QCOMPARE(ReadGameExeValue(road.exe(), CockpitResolution::SVGA, 3),
+                 demoLayout(CockpitResolution::SVGA)[3] + 5);
+        QVERIFY(readWholeFile(road.game() / "GP2.EXE.bak") == foreign);
+    }
+
+    // A byte that does not read back as written is a failure, named, never a
+    // success, and the layout stays unsaved.
+    void aReadBackMismatchIsAFailure() {
+        GameOnScreen road(true);
+        road.app.trigger("LoadMaskfromGP21");
+        road.app.setLayoutValue(3, road.layout()[3] + 5);
+        const std::uint32_t spoiled = GameExeLayoutTable::offset(CockpitResolution::SVGA, 3);
+        setGameExeReadBackHookForTesting([spoiled](const fs::path& exe) {
+            Bytes bytes = readWholeFile(exe);
+            bytes.at(spoiled) ^= 0xFF;
+            writeWholeFile(exe, bytes);
+        });
+        road.exportLayout(true);
+        setGameExeReadBackHookForTesting({});
+        QCOMPARE(road.app.prompts.shown.size(), 2);
+        const QString failure = road.app.prompts.shown.last();
+        QVERIFY2(failure.startsWith(UnablePatch + "\r\n\r\n1st Rev LED X did not read back"),
+                 qPrintable(failure));
+        QVERIFY(road.app.main->document().isModified());
+    }
+
     void loadWithoutAGameExe() {
         GameOnScreen road(true);
         road.app.trigger("ClearMask1");

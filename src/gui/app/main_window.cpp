@@ -39,20 +39,9 @@
 #include "gui/plugins/plugin_host.h"
 #include "gui/layout/set_default_dialog.h"
 #include "gui/layoutfile/layout_file_commands.h"
+#include "gui/options/cockpit_options_dialog.h"
 
 namespace Pitwright {
-
-namespace {
-
-// A window of a part of the program that is not built yet: created at
-// start-up like the others, never shown.
-QWidget* placeholderWindow(const char* name) {
-    auto* window = new QWidget(nullptr, Qt::Dialog);
-    window->setObjectName(name);
-    return window;
-}
-
-}  // namespace
 
 MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     : QMainWindow(parent),
@@ -182,7 +171,7 @@ void MainWindow::createStartupWindows(const std::function<void(int)>& progress) 
     created(layoutFiles_->createSaveDialog(), 7);
     created(new SetDefaultDialog(prompts_, *commands_, *this), 8);
     created(new ArrangeCockpits(*commands_, prompts_, *this), 9);
-    created(placeholderWindow("FormCockpitOptions"), 10);
+    created(new CockpitOptionsDialog(*commands_, prompts_, *this), 10);
     displaysWindow_ = new DisplaysWindow(*document_, *commands_, this);
     created(displaysWindow_, 11);
 }

@@ -7,6 +7,7 @@
 #include "core/game_exe.h"
 #include "core/layout_patch.h"
 #include "gui/common/command_registry.h"
+#include "gui/common/game_exe_prompts.h"
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/document/cockpit_document.h"
@@ -91,18 +92,11 @@ void LayoutCommands::patchGame(CockpitResolution resolution) {
     const CockpitLayout& layout = document_.CurrentLayout();
     // Everything that could stop the patch half-way is checked before the
     // first byte is written: a value its field cannot hold, a missing,
-    // write-protected or too short file.
-    if (const auto problem = checkLayoutForGameExe(exe, resolution, layout)) {
-        if (problem->kind == LayoutProblem::Kind::ValueOutOfRange)
-            prompts_.error(&frame_, QString::fromStdString(problem->message));
-        else
-            prompts_.error(&frame_, QStringLiteral("Unable to patch GP2"));
-        return;
-    }
-    if (writeLayoutToGameExe(exe, resolution, layout)) {
-        prompts_.error(&frame_, QStringLiteral("Unable to patch GP2"));
-        return;
-    }
+    // write-protected or too short file, a file that is not the game's.
+    const auto result = patchGameExe(
+        prompts_, &frame_, [&] { return checkLayoutForGameExe(exe, resolution, layout); },
+        [&](bool foreign) { return writeLayoutToGameExe(exe, resolution, layout, foreign); });
+    if (result != GameExePatchResult::Written) return;
     document_.markSaved();
     prompts_.information(
         &frame_, resolution == CockpitResolution::SVGA

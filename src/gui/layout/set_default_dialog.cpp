@@ -18,6 +18,7 @@
 #include "core/layout_restore.h"
 #include "gui/common/command_registry.h"
 #include "gui/common/dialogs.h"
+#include "gui/common/game_exe_prompts.h"
 #include "gui/common/help.h"
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
@@ -217,9 +218,7 @@ bool SetDefaultDialog::restore() {
 
     LayoutRestoreOutcome outcome = runLayoutRestore(request);
     if (outcome.kind == LayoutRestoreOutcome::Kind::NotTheGame) {
-        if (!prompts_.confirm(this, QString::fromStdString(outcome.message) +
-                                        ". Restore the original layout anyway?"))
-            return false;
+        if (!confirmForeignGameExe(prompts_, this, outcome.message)) return false;
         request.confirmedForeign = true;
         outcome = runLayoutRestore(request);
     }

@@ -18,6 +18,7 @@
 #include "core/zlt_file.h"
 #include "gui/common/app_folders.h"
 #include "gui/common/command_registry.h"
+#include "gui/common/game_exe_prompts.h"
 #include "gui/common/help.h"
 #include "gui/common/native_path.h"
 #include "gui/common/prompts.h"
@@ -194,26 +195,10 @@ void DirectPatchDialog::patchGame(CockpitResolution resolution) {
     // Read whole before the game is touched; an error here reaches the default
     // error box with nothing written.
     const CockpitLayout layout = readZltLayout(nativePath(layoutFile_));
-    bool foreign = false;
-    if (auto problem = checkLayoutForGameExe(exe, resolution, layout)) {
-        if (problem->kind == GameExeProblem::Kind::NotTheGame) {
-            if (!prompts_.confirm(
-                    this, QString::fromStdString(problem->message) + ".\r\n\r\nPatch it anyway?"))
-                return;
-            foreign = true;
-        } else {
-            prompts_.error(this, problem->kind == GameExeProblem::Kind::ValueOutOfRange
-                                     ? QString::fromStdString(problem->message)
-                                     : QStringLiteral("Unable to patch GP2"));
-            return;
-        }
-    }
-    if (const auto problem = writeLayoutToGameExe(exe, resolution, layout, foreign)) {
-        prompts_.error(this, problem->kind == GameExeProblem::Kind::Busy
-                                 ? QString::fromStdString(problem->message)
-                                 : QStringLiteral("Unable to patch GP2"));
-        return;
-    }
+    const auto result = patchGameExe(
+        prompts_, this, [&] { return checkLayoutForGameExe(exe, resolution, layout); },
+        [&](bool foreign) { return writeLayoutToGameExe(exe, resolution, layout, foreign); });
+    if (result != GameExePatchResult::Written) return;
     prompts_.information(
         this, QStringLiteral("GP2 has successfully been patched with new cockpit layout"));
     usePicture(resolution);

@@ -1,0 +1,238 @@
+#include "gui/options/cockpit_options_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+
+#include "core/catalogue.h"
+#include "core/game_exe.h"
+#include "core/game_files.h"
+#include "gui/common/command_registry.h"
+#include "gui/common/dialogs.h"
+#include "gui/common/game_exe_prompts.h"
+#include "gui/common/help.h"
+#include "gui/common/prompts.h"
+#include "gui/common/settings.h"
+#include "gui/common/window_placement.h"
+#include "gui/editor/picture_loader.h"
+#include "gui/options/engine_speed_box.h"
+#include "gui/options/led_preview.h"
+
+namespace Pitwright {
+
+namespace {
+
+// Marks a value the import did not get to before the file failed, so only
+// what was read is shown. No byte of the file decodes to these.
+const std::optional<LedState> LedNotRead = static_cast<LedState>(0xFF);
+constexpr int SpeedNotRead = -1;
+
+// Preview slots count from the left. Rev row 1 (index 0) is the rightmost LED,
+// the game's "rev4led"; warning LED 1 the leftmost, "warn1led".
+int revSlot(int row) {
+    return RevLedCount - 1 - row;
+}
+
+std::array<QRect, 4> ledPlaces(const std::filesystem::path& exe, const char* prefix) {
+    std::array<QRect, 4> places;
+    for (int slot = 0; slot < 4; ++slot) {
+        const Instrument* led = instrumentByShapeName(prefix + std::to_string(slot + 1) + "led");
+        const PixelSize size = led->baseSize(CockpitResolution::SVGA);
+        places[slot] = QRect(ReadGameExeValue(exe, CockpitResolution::SVGA, led->xIndex),
+                             ReadGameExeValue(exe, CockpitResolution::SVGA, led->yIndex),
+                             size.width, size.height);
+    }
+    return places;
+}
+
+}  // namespace
+
+CockpitOptionsDialog::CockpitOptionsDialog(CommandRegistry& commands, Prompts& prompts,
+                                           QWidget& frame)
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
+      commands_(commands),
+      prompts_(prompts),
+      frame_(frame) {
+    setObjectName("FormCockpitOptions");
+    setWindowTitle("Cockpit Options");
+    buildControls();
+    connectSignals();
+    showLevel();
+    for (int row = 0; row < RevLedCount; ++row) showLed(true, row);
+    for (int led = 0; led < WarningLedCount; ++led) showLed(false, led);
+    showPreviewBackdrops();
+    centreOnScreen(this);
+}
+
+void CockpitOptionsDialog::connectSignals() {
+    commands_.on("CockpitOptions1", this, [this] { showDialog(frame_, this); });
+    connect(ComboBoxLevel, &QComboBox::currentIndexChanged, this,
+            &CockpitOptionsDialog::ComboBoxLevelChange);
+    for (int aid = 0; aid < DriverAidCount; ++aid)
+        connect(CheckBoxAid[aid], &QCheckBox::toggled, this,
+                [this, aid](bool checked) { CheckBoxAidClick(aid, checked); });
+    connect(ButtonAllOn, &QPushButton::clicked, this, [this] { setAllAids(true); });
+    connect(ButtonAllOff, &QPushButton::clicked, this, [this] { setAllAids(false); });
+    const LedState colours[] = {LedState::Green, LedState::Amber, LedState::Red};
+    for (int row = 0; row < RevLedCount; ++row) {
+        connect(CheckBoxRev[row], &QCheckBox::clicked, this,
+                [this, row](bool checked) { CheckBoxLedClick(true, row, checked); });
+        for (int c = 0; c < 3; ++c)
+            connect(ButtonRevColour[row][c], &QToolButton::clicked, this,
+                    [this, row, colour = colours[c]] { ButtonColourClick(true, row, colour); });
+    }
+    for (int led = 0; led < WarningLedCount; ++led) {
+        connect(CheckBoxWarning[led], &QCheckBox::clicked, this,
+                [this, led](bool checked) { CheckBoxLedClick(false, led, checked); });
+        for (int c = 0; c < 3; ++c)
+            connect(ButtonWarningColour[led][c], &QToolButton::clicked, this,
+                    [this, led, colour = colours[c]] { ButtonColourClick(false, led, colour); });
+    }
+    connect(ButtonImport, &QPushButton::clicked, this,
+            [this] { commands_.guarded([this] { ButtonImportClick(); }); });
+    connect(ButtonExport, &QPushButton::clicked, this,
+            [this] { commands_.guarded([this] { ButtonExportClick(); }); });
+    connect(ButtonOK, &QPushButton::clicked, this, &CockpitOptionsDialog::ButtonOKClick);
+    connect(ButtonHelp, &QPushButton::clicked, this, &CockpitOptionsDialog::ButtonHelpClick);
+}
+
+void CockpitOptionsDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Coming back from the taskbar is no new showing.
+    if (!event->spontaneous()) commands_.guarded([this] { ButtonImportClick(); });
+}
+
+CockpitOptions CockpitOptionsDialog::options() const {
+    CockpitOptions options;
+    options.driverAids = aids_;
+    options.alwaysShowFuelLoad = CheckBoxFuel->isChecked();
+    for (int row = 0; row < RevLedCount; ++row) {
+        options.revLeds[row] = revLeds_[row].state();
+        options.revLedSpeeds[row] = SpinEditRev[row]->value();
+    }
+    for (int led = 0; led < WarningLedCount; ++led)
+        options.warningLeds[led] = warningLeds_[led].state();
+    return options;
+}
+
+int CockpitOptionsDialog::selectedLevel() const {
+    return ComboBoxLevel->currentIndex();
+}
+
+void CockpitOptionsDialog::ButtonImportClick() {
+    gameExe_ = std::filesystem::path(Settings::pathToSetting(Settings::gameExe()));
+    showPreviewBackdrops();
+    CockpitOptions read = options();
+    read.revLeds.fill(LedNotRead);
+    read.warningLeds.fill(LedNotRead);
+    read.revLedSpeeds.fill(SpeedNotRead);
+    try {
+        readCockpitOptions(gameExe_, read);
+    } catch (const GameExeError&) {
+        // What was read before the failure stays in the dialog.
+        showImported(read);
+        throw;
+    }
+    showImported(read);
+}
+
+void CockpitOptionsDialog::ButtonExportClick() {
+    // A half-typed engine speed counts as the field would take it on leaving.
+    for (EngineSpeedBox* speed : SpinEditRev) speed->interpretText();
+    const CockpitOptions wanted = options();
+    const auto result = patchGameExe(
+        prompts_, this, [&] { return checkCockpitOptionsForGameExe(gameExe_, wanted); },
+        [&](bool foreign) { return writeCockpitOptionsToGameExe(gameExe_, wanted, foreign); });
+    if (result == GameExePatchResult::Written)
+        prompts_.information(this, QStringLiteral("GP2 patched successfully!"));
+}
+
+void CockpitOptionsDialog::ButtonOKClick() {
+    hide();
+}
+
+void CockpitOptionsDialog::ButtonHelpClick() {
+    openHelpTopic(prompts_, this, QStringLiteral("CockpitOptions"));
+}
+
+void CockpitOptionsDialog::ComboBoxLevelChange() {
+    showLevel();
+}
+
+void CockpitOptionsDialog::CheckBoxAidClick(int aid, bool checked) {
+    aids_.at(selectedLevel()).at(aid) = checked;
+}
+
+void CockpitOptionsDialog::setAllAids(bool on) {
+    aids_.at(selectedLevel()).fill(on);
+    showLevel();
+}
+
+void CockpitOptionsDialog::CheckBoxLedClick(bool rev, int index, bool checked) {
+    LedSwitch& led = rev ? revLeds_.at(index) : warningLeds_.at(index);
+    if (checked)
+        led.tick();
+    else
+        led.untick();
+    showLed(rev, index);
+}
+
+void CockpitOptionsDialog::ButtonColourClick(bool rev, int index, LedState colour) {
+    (rev ? revLeds_.at(index) : warningLeds_.at(index)).pressColour(colour);
+    showLed(rev, index);
+}
+
+void CockpitOptionsDialog::showImported(const CockpitOptions& read) {
+    aids_ = read.driverAids;
+    showLevel();
+    if (read.alwaysShowFuelLoad) CheckBoxFuel->setChecked(*read.alwaysShowFuelLoad);
+    for (int row = 0; row < RevLedCount; ++row) {
+        if (read.revLeds[row] != LedNotRead) revLeds_[row].imported(read.revLeds[row]);
+        showLed(true, row);
+        if (read.revLedSpeeds[row] != SpeedNotRead)
+            SpinEditRev[row]->setValue(read.revLedSpeeds[row]);
+    }
+    for (int led = 0; led < WarningLedCount; ++led) {
+        if (read.warningLeds[led] != LedNotRead) warningLeds_[led].imported(read.warningLeds[led]);
+        showLed(false, led);
+    }
+}
+
+void CockpitOptionsDialog::showLevel() {
+    const DriverAids& aids = aids_.at(selectedLevel());
+    for (int aid = 0; aid < DriverAidCount; ++aid) CheckBoxAid[aid]->setChecked(aids[aid]);
+}
+
+void CockpitOptionsDialog::showLed(bool rev, int index) {
+    const LedSwitch& led = rev ? revLeds_.at(index) : warningLeds_.at(index);
+    (rev ? CheckBoxRev : CheckBoxWarning).at(index)->setChecked(led.ticked());
+    const auto& buttons = (rev ? ButtonRevColour : ButtonWarningColour).at(index);
+    for (int c = 0; c < 3; ++c) buttons[c]->setChecked(static_cast<int>(led.state()) == c + 1);
+    LedPreview* preview = rev ? ImageRevLeds : ImageWarningLeds;
+    preview->setLed(rev ? revSlot(index) : index, led.ticked(), led.state());
+}
+
+// The LEDs over the game's own SVGA cockpit where its layout puts them, or
+// over a dark panel when the picture or the layout cannot be had.
+void CockpitOptionsDialog::showPreviewBackdrops() {
+    QImage picture;
+    std::array<QRect, 4> rev{}, warning{};
+    const std::string folder = folderPart(gameExe_.string());
+    if (!folder.empty()) {
+        const std::string file =
+            findGameFile(folder, resolutionInfo(CockpitResolution::SVGA).pictureFile);
+        picture = decodeCockpitPicture(Settings::pathFromSetting(file));
+        try {
+            rev = ledPlaces(gameExe_, "rev");
+            warning = ledPlaces(gameExe_, "warn");
+        } catch (const GameExeError&) {
+            picture = QImage();
+        }
+    }
+    ImageRevLeds->setBackdrop(ledBackdrop(picture, rev, ImageRevLeds->size()));
+    ImageWarningLeds->setBackdrop(ledBackdrop(picture, warning, ImageWarningLeds->size()));
+}
+
+}  // namespace Pitwright
