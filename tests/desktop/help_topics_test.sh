@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 named=(Pitwright Configure Loading Saving Direct Arrange CockpitOptions Setmasktodefault)
 # Topics given as text where the program opens help, also across a line break.
-mapfile -t called < <(grep -rhPzo 'openHelpTopic\(\s*[^;"()]*,\s*"\K[A-Za-z0-9]+' src | tr '\0' '\n' | sort -u)
+mapfile -t called < <(grep -rhPzo 'openHelpTopic\(\s*[^;"()]*,\s*(QStringLiteral\()?"\K[A-Za-z0-9]+' src | tr '\0' '\n' | sort -u)
 [ ${#called[@]} -gt 0 ] || fail "found no openHelpTopic call in src"
 
 for topic in "${named[@]}" "${called[@]}"; do
