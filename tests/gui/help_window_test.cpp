@@ -148,8 +148,8 @@ private slots:
         QVERIFY(!shown.isNull());
 
         const QDir pages(QStringLiteral(PITWRIGHT_SOURCE_DIR "/data/help"));
-        static const QRegularExpression picture(R"(src="(images/[a-z0-9-]+\.png)") ");
-            int checked = 0;
+        static const QRegularExpression picture(R"re(src="(images/[a-z0-9-]+\.png)")re");
+        int checked = 0;
         for (const QString& name : pages.entryList({"*.html"})) {
             QFile page(pages.filePath(name));
             QVERIFY(page.open(QIODevice::ReadOnly));
