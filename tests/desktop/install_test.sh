@@ -22,6 +22,8 @@ done
 for topic in Pitwright Configure Loading Saving Direct Arrange CockpitOptions Setmasktodefault; do
   need "share/pitwright/help/${topic,,}.html"
 done
+# The pictures the pages show, beside them (the contents page shows this one).
+need share/pitwright/help/images/main-window.png
 
 need "share/icons/hicolor/scalable/apps/$id.svg"
 for size in 48 128 256; do

@@ -2,11 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 
 #include "gui/common/help.h"
@@ -133,6 +137,34 @@ private slots:
         trigger("HelpBack");
         QCOMPARE(shownPage(), QString("pitwright.html"));
         QCOMPARE(prompts.shown, QStringList());
+    }
+
+    void thePicturesOfThePagesComeWithTheProgram() {
+        ScriptedPrompts prompts;
+        openHelpTopic(prompts, nullptr, "Pitwright");
+        // As the window resolves a page's picture: beside the page it is shown from.
+        const QVariant shown = theHelpWindow()->browser()->loadResource(
+            QTextDocument::ImageResource, QUrl("images/main-window.png"));
+        QVERIFY(!shown.isNull());
+
+        const QDir pages(QStringLiteral(PITWRIGHT_SOURCE_DIR "/data/help"));
+        static const QRegularExpression picture(R"re(src="(images/[a-z0-9-]+\.png)")re");
+        int checked = 0;
+        for (const QString& name : pages.entryList({"*.html"})) {
+            QFile page(pages.filePath(name));
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            auto found = picture.globalMatch(QString::fromUtf8(page.readAll()));
+            while (found.hasNext()) {
+                const QString image = found.next().captured(1);
+                // A screenshot not taken yet is desktop.help_topics' to report.
+                if (!QFileInfo::exists(QStringLiteral(PITWRIGHT_SOURCE_DIR "/docs/") + image))
+                    continue;
+                QVERIFY2(!QImage(":/help/" + image).isNull(),
+                         qPrintable(name + " shows " + image + ", which is not built in"));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 0);
     }
 
     void aTopicWithoutAPageIsReported() {

@@ -5,6 +5,8 @@
 // Q_INIT_RESOURCE names a function at global scope.
 static void initPitwrightResources() {
     Q_INIT_RESOURCE(pitwright);
+    // The screenshots the help pages show, gathered at build time.
+    Q_INIT_RESOURCE(help_images);
 }
 
 namespace Pitwright {
