@@ -73,7 +73,7 @@ QString writeZlt(const QString& path, CockpitResolution resolution, const std::s
                  const QString& picture, const CockpitLayout& layout) {
     const QByteArray pcx = fileBytes(picture);
     writeFile(path, bytesOf(Testing::zltFixtureImage(resolution, layout, pictureName,
-                                                      {pcx.begin(), pcx.end()})));
+                                                     {pcx.begin(), pcx.end()})));
     return path;
 }
 
@@ -100,6 +100,14 @@ bool enabled(AppFixture& app, const char* name) {
 class LayoutFileTest : public QObject {
     Q_OBJECT
 private slots:
+    void buildDateFitsTheFilesTenCharacters() {
+        const QDate date(2026, 12, 13);
+        QCOMPARE(buildDateText(QLocale(QLocale::German, QLocale::Germany), date),
+                 QString("13.12.26"));
+        // The C locale's short date is 11 characters long.
+        QCOMPARE(buildDateText(QLocale::c(), date), QString("2026-12-13"));
+    }
+
     void saveThenLoadRoundTripsEverything() {
         AppFixture app;
         Settings::setUserName(QString::fromUtf8("J\u00fcrgen"));

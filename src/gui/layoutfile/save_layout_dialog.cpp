@@ -104,11 +104,18 @@ void SaveLayoutDialog::showEvent(QShowEvent* event) {
     ButtonOK->setFocus();
 }
 
+// The system's short date, unless it is longer than the file's 10 characters
+// (the C locale writes "13 Dec 2026"): then the same date in ISO form.
+QString buildDateText(const QLocale& locale, const QDate& date) {
+    const QString text = locale.toString(date, QLocale::ShortFormat);
+    return text.size() <= 10 ? text : date.toString(Qt::ISODate);
+}
+
 void SaveLayoutDialog::FormShow() {
     EditName->clear();
     EditEmail->clear();
     MemoComment->clear();
-    EditDate->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    EditDate->setText(buildDateText(QLocale::system(), QDate::currentDate()));
     EditPicture->setText(document_.picturePath());
     if (Settings::addUserInfo()) {
         EditName->setText(Settings::userName());

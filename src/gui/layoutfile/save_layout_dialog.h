@@ -2,7 +2,9 @@
 
 #include <QDialog>
 
+class QDate;
 class QLineEdit;
+class QLocale;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -10,6 +12,10 @@ namespace Pitwright {
 
 class CockpitDocument;
 class Prompts;
+
+// The date of build as the dialog proposes it: the system's short date when it
+// fits the file's 10 characters, else the same date as yyyy-MM-dd.
+QString buildDateText(const QLocale& locale, const QDate& date);
 
 // "Save to ZLT File" ("FormSaveToZLT"): author information for the cockpit in
 // the editor, then the whole layout file written at once.
