@@ -123,8 +123,8 @@ private slots:
         QVERIFY(!app.main->isEnabled());
         QCOMPARE(save->EditName->text(), QString::fromUtf8("J\u00fcrgen"));
         QCOMPARE(save->EditPicture->text(), picture);
-        QCOMPARE(save->EditDate->text(),
-                 QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).left(10));
+        QCOMPARE(save->EditDate->text(), buildDateText(QLocale::system(), QDate::currentDate()));
+        QVERIFY(save->EditDate->text().size() <= 10);
         save->EditDate->setText("24.12.99");
         save->MemoComment->setPlainText("line one\nline two");
         const QString zlt = app.path("designs/design.zlt");
