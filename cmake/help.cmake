@@ -11,6 +11,8 @@ set(PITWRIGHT_HELP_BUILD ${CMAKE_BINARY_DIR}/help)
 set(PITWRIGHT_IMAGES_SOURCE ${CMAKE_SOURCE_DIR}/docs/images)
 
 file(GLOB help_pages CONFIGURE_DEPENDS ${PITWRIGHT_HELP_SOURCE}/*.html)
+# The pages and the one style sheet they all link.
+set(help_files ${help_pages} ${PITWRIGHT_HELP_SOURCE}/help.css)
 # A new screenshot, or one taken away, changes what can be copied.
 file(GLOB help_shots CONFIGURE_DEPENDS ${PITWRIGHT_IMAGES_SOURCE}/*.png)
 
@@ -31,7 +33,7 @@ list(SORT help_image_names)
 set(help_outputs)
 set(help_images)
 set(help_qrc_lines)
-foreach(page ${help_pages})
+foreach(page ${help_files})
   get_filename_component(name ${page} NAME)
   add_custom_command(OUTPUT ${PITWRIGHT_HELP_BUILD}/${name}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PITWRIGHT_HELP_BUILD}
@@ -57,7 +59,7 @@ foreach(name ${help_image_names})
 endforeach()
 add_custom_target(pitwright_help ALL DEPENDS ${help_outputs})
 
-install(FILES ${help_pages} DESTINATION ${CMAKE_INSTALL_DATADIR}/pitwright/help)
+install(FILES ${help_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/pitwright/help)
 install(FILES ${help_images} DESTINATION ${CMAKE_INSTALL_DATADIR}/pitwright/help/images)
 
 # Written only when it changes, so the resources are not rebuilt at every run.
