@@ -16,6 +16,7 @@
 
 #include "gui/config/mime_apps_list.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/files.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
@@ -31,14 +32,6 @@ QByteArray fileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeFile(const QString& path, const QByteArray& bytes, bool executable = false) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-    if (executable) file.setPermissions(file.permissions() | QFile::ExeOwner);
-}
 
 // Every file under the folder, relative to it, sorted.
 QStringList filesUnder(const QString& folder) {

@@ -96,8 +96,8 @@ private slots:
         QCOMPARE(theHelpWindow()->browser()->documentTitle(), title);
         QCOMPARE(theHelpWindow()->windowTitle(), title);
         // Every page links the one style sheet, which comes with the program.
-        const QVariant style = theHelpWindow()->browser()->loadResource(QTextDocument::StyleSheetResource,
-                                                                        QUrl("help.css"));
+        const QVariant style = theHelpWindow()->browser()->loadResource(
+            QTextDocument::StyleSheetResource, QUrl("help.css"));
         QVERIFY(style.toByteArray().contains("p.caption"));
     }
 

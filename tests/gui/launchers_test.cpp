@@ -11,20 +11,13 @@
 #include "gui/common/settings.h"
 #include "gui/launch/program_start.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/files.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes, bool executable = false) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-    if (executable) QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
-}
 
 // An executable's first bytes: "MZ", and at 0x3C the offset of a newer header
 // with the given signature (none for a plain DOS program).

@@ -4,11 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtGlobal>
 
+#include "core/atomic_file.h"
+#include "gui/common/native_path.h"
 #include "gui/common/resources.h"
 #include "gui/config/mime_apps_list.h"
 
@@ -41,10 +42,15 @@ QByteArray resourceBytes(const QString& name) {
 void writeWhole(const QString& path, const QByteArray& bytes) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         refused(path, "its folder cannot be created");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) refused(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) refused(path, file.errorString());
-    if (!file.commit()) refused(path, file.errorString());
+    // The program's one whole-file writer: a mimeapps.list that is a link into
+    // the user's dotfiles is written through, a write-protected one refused.
+    try {
+        writeFileAtomically(nativePath(path),
+                            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                      static_cast<std::size_t>(bytes.size())));
+    } catch (const FileWriteError& error) {
+        throw AssociationError(error.what());
+    }
 }
 
 void removeFile(const QString& path) {
