@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The README's commands. BUILD names the build folder.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How much a drag step of a shape costs on an SVGA cockpit at 400 %, next to
 // one full repaint of the picture. A move step should repaint only the
 // shape's old and new place, so it stays a small fraction of a full repaint.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times one PcxDecoder::LoadFromFile per PCX file named on the command line; each
 // benchmark is named after its file.
 #include <benchmark/benchmark.h>

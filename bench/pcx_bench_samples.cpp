@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the benchmark's pictures: a 640x480 8-bit cockpit (flat panels, dials,
 // some texture) and a 4000x3000 8-bit photo-like picture (gradients and noise,
 // few runs).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What makes the program a citizen of a freedesktop.org desktop: the icon in
 # the sizes menus and file managers ask for, the desktop entry, the layout
 # file type and the AppStream data. The files themselves live in data/desktop;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The help pages and the screenshots they show. The pictures have one home,
 # docs/images, where scripts/screenshots puts them; the help gets a copy of
 # each picture its pages name, as images/NAME.png beside the pages: in the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Keeps the example in docs/plugins.md the same as examples/plugins/example_plugin.c.
 #   cmake -DPAGE=docs/plugins.md -DEXAMPLE=examples/plugins/example_plugin.c -P scripts/plugin_page.cmake
 # checks it (the test docs.plugin_page); add -DUPDATE=ON to copy the example into the page.

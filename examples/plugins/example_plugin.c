@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * An example Pitwright plug-in with two processes: one shows a message, the
  * other writes a small text file into the user's home folder.

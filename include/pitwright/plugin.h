@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Pitwright plug-in interface.
  *

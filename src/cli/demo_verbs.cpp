@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make-demo: a folder that stands in for a game installation, for trying the
 // program (and testing it) without the game.
 #include <cstdio>

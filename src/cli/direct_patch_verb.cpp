@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // direct-patch: a layout file installed into the game without the editor.
 #include <cstdio>
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout verbs: the game's layout table in GP2.EXE and the layout file.
 #include <cctype>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pitwright-cli: the game formats for scripts, tests and batch work.
 // Exit codes: 0 success, 1 failure (one line on stderr), 2 usage error.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cockpit options verbs: the driver aids, fuel option and LEDs in GP2.EXE.
 #include <cstdio>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // decode-pcx: a PCX picture as a binary PPM, the colours the program shows.
 // The picture goes out line by line as it is decoded, through a buffer of a
 // few dozen kilobytes, so a big one never sits in memory whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo cockpit pictures: plain shapes in a small palette, drawn so that
 // every display of demoLayout has a dark rectangle under its outline.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every writing verb against every kind of target: what is written goes where
 // the user expects, and a refusal leaves the target byte for byte as it was
 // and names it.

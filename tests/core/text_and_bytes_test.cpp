@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1252 texts of layout files, and the single-byte writer's end.
 #include <gtest/gtest.h>
 

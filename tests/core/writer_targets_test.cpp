@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's whole-file writers, through their core functions, against
 // every kind of target: the same rules as the command-line verbs.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every help topic the program opens has its page, and every page is also
 # built into the program (so help works without an install).
 #   help_topics_test.sh SOURCE_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks that everything a
 # desktop needs is where it looks for it, and that the pieces name each other.
 #   install_test.sh BUILD_DIR VERSION

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Validates the desktop data with the desktop's own tools.
 #   validate_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail

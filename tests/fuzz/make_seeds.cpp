@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzzer's starting corpus: one small picture of every layout.
 #include <cstdio>
 #include <string>

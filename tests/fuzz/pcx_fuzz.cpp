@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes given to the decoder either make a bitmap whose
 // sizes agree with each other or fail with an error code, and never touch
 // memory outside the file or the output.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the PCX decoder's libFuzzer target with clang into BUILD/fuzz, seeds
 # it with one small picture of every layout and runs it for SECONDS.
 # Usage: tests/fuzz/run_fuzz.sh SOURCE_DIR BUILD_DIR SECONDS

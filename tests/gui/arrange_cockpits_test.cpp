@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arrange Cockpits on a stand-in game folder (BITMAPS/CPITHI.PCX in the
 // installer's capitals) and a collection folder: copy, move, replace after a
 // question, the messages for what cannot be done, and the preview's panel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cockpit options dialog on a patterned GP2.EXE stand-in: what Import
 // shows, what Export writes (compared as whole files), the level list, the aid
 // boxes, the LED boxes and colour buttons, the engine speeds, the previews and

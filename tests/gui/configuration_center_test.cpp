@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration center: what "&OK" stores and in which order, what
 // "&Cancel" keeps, the greyed placeholder, the editor following the new look,
 // and the toolbar's colour box.

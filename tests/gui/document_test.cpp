@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cockpit document as the one writer of the layout, the zoom held once,
 // and the typed settings with their defaults.
 #include <QSignalSpy>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor as a player meets it: where the window stands after a zoom,
 // minimising, the Displays On/Off list in step with the selection, the
 // pointer during a drag and a drag that overshoots the picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Registering the layout file type for the user on a freedesktop desktop, in
 // temporary XDG folders, with stand-ins for the cache tools that record how
 // they were run; and the two text pieces it is made of (the Exec argument,

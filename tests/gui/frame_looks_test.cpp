@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the frame looks: the toolbar's pictures, the program's icon on every
 // window, and texts that fit the small fixed windows they are in.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Launch GP2", "Launch GP2Edit" and "Launch Graphics Program" with stand-in
 // runners on PATH that record their working folder and arguments: the runner
 // is chosen by the file's header, a path with blanks stays one argument, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the layout from GP2.EXE onto the game's own cockpit picture,
 // dragging a display and patching it back: the bytes in the file and the
 // messages, on a stand-in game folder.

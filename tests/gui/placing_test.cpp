@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing a display to the pixel: the navigator, key nudges, typed positions,
 // undo and redo, zoom with the wheel, the picture export, and putting back
 // the game's shipped layout.

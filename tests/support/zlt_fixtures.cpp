@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/zlt_fixtures.h"
 
 #include "core/zlt_file.h"

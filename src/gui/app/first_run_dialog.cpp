@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/first_run_dialog.h"
 
 #include <QFileInfo>

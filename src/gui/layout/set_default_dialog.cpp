@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/layout/set_default_dialog.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the cockpit options dialog, built once.
 #include <QCheckBox>
 #include <QComboBox>

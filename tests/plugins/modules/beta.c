@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef PLUGIN_NAME
 #define PLUGIN_NAME "B"
 #endif

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* "fail" reports a failure through the host; "ok" just runs. */
 #define PLUGIN_NAME "F"
 #define CUSTOM_EXECUTE_PROCESS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* 257 processes p0 .. p256 and one caption: more than a tag can address,
  * fewer captions than names. */
 #define PLUGIN_NAME "M"

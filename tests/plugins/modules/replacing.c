@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Puts lists of its own in place of the host's names and captions, through
  * list_replace; built as ROGUE it assigns a pointer of its own instead. */
 #ifdef ROGUE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*
  * The body of the test plug-ins. Each one defines PLUGIN_NAME, its process
  * names and captions (arrays ending in NULL) and then includes this file,

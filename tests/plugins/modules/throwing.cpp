@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A C++ plug-in whose process throws.
 #include <pitwright/plugin.h>
 
