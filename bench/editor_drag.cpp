@@ -35,6 +35,8 @@ public:
     void plain(QWidget*, const QString&) override {}
     void defaultError(QWidget*, const QString&) override {}
     bool confirm(QWidget*, const QString&) override { return false; }
+    bool informationDontAskAgain(QWidget*, const QString&) override { return false; }
+    QString existingFolder(QWidget*, const QString&, const QString&) override { return {}; }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
                          const QString&) override {

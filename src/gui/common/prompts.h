@@ -24,6 +24,9 @@ public:
     virtual void defaultError(QWidget* parent, const QString& text) = 0;
     // Question box: caption "Confirm", Yes and No. True for Yes.
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
+    // Information box with a "Don't ask again" check box. True when the user
+    // ticked it.
+    virtual bool informationDontAskAgain(QWidget* parent, const QString& text) = 0;
 
     // File dialogs. The filter is written the way the game's tools write it,
     // description and pattern separated by '|': "PCX Files (*.PCX)|*.pcx".
@@ -36,6 +39,10 @@ public:
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& filter,
                                  const QString& defaultExtension = QString()) = 0;
+
+    // An existing folder; empty when the user cancelled.
+    virtual QString existingFolder(QWidget* parent, const QString& title,
+                                   const QString& folder) = 0;
 
     virtual void beep() = 0;
 };

@@ -2,6 +2,7 @@
 #include "gui/common/qt_prompts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -56,6 +57,13 @@ bool QtPrompts::confirm(QWidget* parent, const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
+bool QtPrompts::informationDontAskAgain(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Information, "Information", text, QMessageBox::Ok, parent);
+    box.setCheckBox(new QCheckBox("Don't ask again"));
+    box.exec();
+    return box.checkBox()->isChecked();
+}
+
 // Qt's own dialog: it matches name filters without regard to case, as a
 // game folder copied from Windows needs (GP2.EXE or gp2.exe); native dialogs
 // on Linux match them exactly.
@@ -74,6 +82,11 @@ QString QtPrompts::saveFileName(QWidget* parent, const QString& title, const QSt
     dialog.setDefaultSuffix(defaultExtension);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+QString QtPrompts::existingFolder(QWidget* parent, const QString& title, const QString& folder) {
+    return QFileDialog::getExistingDirectory(
+        parent, title, folder, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
 }
 
 void QtPrompts::beep() {

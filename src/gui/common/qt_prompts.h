@@ -13,11 +13,13 @@ public:
     void plain(QWidget* parent, const QString& text) override;
     void defaultError(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
+    bool informationDontAskAgain(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
                          const QString& filter,
                          const QString& defaultExtension = QString()) override;
+    QString existingFolder(QWidget* parent, const QString& title, const QString& folder) override;
     void beep() override;
 };
 

@@ -93,6 +93,9 @@ void setApplicationFolder(const QString& folder) {
 QString cdPath() {
     return readPath("Paths", "CD");
 }
+void setCdPath(const QString& folder) {
+    writePath("Paths", "CD", folder);
+}
 QString lastPictureFolder() {
     return readPath("Paths", "LastPath");
 }
@@ -164,6 +167,25 @@ long long maskBackgroundForConfiguration() {
 }
 void setMaskBackground(long long value) {
     writeNumber("Mask", "Background", value);
+}
+
+QString cdImage() {
+    return readPath("Launch", "CDImage");
+}
+void setCdImage(const QString& path) {
+    writePath("Launch", "CDImage", path);
+}
+QString dosBoxCycles() {
+    return readText("Launch", "Cycles");
+}
+void setDosBoxCycles(const QString& cycles) {
+    writeText("Launch", "Cycles", cycles);
+}
+bool cdNotice() {
+    return readFlag("Launch", "CDNotice", true);
+}
+void setCdNotice(bool value) {
+    writeFlag("Launch", "CDNotice", value);
 }
 
 QString userName() {

@@ -42,6 +42,7 @@ QString gp2EditProgram();  // GP2Edit
 void setGp2EditProgram(const QString& path);
 void setApplicationFolder(const QString& folder);  // Application, written at every start
 QString cdPath();             // CD: a prefix the CD's GP2\GP2.EXE is appended to
+void setCdPath(const QString& folder);  // and the folder "Launch GP2" mounts as D:
 QString lastPictureFolder();  // LastPath
 void setLastPictureFolder(const QString& folder);
 QString lastLayoutFolder();  // LastZLTPath
@@ -74,6 +75,14 @@ void setMaskOutline(long long value);
 long long maskBackground();                  // 0, as the editor reads it
 long long maskBackgroundForConfiguration();  // 1, as the center shows it
 void setMaskBackground(long long value);
+
+// [Launch] how "Launch GP2" starts the game in DOSBox
+QString cdImage();  // CDImage: a CD image mounted as D:, wins over Paths/CD
+void setCdImage(const QString& path);
+QString dosBoxCycles();  // Cycles: "" (DOSBox decides), "max", "auto" or a number
+void setDosBoxCycles(const QString& cycles);
+bool cdNotice();  // CDNotice, true: say before a start without a CD that the game needs it
+void setCdNotice(bool value);
 
 // [User]
 QString userName();

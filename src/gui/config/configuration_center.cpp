@@ -24,6 +24,7 @@
 #include "gui/common/settings.h"
 #include "gui/common/window_placement.h"
 #include "gui/config/file_association.h"
+#include "gui/config/launch_page.h"
 #include "gui/document/cockpit_document.h"
 
 namespace Pitwright {
@@ -79,6 +80,8 @@ void ConfigurationCenter::buildControls() {
     PageControl1->addTab(buildGeneralPage(), "General");
     PageControl1->addTab(buildUserPage(), "User Info");
     PageControl1->addTab(buildMaskPage(), "Mask ");
+    launchPage_ = new LaunchPage(prompts_);
+    PageControl1->addTab(launchPage_, "Launch");
 
     auto addButton = [this](const QString& text, const char* name, int x) {
         auto* button = new QPushButton(text, this);
@@ -226,6 +229,7 @@ void ConfigurationCenter::readSettings() {
     CheckBoxPrompt->setChecked(Prompt);
     CheckBoxUserinfo->setChecked(Userinfo);
     CheckBoxComment->setChecked(Comment);
+    launchPage_->readSettings();
 }
 
 void ConfigurationCenter::connectSignals() {
@@ -250,6 +254,7 @@ void ConfigurationCenter::showEvent(QShowEvent* event) {
     // On a first start the center is filled before the first-run dialog
     // stores the game path; that path is shown rather than lost at "&OK".
     if (!gamePathChanged_ && GP2Path->text().isEmpty()) GP2Path->setText(Settings::gameExe());
+    launchPage_->showDosBox();
     QDialog::showEvent(event);
     ButtonOK->setFocus();
 }
@@ -310,11 +315,16 @@ void ConfigurationCenter::writeSettings() {
     Settings::setMaskColour(currentColour(UnselectedColour));
     Settings::setMaskOutline(outline_);
     Settings::setMaskBackground(background_);
+    launchPage_->writeSettings();
 }
 
 void ConfigurationCenter::ButtonOKClick() {
     // A refused write ends the command in the default error box; the dialog
     // stays open and the keys written before it stay.
+    if (!launchPage_->checkInput()) {
+        PageControl1->setCurrentWidget(launchPage_);
+        return;
+    }
     commands_.guarded([this] {
         writeSettings();
         frame_.setEnabled(true);

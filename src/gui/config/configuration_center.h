@@ -16,6 +16,7 @@ namespace Pitwright {
 
 class CockpitDocument;
 class CommandRegistry;
+class LaunchPage;
 class Prompts;
 
 // "Pitwright - Configuration Center" ("FormConfigurationCenter"): the paths
@@ -85,6 +86,7 @@ private:
     QComboBox* UnselectedColour = nullptr;
     QComboBox* SelectedColour = nullptr;
     QButtonGroup* BackgroundGroup = nullptr;
+    LaunchPage* launchPage_ = nullptr;
     QPushButton* ButtonHelp = nullptr;
     QPushButton* ButtonCancel = nullptr;
     QPushButton* ButtonOK = nullptr;

@@ -7,11 +7,16 @@
 #include "gui/common/command_registry.h"
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
+#include "gui/launch/dosbox.h"
 #include "gui/launch/program_start.h"
 
 namespace Pitwright {
 
 namespace {
+
+const QString NoCdNotice = QStringLiteral(
+    "Grand Prix 2 needs its CD, and no CD folder or CD image is set: the game starts without a "
+    "D: drive. Set the CD on the \"Launch\" page of the Configuration Center.");
 
 QString folderOfProgram(const QString& configured) {
     const QString program = resolveProgram(configured);
@@ -32,10 +37,28 @@ void Launchers::connectSignals() {
     commands_.on("LaunchGraphicsProgram1", this, [this] { LaunchGraphicsProgram1Click(); });
 }
 
-// The game finds its files in its own folder.
+// The game finds its files in its own folder. Here the DOS game runs in
+// DOSBox with its folder as C: and its CD as D:, and DOSBox closes when the
+// game ends.
 void Launchers::PlayGP21Click() {
     const QString game = Settings::gameExe();
-    launch(game, {}, folderOfProgram(game));
+    const QString folder = folderOfProgram(game);
+    try {
+        StartPlan plan = planStart(game, {}, folder);
+        const QString path = resolveProgram(game);
+        if (runsInDosBox(path)) {
+            const DosBoxLaunch settings = dosBoxLaunchFromSettings(path);
+            const std::string configuration = checkedDosBoxConfiguration(settings);
+            if (cdSource(settings) == CdSource::None && Settings::cdNotice()) {
+                if (prompts_.informationDontAskAgain(&frame_, NoCdNotice))
+                    Settings::setCdNotice(false);
+            }
+            plan = dosBoxGamePlan(plan.program, configuration, folder);
+        }
+        startDetached(plan);
+    } catch (const LaunchError& error) {
+        prompts_.plain(&frame_, QString::fromStdString(error.what()));
+    }
 }
 
 void Launchers::BitBtn5Click() {

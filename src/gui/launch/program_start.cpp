@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "gui/launch/dosbox.h"
+
 namespace Pitwright {
 
 namespace {
@@ -25,7 +27,7 @@ quint32 littleEndian32(const QByteArray& bytes, qsizetype at) {
 
 QString runnerFor(ExecutableKind kind, const QString& name) {
     const bool dos = kind == ExecutableKind::Dos;
-    const QString runner = QStandardPaths::findExecutable(dos ? "dosbox" : "wine");
+    const QString runner = dos ? findDosBox() : QStandardPaths::findExecutable("wine");
     if (runner.isEmpty()) {
         fail(dos ? name +
                        " is a DOS program; install DOSBox (apt install dosbox) to start it "
@@ -57,6 +59,15 @@ ExecutableKind executableKind(const QString& path) {
     return ExecutableKind::Dos;
 }
 
+bool runsInDosBox(const QString& path) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return false;
+#else
+    return executableKind(path) == ExecutableKind::Dos;
+#endif
+}
+
 QString resolveProgram(const QString& configured) {
     if (configured.isEmpty()) return QString();
     // A bare name is a program on PATH, as a shell would take it.
@@ -71,31 +82,46 @@ StartPlan planStart(const QString& configured, const QStringList& arguments,
     if (path.isEmpty() || !info.exists()) fail(FileNotFound);
     if (!info.isFile()) fail("Error : " + configured + " is a folder, not a program");
 #ifdef Q_OS_WIN
-    return {path, arguments, workingFolder};
+    return {path, arguments, workingFolder, {}};
 #else
     const ExecutableKind kind = executableKind(path);
     if (kind == ExecutableKind::Dos) {
         // DOSBox mounts the program's folder and runs it; further words on its
         // command line would be DOSBox's own options.
-        return {runnerFor(kind, info.fileName()), {path}, workingFolder};
+        return {runnerFor(kind, info.fileName()), {path}, workingFolder, {}};
     }
     if (kind == ExecutableKind::Windows)
-        return {runnerFor(kind, info.fileName()), QStringList{path} + arguments, workingFolder};
+        return {runnerFor(kind, info.fileName()), QStringList{path} + arguments, workingFolder, {}};
     if (!info.isExecutable()) fail("Error : " + configured + " is not a program");
-    return {path, arguments, workingFolder};
+    return {path, arguments, workingFolder, {}};
 #endif
 }
 
 void startDetached(const StartPlan& plan) {
+    auto failStart = [&plan](const QString& text) {
+        if (!plan.removeWhenDone.isEmpty()) QFile::remove(plan.removeWhenDone);
+        fail(text);
+    };
     if (!plan.workingFolder.isEmpty() && !QFileInfo(plan.workingFolder).isDir())
-        fail("Error : Unable to change to folder " + plan.workingFolder);
+        failStart("Error : Unable to change to folder " + plan.workingFolder);
     QProcess process;
     process.setProgram(plan.program);
     process.setArguments(plan.arguments);
+    if (!plan.removeWhenDone.isEmpty()) {
+        // A small shell waits for the program and then removes the file, also
+        // when this program has quit long before. Every name stays one
+        // argument of its own; the script text is fixed.
+        process.setProgram(QStringLiteral("/bin/sh"));
+        process.setArguments(
+            QStringList{"-c",
+                        "file=$1; shift; \"$@\"; status=$?; rm -f -- \"$file\"; exit $status",
+                        "pitwright-launch", plan.removeWhenDone, plan.program} +
+            plan.arguments);
+    }
     process.setWorkingDirectory(plan.workingFolder);
     if (!process.startDetached()) {
         const QString reason = process.errorString();
-        fail("Error : " +
+        failStart("Error : " +
              (reason.isEmpty() ? QStringLiteral("Unable to start ") + plan.program : reason));
     }
 }

@@ -17,6 +17,14 @@ bool ScriptedPrompts::confirm(QWidget*, const QString& text) {
     return answer;
 }
 
+bool ScriptedPrompts::informationDontAskAgain(QWidget*, const QString& text) {
+    record("information (don't ask again)", text);
+    if (dontAskAgainTicks.empty()) return false;
+    const bool ticked = dontAskAgainTicks.front();
+    dontAskAgainTicks.pop_front();
+    return ticked;
+}
+
 QString ScriptedPrompts::fileDialog(const QString& kind, const QString& title,
                                     const QString& folder, const QString& filter) {
     record(kind, title);

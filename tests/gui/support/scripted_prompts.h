@@ -19,16 +19,24 @@ public:
     void plain(QWidget*, const QString& text) override { record("plain", text); }
     void defaultError(QWidget*, const QString& text) override { record("default error", text); }
     bool confirm(QWidget*, const QString& text) override;
+    // Recorded as "information (don't ask again): text"; the box is left
+    // unticked unless a tick was queued.
+    bool informationDontAskAgain(QWidget*, const QString& text) override;
     QString openFileName(QWidget*, const QString& title, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(QWidget*, const QString& title, const QString& folder,
                          const QString& filter,
                          const QString& defaultExtension = QString()) override;
+    // Answered from the file dialogs' queue, recorded as "folder: title".
+    QString existingFolder(QWidget*, const QString& title, const QString& folder) override {
+        return fileDialog("folder", title, folder, QString());
+    }
     void beep() override { record("beep", QString()); }
 
     // Queue answers.
     void answerConfirm(bool yes) { confirmAnswers.push_back(yes); }
     void answerFileDialog(const QString& path) { fileAnswers.push_back(path); }  // "" = cancel
+    void tickDontAskAgain() { dontAskAgainTicks.push_back(true); }
 
     // Everything shown so far, oldest first: "error: Unable to patch GP2".
     QStringList shown;
@@ -49,6 +57,7 @@ private:
                        const QString& filter);
     std::deque<bool> confirmAnswers;
     std::deque<QString> fileAnswers;
+    std::deque<bool> dontAskAgainTicks;
 };
 
 }  // namespace Pitwright::Testing
