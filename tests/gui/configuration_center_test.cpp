@@ -10,10 +10,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -24,6 +26,7 @@
 #include "gui/editor/cockpit_shape.h"
 #include "gui/editor/editor_window.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/files.h"
 #include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
@@ -234,6 +237,68 @@ private slots:
         QCOMPARE(shape->penStyle(), Qt::DotLine);
         QCOMPARE(shape->brushStyle(), Qt::SolidPattern);
         QCOMPARE(shape->brushColor(), QColor(Qt::blue));
+    }
+
+    // The Launch page: the DOSBox a launch would use, the CD folder and image
+    // from their dialogs, the speed; only what changed is written.
+    void theLaunchPageStoresTheCdAndTheSpeed() {
+        AppFixture app;
+        const QByteArray oldPath = qgetenv("PATH");
+        const QString bin = app.path("bin");
+        qputenv("PATH", bin.toLocal8Bit());
+        app.trigger("SetPaths1");
+        QCOMPARE(control<QLabel>("LabelDosBox")->text(),
+                 QString("DOSBox: none found; install it with apt install dosbox"));
+        press("ButtonCancel");
+        writeFile(bin + "/dosbox-x", "#!/bin/sh\n", true);
+        app.trigger("SetPaths1");
+        QCOMPARE(control<QLabel>("LabelDosBox")->text(), "DOSBox: " + bin + "/dosbox-x");
+        qputenv("PATH", oldPath);
+
+        QCOMPARE(control<QComboBox>("ComboCycles")->currentText(), QString("DOSBox decides"));
+        app.prompts.answerFileDialog("/media/GP2 CD");
+        control<QToolButton>("CDPathBrowse")->click();
+        QCOMPARE(app.prompts.shown.last(), QString("folder: Browse to the game's CD"));
+        app.prompts.answerFileDialog("/images/gp2.cue");
+        control<QToolButton>("CDImagePathBrowse")->click();
+        QCOMPARE(app.prompts.lastDialogFilter,
+                 QString("CD images (*.iso *.cue)|*.iso;*.cue|All files (*)|*"));
+        control<QComboBox>("ComboCycles")->setCurrentText("max");
+        press("ButtonOK");
+        IniFile ini = app.settings();
+        QCOMPARE(ini.readString("Paths", "CD", "?"), std::string("/media/GP2 CD"));
+        QCOMPARE(ini.readString("Launch", "CDImage", "?"), std::string("/images/gp2.cue"));
+        QCOMPARE(ini.readString("Launch", "Cycles", "?"), std::string("max"));
+
+        // A number, then back to "DOSBox decides", which stores nothing.
+        app.trigger("SetPaths1");
+        control<QComboBox>("ComboCycles")->setEditText("45000");
+        press("ButtonOK");
+        QCOMPARE(app.settings().readString("Launch", "Cycles", "?"), std::string("45000"));
+        app.trigger("SetPaths1");
+        control<QComboBox>("ComboCycles")->setCurrentIndex(0);
+        press("ButtonOK");
+        QCOMPARE(app.settings().readString("Launch", "Cycles", "?"), std::string());
+        QVERIFY(app.prompts.unexpected.isEmpty());
+    }
+
+    // A speed DOSBox does not take keeps the dialog open on the Launch page.
+    void aSpeedDosBoxDoesNotTakeIsRefused() {
+        AppFixture app;
+        app.trigger("SetPaths1");
+        const QByteArray before = fileBytes(settingsPath());
+        control<QLineEdit>("EditName")->setText("Someone");
+        control<QComboBox>("ComboCycles")->setEditText("fast");
+        press("ButtonOK");
+        QCOMPARE(app.prompts.shown,
+                 QStringList{"error: The CPU speed \"fast\" is not one DOSBox takes: choose "
+                             "\"DOSBox decides\", \"max\", \"auto\" or a number of cycles from 1 to "
+                             "2000000."});
+        QVERIFY(center()->isVisible());
+        QCOMPARE(control<QTabWidget>("PageControl1")->currentWidget()->objectName(),
+                 QString("LaunchPage"));
+        QCOMPARE(fileBytes(settingsPath()), before);
+        press("ButtonCancel");
     }
 
     // A refused write stops the command in the default error box; the dialog

@@ -109,10 +109,12 @@ bool LaunchPage::checkInput() {
     return false;
 }
 
+// Only what the player changed is written: a settings file shared with the
+// game's other tools gets no empty keys it never had.
 void LaunchPage::writeSettings() {
-    Settings::setCdPath(CDPath->text());
-    Settings::setCdImage(CDImagePath->text());
-    Settings::setDosBoxCycles(cycles());
+    if (CDPath->text() != Settings::cdPath()) Settings::setCdPath(CDPath->text());
+    if (CDImagePath->text() != Settings::cdImage()) Settings::setCdImage(CDImagePath->text());
+    if (cycles() != Settings::dosBoxCycles()) Settings::setDosBoxCycles(cycles());
 }
 
 void LaunchPage::CDPathBrowseClick() {

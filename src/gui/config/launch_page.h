@@ -25,6 +25,7 @@ public:
     // False, after an error box that says why, when the speed is not one
     // DOSBox takes.
     bool checkInput();
+    // Writes the settings the page changed.
     void writeSettings();
 
     // The chosen speed as it is stored: "" for "DOSBox decides".
