@@ -24,8 +24,8 @@ bool isControl(char c) {
 }
 
 [[noreturn]] void refusePath(const char* what, const std::string& path, const char* reason) {
-    throw DosBoxConfigError(std::string(what) + ' ' + path + " cannot be given to DOSBox: " +
-                            reason + '.');
+    throw DosBoxConfigError(std::string(what) + ' ' + path +
+                            " cannot be given to DOSBox: " + reason + '.');
 }
 
 // A host path as one word of a DOSBox command. DOSBox groups a quoted word
@@ -39,7 +39,8 @@ std::string quotedPath(const char* what, std::string path) {
     if (std::any_of(path.begin(), path.end(), isControl))
         refusePath(what, path, "it holds a line break or another control character");
     if (path.size() > MaxDosBoxPath)
-        refusePath(what, path, ("it is longer than " + std::to_string(MaxDosBoxPath) + " bytes").c_str());
+        refusePath(what, path,
+                   ("it is longer than " + std::to_string(MaxDosBoxPath) + " bytes").c_str());
     std::string quoted = "\"";
     for (char c : path) {
         quoted += c;
@@ -92,8 +93,8 @@ std::string dosBoxConfiguration(const DosBoxLaunch& launch) {
     if (!isDosBoxCycles(launch.cycles)) {
         throw DosBoxConfigError("The CPU speed \"" + launch.cycles +
                                 "\" is not one DOSBox takes: choose \"max\", \"auto\" or a number "
-                                "of cycles from 1 to " + std::to_string(MaxDosBoxCycles) +
-                                " in the Configuration Center.");
+                                "of cycles from 1 to " +
+                                std::to_string(MaxDosBoxCycles) + " in the Configuration Center.");
     }
     const std::string program = dosProgramName(launch.program);
     const std::string game = quotedPath("The game folder", launch.gameFolder);

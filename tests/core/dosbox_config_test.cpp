@@ -63,22 +63,25 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"the image wins even over a folder DOSBox cannot take",
                    withCd(game(), "D:\\", "/i/gp2.iso"),
                    MountGame + "mount -u d\nimgmount d \"/i/gp2.iso\" -t iso\n" + Run},
-        ConfigCase{"blanks, non-ASCII bytes, letter case, shell characters and a trailing slash",
-                   withCd(game("/home/Ann/My Games/Grand Prix 2 \xC3\xA9\xE9 (x86) & <a>|b/",
-                               "gp2.exe"),
-                          "/mnt/CD Rom"),
-                   "[autoexec]\nmount -u c\n"
-                   "mount c \"/home/Ann/My Games/Grand Prix 2 \xC3\xA9\xE9 (x86) & <a>|b\"\n"
-                   "mount -u d\nmount d \"/mnt/CD Rom\" -t cdrom\n" + Run},
+        ConfigCase{
+            "blanks, non-ASCII bytes, letter case, shell characters and a trailing slash",
+            withCd(game("/home/Ann/My Games/Grand Prix 2 \xC3\xA9\xE9 (x86) & <a>|b/", "gp2.exe"),
+                   "/mnt/CD Rom"),
+            "[autoexec]\nmount -u c\n"
+            "mount c \"/home/Ann/My Games/Grand Prix 2 \xC3\xA9\xE9 (x86) & <a>|b\"\n"
+            "mount -u d\nmount d \"/mnt/CD Rom\" -t cdrom\n" +
+                Run},
         ConfigCase{"percent signs doubled for the batch file",
                    withCd(game("/g/100%"), "/cd/%PATH%"),
                    "[autoexec]\nmount -u c\nmount c \"/g/100%%\"\n"
-                   "mount -u d\nmount d \"/cd/%%PATH%%\" -t cdrom\n" + Run},
+                   "mount -u d\nmount d \"/cd/%%PATH%%\" -t cdrom\n" +
+                       Run},
         ConfigCase{"a path of the longest length DOSBox mounts",
                    game("/" + std::string(MaxDosBoxPath - 1, 'a')),
                    "[autoexec]\nmount -u c\nmount c \"/" + std::string(MaxDosBoxPath - 1, 'a') +
                        "\"\n" + Run},
-        ConfigCase{"cycles max", withCycles(game(), "max"), "[cpu]\ncycles=max\n\n" + MountGame + Run},
+        ConfigCase{"cycles max", withCycles(game(), "max"),
+                   "[cpu]\ncycles=max\n\n" + MountGame + Run},
         ConfigCase{"cycles auto", withCycles(game(), "auto"),
                    "[cpu]\ncycles=auto\n\n" + MountGame + Run},
         ConfigCase{"a number of cycles", withCycles(game(), "30000"),

@@ -39,27 +39,27 @@ QByteArray copyingDosProgram() {
         fixups.append({int(code.size()) + 1, Fail});
         put({0x72, 0});  // jc Fail
     };
-    put({0x0E, 0x1F});                // push cs; pop ds
-    put({0xBA}), word(Source);        // mov dx, Source
-    put({0xB8, 0x00, 0x3D});          // mov ax, 3D00h: open for reading
+    put({0x0E, 0x1F});          // push cs; pop ds
+    put({0xBA}), word(Source);  // mov dx, Source
+    put({0xB8, 0x00, 0x3D});    // mov ax, 3D00h: open for reading
     put({0xCD, 0x21}), failIfCarry();
-    put({0x89, 0xC3});                // mov bx, ax: the handle
-    put({0xBA}), word(Buffer);        // mov dx, Buffer
-    put({0xB9, 0x00, 0x02});          // mov cx, 512
-    put({0xB4, 0x3F});                // mov ah, 3Fh: read
+    put({0x89, 0xC3});          // mov bx, ax: the handle
+    put({0xBA}), word(Buffer);  // mov dx, Buffer
+    put({0xB9, 0x00, 0x02});    // mov cx, 512
+    put({0xB4, 0x3F});          // mov ah, 3Fh: read
     put({0xCD, 0x21}), failIfCarry();
-    put({0x89, 0xC6});                // mov si, ax: bytes read
-    put({0xB4, 0x3E, 0xCD, 0x21});    // close
-    put({0xBA}), word(Destination);   // mov dx, Destination
-    put({0x31, 0xC9});                // xor cx, cx: plain attributes
-    put({0xB4, 0x3C});                // mov ah, 3Ch: create
+    put({0x89, 0xC6});               // mov si, ax: bytes read
+    put({0xB4, 0x3E, 0xCD, 0x21});   // close
+    put({0xBA}), word(Destination);  // mov dx, Destination
+    put({0x31, 0xC9});               // xor cx, cx: plain attributes
+    put({0xB4, 0x3C});               // mov ah, 3Ch: create
     put({0xCD, 0x21}), failIfCarry();
-    put({0x89, 0xC3});                // mov bx, ax
-    put({0xBA}), word(Buffer);        // mov dx, Buffer
-    put({0x89, 0xF1});                // mov cx, si
-    put({0xB4, 0x40});                // mov ah, 40h: write
+    put({0x89, 0xC3});          // mov bx, ax
+    put({0xBA}), word(Buffer);  // mov dx, Buffer
+    put({0x89, 0xF1});          // mov cx, si
+    put({0xB4, 0x40});          // mov ah, 40h: write
     put({0xCD, 0x21}), failIfCarry();
-    put({0xB4, 0x3E, 0xCD, 0x21});    // close
+    put({0xB4, 0x3E, 0xCD, 0x21});        // close
     put({0xB8, 0x00, 0x4C, 0xCD, 0x21});  // exit 0
     const int fail = int(code.size());
     put({0xB8, 0x01, 0x4C, 0xCD, 0x21});  // exit 1
@@ -94,11 +94,11 @@ QByteArray copyingDosProgram() {
     put16(0x08, 4);                       // header paragraphs
     put16(0x0A, 0x80);                    // least memory beyond the image, paragraphs
     put16(0x0C, 0xFFFF);
-    put16(0x0E, 0);                       // SS
-    put16(0x10, 0x0800);                  // SP
-    put16(0x14, 0);                       // IP
-    put16(0x16, 0);                       // CS
-    put16(0x18, 0x40);                    // relocation table (empty)
+    put16(0x0E, 0);       // SS
+    put16(0x10, 0x0800);  // SP
+    put16(0x14, 0);       // IP
+    put16(0x16, 0);       // CS
+    put16(0x18, 0x40);    // relocation table (empty)
     return header + code;
 }
 
@@ -127,8 +127,9 @@ private slots:
     void theGameCopiesFromItsCdAndDosBoxCloses() {
         const QString dosbox = QStandardPaths::findExecutable("dosbox");
         if (dosbox.isEmpty())
-            QSKIP("dosbox is not installed (apt install dosbox): the game is not run in the real "
-                  "DOSBox");
+            QSKIP(
+                "dosbox is not installed (apt install dosbox): the game is not run in the real "
+                "DOSBox");
         AppFixture app;
         Environment environment;
         // DOSBox on its own display and sound that go nowhere, the player's
@@ -146,9 +147,9 @@ private slots:
         // The player's own configuration mounts other drives; ours replaces them.
         const QString decoy = app.path("decoy");
         QDir().mkpath(decoy);
-        writeFile(app.path("home/.dosbox/dosbox-0.74-3.conf"),
-                  "[autoexec]\nmount c \"" + decoy.toUtf8() + "\"\nmount d \"" + decoy.toUtf8() +
-                      "\"\n");
+        writeFile(
+            app.path("home/.dosbox/dosbox-0.74-3.conf"),
+            "[autoexec]\nmount c \"" + decoy.toUtf8() + "\"\nmount d \"" + decoy.toUtf8() + "\"\n");
 
         // Blanks, a non-ASCII letter, a percent sign and both letter cases.
         const QString gameFolder = app.path("My Games/Grand Prix 2 \u00e9 100%");

@@ -48,7 +48,7 @@ void writeRecorder(const QString& path) {
 // configuration it was given last on its command line, as NAME.conf.
 void writeDosBoxRecorder(const QString& path) {
     writeFile(path,
-              "#!/bin/sh\nfor last; do :; done\ncp \"$last\" \"$0.conf\"\n"
+              "#!/bin/sh\nfor last; do :; done\ncommand -p cp \"$last\" \"$0.conf\"\n"
               "printf '%s\\n' \"$PWD\" \"$@\" end > \"$0.record\"\n",
               true);
 }

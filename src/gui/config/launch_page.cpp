@@ -37,9 +37,10 @@ void LaunchPage::buildControls() {
     LabelDosBox->setWordWrap(true);
     LabelDosBox->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    CDPath = addPathBox(40, "CD folder, mounted as D: (Set Mask to default reads it too):", "CDPath");
-    CDImagePath =
-        addPathBox(84, "CD image (.iso, .cue), mounted as D: in place of the folder:", "CDImagePath");
+    CDPath =
+        addPathBox(40, "CD folder, mounted as D: (Set Mask to default reads it too):", "CDPath");
+    CDImagePath = addPathBox(
+        84, "CD image (.iso, .cue), mounted as D: in place of the folder:", "CDImagePath");
 
     (new QLabel("CPU speed in DOSBox (cycles):", group))->setGeometry(8, 128, 380, 16);
     ComboCycles = new QComboBox(group);
@@ -90,9 +91,9 @@ void LaunchPage::readSettings() {
 
 void LaunchPage::showDosBox() {
     const QString runner = findDosBox();
-    LabelDosBox->setText(runner.isEmpty()
-                             ? QStringLiteral("DOSBox: none found; install it with apt install dosbox")
-                             : "DOSBox: " + runner);
+    LabelDosBox->setText(
+        runner.isEmpty() ? QStringLiteral("DOSBox: none found; install it with apt install dosbox")
+                         : "DOSBox: " + runner);
 }
 
 QString LaunchPage::cycles() const {
@@ -124,10 +125,10 @@ void LaunchPage::CDPathBrowseClick() {
 
 void LaunchPage::CDImagePathBrowseClick() {
     const QString current = CDImagePath->text();
-    const QString image = prompts_.openFileName(
-        this, "Browse to an image of the game's CD",
-        current.isEmpty() ? QString() : QFileInfo(current).path(),
-        "CD images (*.iso *.cue)|*.iso;*.cue|All files (*)|*");
+    const QString image =
+        prompts_.openFileName(this, "Browse to an image of the game's CD",
+                              current.isEmpty() ? QString() : QFileInfo(current).path(),
+                              "CD images (*.iso *.cue)|*.iso;*.cue|All files (*)|*");
     if (!image.isEmpty()) CDImagePath->setText(image);
 }
 

@@ -110,19 +110,21 @@ void startDetached(const StartPlan& plan) {
     if (!plan.removeWhenDone.isEmpty()) {
         // A small shell waits for the program and then removes the file, also
         // when this program has quit long before. Every name stays one
-        // argument of its own; the script text is fixed.
+        // argument of its own; the script text is fixed, and finds rm on the
+        // system's own PATH whatever PATH the program was given.
         process.setProgram(QStringLiteral("/bin/sh"));
         process.setArguments(
-            QStringList{"-c",
-                        "file=$1; shift; \"$@\"; status=$?; rm -f -- \"$file\"; exit $status",
-                        "pitwright-launch", plan.removeWhenDone, plan.program} +
+            QStringList{
+                "-c",
+                "file=$1; shift; \"$@\"; status=$?; command -p rm -f -- \"$file\"; exit $status",
+                "pitwright-launch", plan.removeWhenDone, plan.program} +
             plan.arguments);
     }
     process.setWorkingDirectory(plan.workingFolder);
     if (!process.startDetached()) {
         const QString reason = process.errorString();
         failStart("Error : " +
-             (reason.isEmpty() ? QStringLiteral("Unable to start ") + plan.program : reason));
+                  (reason.isEmpty() ? QStringLiteral("Unable to start ") + plan.program : reason));
     }
 }
 
