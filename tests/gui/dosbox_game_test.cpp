@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Launch GP2" in the real DOSBox, headless: a tiny DOS program stands in for
-// GP2.EXE and copies a file from the CD (D:) to the game's folder (C:). The
-// file must arrive, and DOSBox must close by itself when the program ends.
+// GP2.EXE and copies a file from the CD (D:, a folder or an ISO image) to the
+// game's folder (C:). The file must arrive, and DOSBox must close by itself
+// when the program ends.
 // Skipped when dosbox is not installed.
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
+#include <cstring>
 
 #include "gui/common/settings.h"
 #include "gui/support/app_fixture.h"
@@ -102,6 +104,64 @@ QByteArray copyingDosProgram() {
     return header + code;
 }
 
+// An ISO 9660 image of a CD holding one file in its root, the least that
+// DOSBox's image drive reads: the volume descriptor and its terminator, the
+// path tables, the root folder and the file.
+QByteArray isoImage(const QByteArray& fileName, const QByteArray& content) {
+    constexpr int Sector = 2048;
+    enum { Descriptor = 16, Terminator, LittlePathTable, BigPathTable, Root, File, Sectors };
+    QByteArray image(Sectors * Sector, '\0');
+    auto at = [&image](int sector, int offset) { return image.data() + sector * Sector + offset; };
+    auto both16 = [](char* to, int value) {
+        to[0] = to[3] = static_cast<char>(value & 0xFF);
+        to[1] = to[2] = static_cast<char>(value >> 8);
+    };
+    auto both32 = [](char* to, quint32 value) {
+        for (int i = 0; i < 4; ++i) to[i] = to[7 - i] = static_cast<char>(value >> (8 * i));
+    };
+    auto record = [&](char* to, const QByteArray& name, int extent, int size, bool folder) {
+        const int length = 33 + int(name.size()) + (name.size() % 2 == 0 ? 1 : 0);
+        to[0] = static_cast<char>(length);
+        both32(to + 2, quint32(extent));
+        both32(to + 10, quint32(size));
+        to[25] = folder ? 2 : 0;
+        both16(to + 28, 1);
+        to[32] = static_cast<char>(name.size());
+        memcpy(to + 33, name.constData(), size_t(name.size()));
+        return length;
+    };
+
+    char* descriptor = at(Descriptor, 0);
+    descriptor[0] = 1;
+    memcpy(descriptor + 1, "CD001", 5);
+    descriptor[6] = 1;
+    memset(descriptor + 8, ' ', 64);
+    memcpy(descriptor + 40, "GP2", 3);
+    both32(descriptor + 80, Sectors);
+    both16(descriptor + 120, 1);
+    both16(descriptor + 124, 1);
+    both16(descriptor + 128, Sector);
+    both32(descriptor + 132, 10);
+    descriptor[140] = LittlePathTable;
+    descriptor[151] = BigPathTable;
+    record(descriptor + 156, QByteArray(1, '\0'), Root, Sector, true);
+    descriptor[881] = 1;
+    char* terminator = at(Terminator, 0);
+    terminator[0] = char(255);
+    memcpy(terminator + 1, "CD001", 5);
+    terminator[6] = 1;
+    // The root as the one entry of each path table.
+    *at(LittlePathTable, 0) = *at(BigPathTable, 0) = 1;
+    *at(LittlePathTable, 2) = *at(BigPathTable, 5) = Root;
+    *at(LittlePathTable, 6) = *at(BigPathTable, 7) = 1;
+
+    int offset = record(at(Root, 0), QByteArray(1, '\0'), Root, Sector, true);
+    offset += record(at(Root, offset), QByteArray(1, '\1'), Root, Sector, true);
+    record(at(Root, offset), fileName + ";1", File, int(content.size()), false);
+    memcpy(at(File, 0), content.constData(), size_t(content.size()));
+    return image;
+}
+
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
@@ -124,7 +184,13 @@ struct Environment {
 class DosBoxGameTest : public QObject {
     Q_OBJECT
 private slots:
+    void theGameCopiesFromItsCdAndDosBoxCloses_data() {
+        QTest::addColumn<bool>("image");
+        QTest::newRow("CD folder") << false;
+        QTest::newRow("CD image, which wins over the folder") << true;
+    }
     void theGameCopiesFromItsCdAndDosBoxCloses() {
+        QFETCH(bool, image);
         const QString dosbox = QStandardPaths::findExecutable("dosbox");
         if (dosbox.isEmpty())
             QSKIP(
@@ -155,9 +221,17 @@ private slots:
         const QString gameFolder = app.path("My Games/Grand Prix 2 \u00e9 100%");
         const QString cd = app.path("CD-ROM (GP2) Disc");
         writeFile(gameFolder + "/GP2.EXE", copyingDosProgram());
-        writeFile(cd + "/SOURCE.TXT", "Grand Prix 2 CD\r\n");
+        const QByteArray fromCd = "Grand Prix 2 CD\r\n";
         Settings::setGameExe(gameFolder + "/GP2.EXE");
         app.settings().writeString("Paths", "CD", Settings::pathToSetting(cd));
+        if (image) {
+            writeFile(cd + "/SOURCE.TXT", "the folder, not the image\r\n");
+            const QString iso = app.path("CD images/Grand Prix 2.iso");
+            writeFile(iso, isoImage("SOURCE.TXT", fromCd));
+            app.settings().writeString("Launch", "CDImage", Settings::pathToSetting(iso));
+        } else {
+            writeFile(cd + "/SOURCE.TXT", fromCd);
+        }
         app.settings().writeString("Launch", "Cycles", "max");
 
         app.trigger("PlayGP21");
@@ -170,7 +244,7 @@ private slots:
         const QDir cache(app.path("cache/pitwright"));
         while (!cache.entryList(QDir::Files).isEmpty() && !deadline.hasExpired()) QTest::qWait(50);
         QCOMPARE(readAll(bin + "/dosbox.status"), QByteArray("0\n"));  // ended by itself
-        QCOMPARE(readAll(gameFolder + "/ARRIVED.TXT"), QByteArray("Grand Prix 2 CD\r\n"));
+        QCOMPARE(readAll(gameFolder + "/ARRIVED.TXT"), fromCd);
         QVERIFY(!QFileInfo::exists(decoy + "/ARRIVED.TXT"));
         QCOMPARE(QDir(app.path("cache/pitwright")).entryList(QDir::Files), QStringList());
     }
