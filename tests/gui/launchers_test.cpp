@@ -294,6 +294,21 @@ private slots:
         QCOMPARE(launch.configurations(), QStringList());
     }
 
+    // A cache folder that cannot be made (a file stands in its way) is said;
+    // nothing starts.
+    void anUnwritableCacheIsSaid() {
+        Launching launch;
+        launch.addDosBox("dosbox");
+        launch.addGame();
+        launch.app.settings().writeBool("Launch", "CDNotice", false);
+        writeFile(launch.app.path("cache"), "a file, not a folder");
+        launch.app.trigger("PlayGP21");
+        QCOMPARE(launch.app.prompts.shown,
+                 QStringList{"plain: Unable to write the DOSBox configuration: cannot create " +
+                             launch.cache});
+        QVERIFY(!QFileInfo::exists(launch.bin + "/dosbox.record"));
+    }
+
     // A configuration whose launch was ended before it could remove it goes
     // at the next launch; one just written for a DOSBox still starting stays.
     void leftoverConfigurationsGoAtTheNextLaunch() {
