@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "core/atomic_file.h"
-#include "core/byte_file.h"
+#include "core/byte_patch.h"
 
 namespace Pitwright {
 

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "core/atomic_file.h"
-#include "core/file_bytes.h"
+#include "core/whole_file_read.h"
 #include "core/game_files.h"
 #include "core/pcx.h"
 

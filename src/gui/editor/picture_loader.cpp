@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <stdexcept>
 
-#include "core/byte_file.h"
+#include "core/byte_patch.h"
 #include "core/game_files.h"
 #include "core/pcx.h"
 #include "gui/common/command_registry.h"

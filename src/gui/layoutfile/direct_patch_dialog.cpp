@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/atomic_file.h"
-#include "core/file_bytes.h"
+#include "core/whole_file_read.h"
 #include "core/game_picture.h"
 #include "core/layout_patch.h"
 #include "core/safe_file_name.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/byte_file.h"
+#include "core/byte_patch.h"
 
 #include <cerrno>
 #include <cstring>
