@@ -62,9 +62,10 @@ GamePicturePaths gamePicturePathsIn(const fs::path& bitmapsFolder, std::string_v
     const std::string folder = bitmapsFolder.string();
     GamePicturePaths paths;
     paths.picture = findGameFile(folder, name);
+    if (!isCockpitPictureName(name)) return paths;
+    // A missing game picture takes the letter case of the folder it goes in.
     if (!entryExists(paths.picture))
         paths.picture = bitmapsFolder / inCaseOf(name, bitmapsFolder.filename().string());
-    if (!isCockpitPictureName(name)) return paths;
     const std::string picture = paths.picture.filename().string();
     const std::string stem = picture.substr(0, picture.rfind('.'));
     const fs::path existing = findGameFile(folder, stem + ".bak");

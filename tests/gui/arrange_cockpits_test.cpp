@@ -108,8 +108,9 @@ private slots:
         const QByteArray game = fileBytes(arrange.bitmaps + "/CPITHI.PCX");
         Arranging::select(arrange.left(), "CPITHI.PCX");
         Arranging::select(arrange.right(), "red.pcx");
-        const QString question =
-            "confirm: The file " + arrange.bitmaps + "/CPITHI.PCX already exists. Replace it?";
+        const QString question = "confirm: The file " + arrange.bitmaps +
+                                 "/CPITHI.PCX already exists. Replace it? The old picture is "
+                                 "kept as " + arrange.bitmaps + "/CPITHI.BAK.";
 
         arrange.app.prompts.answerConfirm(false);
         arrange.click("BitBtn1");
@@ -120,7 +121,8 @@ private slots:
         arrange.click("BitBtn1");
         QCOMPARE(arrange.app.prompts.shown, (QStringList{question, question}));
         QCOMPARE(fileBytes(arrange.bitmaps + "/CPITHI.PCX"), red);
-        QCOMPARE(entries(arrange.bitmaps), QStringList{"CPITHI.PCX"});
+        QCOMPARE(fileBytes(arrange.bitmaps + "/CPITHI.BAK"), game);
+        QCOMPARE(entries(arrange.bitmaps), (QStringList{"CPITHI.BAK", "CPITHI.PCX"}));
         QCOMPARE(fileBytes(arrange.collection + "/red.pcx"), red);  // a copy
     }
 
