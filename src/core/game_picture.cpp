@@ -59,19 +59,21 @@ GamePicturePaths gamePicturePaths(const fs::path& gameExe, CockpitResolution res
 }
 
 GamePicturePaths gamePicturePathsIn(const fs::path& bitmapsFolder, std::string_view name) {
+    // Joined as the game's folder is written (a Windows path keeps its backslashes).
     const std::string folder = bitmapsFolder.string();
+    const std::string folderName = folder.substr(folder.find_last_of("\\/", folder.size() - 2) + 1);
     GamePicturePaths paths;
     paths.picture = findGameFile(folder, name);
     if (!isCockpitPictureName(name)) return paths;
     // A missing game picture takes the letter case of the folder it goes in.
-    if (!entryExists(paths.picture))
-        paths.picture = bitmapsFolder / inCaseOf(name, bitmapsFolder.filename().string());
+    if (!entryExists(paths.picture)) paths.picture = findGameFile(folder, inCaseOf(name, folderName));
     const std::string picture = paths.picture.filename().string();
-    const std::string stem = picture.substr(0, picture.rfind('.'));
+    const std::string file = picture.substr(picture.find_last_of('\\') + 1);
+    const std::string stem = file.substr(0, file.rfind('.'));
     const fs::path existing = findGameFile(folder, stem + ".bak");
-    const std::string extension = picture.substr(stem.size());
-    paths.backup = entryExists(existing) ? existing
-                                         : bitmapsFolder / (stem + inCaseOf(".bak", extension));
+    paths.backup = entryExists(existing)
+                       ? existing
+                       : fs::path(findGameFile(folder, stem + inCaseOf(".bak", file.substr(stem.size()))));
     return paths;
 }
 
