@@ -24,14 +24,15 @@ std::string sizeText(PixelSize size) {
 }
 
 bool hasLetters(std::string_view text, bool upper) {
-    return std::any_of(text.begin(), text.end(),
-                       [upper](char c) { return upper ? (c >= 'A' && c <= 'Z') : (c >= 'a' && c <= 'z'); });
+    return std::any_of(text.begin(), text.end(), [upper](char c) {
+        return upper ? (c >= 'A' && c <= 'Z') : (c >= 'a' && c <= 'z');
+    });
 }
 
 // Upper case when the model is written in capitals only (BITMAPS, CPITHI.PCX).
 std::string inCaseOf(std::string_view name, std::string_view model) {
     return hasLetters(model, true) && !hasLetters(model, false) ? asciiUpperCase(name)
-                                                                 : asciiLowerCase(name);
+                                                                : asciiLowerCase(name);
 }
 
 bool isCockpitPictureName(std::string_view name) {
@@ -55,7 +56,8 @@ fs::path gameBitmapsFolder(const fs::path& gameExe) {
 
 GamePicturePaths gamePicturePaths(const fs::path& gameExe, CockpitResolution resolution) {
     const std::string_view file = resolutionInfo(resolution).pictureFile;  // bitmaps\cpithi.pcx
-    return gamePicturePathsIn(gameBitmapsFolder(gameExe), file.substr(file.find_last_of("\\/") + 1));
+    return gamePicturePathsIn(gameBitmapsFolder(gameExe),
+                              file.substr(file.find_last_of("\\/") + 1));
 }
 
 GamePicturePaths gamePicturePathsIn(const fs::path& bitmapsFolder, std::string_view name) {
@@ -66,14 +68,16 @@ GamePicturePaths gamePicturePathsIn(const fs::path& bitmapsFolder, std::string_v
     paths.picture = findGameFile(folder, name);
     if (!isCockpitPictureName(name)) return paths;
     // A missing game picture takes the letter case of the folder it goes in.
-    if (!entryExists(paths.picture)) paths.picture = findGameFile(folder, inCaseOf(name, folderName));
+    if (!entryExists(paths.picture))
+        paths.picture = findGameFile(folder, inCaseOf(name, folderName));
     const std::string picture = paths.picture.filename().string();
     const std::string file = picture.substr(picture.find_last_of('\\') + 1);
     const std::string stem = file.substr(0, file.rfind('.'));
     const fs::path existing = findGameFile(folder, stem + ".bak");
-    paths.backup = entryExists(existing)
-                       ? existing
-                       : fs::path(findGameFile(folder, stem + inCaseOf(".bak", file.substr(stem.size()))));
+    paths.backup =
+        entryExists(existing)
+            ? existing
+            : fs::path(findGameFile(folder, stem + inCaseOf(".bak", file.substr(stem.size()))));
     return paths;
 }
 
@@ -107,8 +111,8 @@ GamePictureBackup installGamePicture(const GamePicturePaths& paths,
     const std::string failure = "Unable to replace " + paths.picture.string() + ": ";
     if (!how.acceptUnusable)
         if (const auto reason = unusablePictureReason(pcx))
-            throw UnusablePictureError(failure + "the new picture is no picture the game can show (" +
-                                       *reason + ").");
+            throw UnusablePictureError(
+                failure + "the new picture is no picture the game can show (" + *reason + ").");
     std::error_code ec;
     const fs::file_status old = fs::symlink_status(paths.picture, ec);
     if (fs::exists(old) && !fs::is_regular_file(old) && !fs::is_symlink(old))
@@ -123,8 +127,8 @@ GamePictureBackup installGamePicture(const GamePicturePaths& paths,
         } else if (!fs::exists(old)) {
             backup = GamePictureBackup::NothingToKeep;
         } else {
-            const std::string keep = "Unable to keep " + paths.picture.string() + " as " +
-                                     paths.backup.string() + ": ";
+            const std::string keep =
+                "Unable to keep " + paths.picture.string() + " as " + paths.backup.string() + ": ";
             std::vector<std::uint8_t> bytes;
             bool found = true;
             try {

@@ -15,7 +15,6 @@ namespace Pitwright {
 
 namespace fs = std::filesystem;
 
-
 CockpitLayout readGameExeLayout(const fs::path& path, CockpitResolution resolution) {
     CockpitLayout layout{};
     for (int index = 0; index < LayoutValueCount; ++index)
@@ -30,8 +29,7 @@ int countDifferentValues(const CockpitLayout& a, const CockpitLayout& b) {
     return different;
 }
 
-std::vector<PictureRestore> planPictureRestore(const fs::path& sourceExe,
-                                               const fs::path& targetExe,
+std::vector<PictureRestore> planPictureRestore(const fs::path& sourceExe, const fs::path& targetExe,
                                                const std::vector<CockpitResolution>& resolutions) {
     using State = PictureRestore::State;
     std::vector<PictureRestore> plan;
@@ -220,9 +218,9 @@ LayoutRestoreOutcome runLayoutRestore(const LayoutRestoreRequest& request) {
         using State = PictureRestore::State;
         if (picture.state == State::NotShipped || picture.state == State::Unusable)
             missing.push_back(picture.source.string() + " (" + picture.reason + ")");
-        const bool write = picture.state == State::New ||
-                           (picture.state == State::Changed &&
-                            request.changedPictures == Changed::Replace);
+        const bool write =
+            picture.state == State::New ||
+            (picture.state == State::Changed && request.changedPictures == Changed::Replace);
         if (!write) continue;
         try {
             installGamePicture(picture.target, picture.bytes);

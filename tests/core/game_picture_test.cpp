@@ -71,14 +71,26 @@ TEST_P(GamePictureLookup, NamesTheEntryThatIsThereOrOneInTheFoldersCase) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GamePictureLookup,
     ::testing::Values(
-        LookupCase{"installer capitals", {"BITMAPS/CPITHI.PCX"}, SVGA, "BITMAPS/CPITHI.PCX",
+        LookupCase{"installer capitals",
+                   {"BITMAPS/CPITHI.PCX"},
+                   SVGA,
+                   "BITMAPS/CPITHI.PCX",
                    "BITMAPS/CPITHI.BAK"},
-        LookupCase{"the game's own names", {"bitmaps/cpitlow.pcx"}, VGA, "bitmaps/cpitlow.pcx",
+        LookupCase{"the game's own names",
+                   {"bitmaps/cpitlow.pcx"},
+                   VGA,
+                   "bitmaps/cpitlow.pcx",
                    "bitmaps/cpitlow.bak"},
-        LookupCase{"mixed case, backup there", {"Bitmaps/CpitHi.Pcx", "Bitmaps/cpithi.BAK"}, SVGA,
-                   "Bitmaps/CpitHi.Pcx", "Bitmaps/cpithi.BAK"},
-        LookupCase{"picture missing in a capital folder", {"BITMAPS/"}, VGA,
-                   "BITMAPS/CPITLOW.PCX", "BITMAPS/CPITLOW.BAK"},
+        LookupCase{"mixed case, backup there",
+                   {"Bitmaps/CpitHi.Pcx", "Bitmaps/cpithi.BAK"},
+                   SVGA,
+                   "Bitmaps/CpitHi.Pcx",
+                   "Bitmaps/cpithi.BAK"},
+        LookupCase{"picture missing in a capital folder",
+                   {"BITMAPS/"},
+                   VGA,
+                   "BITMAPS/CPITLOW.PCX",
+                   "BITMAPS/CPITLOW.BAK"},
         LookupCase{"no folder at all", {}, SVGA, "bitmaps/cpithi.pcx", "bitmaps/cpithi.bak"}));
 
 struct InstallFolder {
@@ -187,9 +199,9 @@ TEST(PictureMismatchNote, ComparesBothSidesOfTheSize) {
         CockpitResolution resolution;
         bool fits;
     };
-    for (const Case c : {Case{640, 480, SVGA, true}, Case{640, 400, SVGA, false},
-                         Case{600, 480, SVGA, false}, Case{320, 200, VGA, true},
-                         Case{320, 240, VGA, false}, Case{640, 480, VGA, false}}) {
+    for (const Case c :
+         {Case{640, 480, SVGA, true}, Case{640, 400, SVGA, false}, Case{600, 480, SVGA, false},
+          Case{320, 200, VGA, true}, Case{320, 240, VGA, false}, Case{640, 480, VGA, false}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         EXPECT_EQ(pictureMismatchNote(picture(c.width, c.height), c.resolution).empty(), c.fits);
     }

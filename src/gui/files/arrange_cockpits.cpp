@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/files/arrange_cockpits.h"
 
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -18,10 +20,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include <unistd.h>
-
-#include "core/file_transfer.h"
 #include "core/ascii_case.h"
+#include "core/file_transfer.h"
 #include "core/game_files.h"
 #include "core/game_picture.h"
 #include "gui/common/command_registry.h"
@@ -225,7 +225,8 @@ void ArrangeCockpits::fillPlaces() {
     DriveComboBox1->clear();
     DriveComboBox1->addItem("Home", QDir::cleanPath(QDir::homePath()));
     const QString gameExe = Settings::gameExe();
-    if (!gameExe.isEmpty()) DriveComboBox1->addItem("Game folder", QDir::cleanPath(gameFolderOf(gameExe)));
+    if (!gameExe.isEmpty())
+        DriveComboBox1->addItem("Game folder", QDir::cleanPath(gameFolderOf(gameExe)));
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
         if (!volume.isValid() || !volume.isReady()) continue;
@@ -402,12 +403,12 @@ void ArrangeCockpits::transferIntoGame(const QString& source, const GamePictureP
             }
         } catch (const TransferError& error) {
             const QString reason = pathFromNative(error.what());
-            prompts_.error(
-                this, error.sourceKept
-                          ? source + " was copied to " + target + " but could not be removed: " +
-                                reason + "."
-                          : QString(how == TransferMode::Move ? "Unable to move " : "Unable to copy ") +
-                                source + " to " + target + ": " + reason);
+            prompts_.error(this, error.sourceKept
+                                     ? source + " was copied to " + target +
+                                           " but could not be removed: " + reason + "."
+                                     : QString(how == TransferMode::Move ? "Unable to move "
+                                                                         : "Unable to copy ") +
+                                           source + " to " + target + ": " + reason);
         }
         break;
     }

@@ -12,9 +12,9 @@
 
 #include "core/atomic_file.h"
 #include "core/game_picture.h"
-#include "core/whole_file_read.h"
 #include "core/layout_patch.h"
 #include "core/safe_file_name.h"
+#include "core/whole_file_read.h"
 #include "core/zlt_file.h"
 #include "gui/common/app_folders.h"
 #include "gui/common/command_registry.h"

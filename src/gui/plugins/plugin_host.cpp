@@ -67,10 +67,11 @@ void PluginHost::loadAll() {
         const QString interrupted = record->interruptedLoad();
         record->endLoad();
         if (!interrupted.isEmpty() &&
-            prompts_.confirm(parent_, "The last start of Pitwright did not come back from "
-                                      "loading the plug-in " +
-                                          QDir::toNativeSeparators(interrupted) +
-                                          ". Skip this plug-in from now on?"))
+            prompts_.confirm(parent_,
+                             "The last start of Pitwright did not come back from "
+                             "loading the plug-in " +
+                                 QDir::toNativeSeparators(interrupted) +
+                                 ". Skip this plug-in from now on?"))
             record->skip(interrupted);
     }
     const QStringList skipped = record ? record->skipped() : QStringList();

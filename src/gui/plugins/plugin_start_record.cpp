@@ -47,8 +47,9 @@ void writePaths(const QString& file, const QStringList& paths) {
     for (const QString& path : paths) text += pathToNative(path) + '\n';
     try {
         QDir().mkpath(QFileInfo(file).path());
-        writeFileAtomically(nativePath(file),
-                            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        writeFileAtomically(
+            nativePath(file),
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     } catch (const FileWriteError&) {
     }
 }
