@@ -533,6 +533,36 @@ private slots:
         QVERIFY(app.main->isEnabled());
     }
 
+    // A design whose picture is empty or does not decode says so in the
+    // question; only a Yes puts it in the game.
+    void directPatchInstallsAPictureThatDoesNotDecodeOnlyOnYes() {
+        AppFixture app;
+        makeDemoGame(app.path("game").toStdString());
+        Settings::setGameExe(app.path("game/GP2.EXE"));
+        const QString high = app.path("game/BITMAPS/CPITHI.PCX");
+        const QByteArray old = fileBytes(high);
+        writeFile(app.path("empty.pcx"), QByteArray());
+        const QString zlt = writeZlt(app.path("e.zlt"), SVGA, "e.pcx", app.path("empty.pcx"),
+                                     Testing::zltFixtureLayout(SVGA));
+        app.trigger("DirectPatch1");
+        auto* patch = topLevel<DirectPatchDialog>("FormDirectPatch");
+        for (bool yes : {false, true}) {
+            app.prompts.clear();
+            app.prompts.answerFileDialog(zlt);
+            patch->ButtonLoad->click();
+            app.prompts.answerConfirm(yes);
+            if (yes) app.prompts.answerConfirm(false);  // no backup
+            patch->ButtonPatch->click();
+            QCOMPARE(app.prompts.shown.value(2),
+                     QString("confirm: The picture of this layout file cannot be decoded; the "
+                             "game's SVGA cockpit is 640x480.\r\n\r\nDo you want to use the new "
+                             "Cockpit PCX file in GP2?"));
+            QCOMPARE(fileBytes(high), yes ? QByteArray() : old);
+            QVERIFY(QFileInfo::exists(high));
+        }
+        QVERIFY(app.prompts.unexpected.isEmpty());
+    }
+
     void directPatchRefusedWritesNothing() {
         AppFixture app;
         const QString exe = app.path("short/GP2.EXE");
