@@ -23,6 +23,10 @@ int runDirectPatch(const Arguments& args) {
     const CockpitLayout layout = readZltLayout(file);
     const CockpitResolution resolution = contents.resolution;
     const bool force = args.flag("--force");
+    if (picture && !force)
+        if (const auto reason = unusablePictureReason(contents.picture))
+            throw Failed("Unable to install the picture of " + file.string() + ": " + *reason +
+                         "; nothing was written; give --force to install it anyway");
     if (const auto problem = checkLayoutForGameExe(exe, resolution, layout)) {
         if (problem->kind != GameExeProblem::Kind::NotTheGame)
             throw Failed("Unable to patch GP2: " + problem->message);
@@ -41,18 +45,29 @@ int runDirectPatch(const Arguments& args) {
         std::fprintf(stderr, "pitwright-cli direct-patch: warning: %s\n",
                      escapedForTerminal(note).c_str());
     const GamePicturePaths paths = gamePicturePaths(exe, resolution);
+    GamePictureBackup backup = GamePictureBackup::NotAsked;
     try {
-        if (args.flag("--backup")) {
-            if (backUpGamePicture(paths))
-                std::printf("kept the old cockpit picture as %s\n",
-                            escapedForTerminal(paths.backup.string()).c_str());
-            else
-                std::printf("no old cockpit picture to back up (%s does not exist)\n",
-                            escapedForTerminal(paths.picture.string()).c_str());
-        }
-        installGamePicture(paths, contents.picture);
+        backup = installGamePicture(
+            paths, contents.picture,
+            GamePictureInstall{.keepBackup = args.flag("--backup"), .acceptUnusable = force});
     } catch (const FileWriteError& error) {
         throw Failed(std::string(error.what()) + " (the layout was written)");
+    }
+    switch (backup) {
+        case GamePictureBackup::Made:
+            std::printf("kept the old cockpit picture as %s\n",
+                        escapedForTerminal(paths.backup.string()).c_str());
+            break;
+        case GamePictureBackup::KeptEarlier:
+            std::printf("%s already holds an earlier picture and was left as it is\n",
+                        escapedForTerminal(paths.backup.string()).c_str());
+            break;
+        case GamePictureBackup::NothingToKeep:
+            std::printf("no old cockpit picture to back up (%s does not exist)\n",
+                        escapedForTerminal(paths.picture.string()).c_str());
+            break;
+        case GamePictureBackup::NotAsked:
+            break;
     }
     std::printf("installed the cockpit picture as %s\n",
                 escapedForTerminal(paths.picture.string()).c_str());

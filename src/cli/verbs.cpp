@@ -92,8 +92,9 @@ std::span<const Verb> verbs() {
         {"direct-patch",
          "direct-patch FILE.zlt GP2.EXE [--picture] [--backup] [--force]",
          "write a layout file's layout into GP2.EXE in the file's resolution; --picture puts "
-         "its picture in place of the game's (--backup keeps the old one as .bak), --force "
-         "patches a GP2.EXE that does not look like the game's",
+         "its picture in place of the game's (--backup keeps the old one as .bak unless an "
+         "earlier backup is there), --force patches a GP2.EXE that does not look like the "
+         "game's and installs a picture that does not decode",
          2,
          {},
          {"--picture", "--backup", "--force"},

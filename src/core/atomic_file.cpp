@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "core/write_protection.h"
+
 namespace Pitwright {
 
 namespace fs = std::filesystem;
@@ -18,6 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int MaximumLinkDepth = 40;
+
+FileSyncFunction syncFile = ::fsync;
 
 std::string systemError(int error) {
     return std::strerror(error);
@@ -44,8 +48,15 @@ const char* refusedTypeName(mode_t mode) {
 
 // Follows links to the file the bytes will land in, and decides how it is
 // written, before anything is written.
-Target resolveTarget(const fs::path& given) {
+Target resolveTarget(const fs::path& given, LinkHandling links) {
     Target target{given};
+    if (links == LinkHandling::Replace && ::lstat(given.c_str(), &target.status) == 0 &&
+        S_ISLNK(target.status.st_mode)) {
+        // Only the link's own folder entry changes: no type or permission of
+        // the file behind it matters.
+        target.kind = TargetKind::Regular;
+        return target;
+    }
     for (int depth = 0;; ++depth) {
         if (::lstat(target.path.c_str(), &target.status) != 0) {
             const int error = errno;
@@ -72,7 +83,7 @@ Target resolveTarget(const fs::path& given) {
         target.kind = TargetKind::WriteThrough;
     else
         throw FileWriteError("cannot write " + given.string() + ": it is " + refusedTypeName(mode));
-    if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    if (isWriteProtected(static_cast<fs::perms>(mode & 07777)))
         throw FileWriteError("cannot write " + given.string() + ": it is write-protected");
     return target;
 }
@@ -120,9 +131,10 @@ bool flushFolder(const fs::path& target) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::span<const fs::path> inputs)
+AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::span<const fs::path> inputs,
+                                   LinkHandling links)
     : name_(target.string()) {
-    const Target resolved = resolveTarget(target);
+    const Target resolved = resolveTarget(target, links);
     refuseInputs(target, resolved, inputs);
     target_ = resolved.path;
     if (resolved.kind == TargetKind::WriteThrough) {
@@ -179,7 +191,7 @@ void AtomicFileWriter::commit() {
     if (::stat(target_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & 07777);
     // The data must be on the disk before the name points at it, or a crash
     // could leave an empty file where the old one was.
-    const bool synced = ::fsync(fd_) == 0;
+    const bool synced = syncFile(fd_) == 0;
     const int syncError = errno;
     const bool closed = ::close(fd_) == 0;
     const int closeError = errno;
@@ -195,9 +207,13 @@ void AtomicFileWriter::commit() {
         throw FileWriteError(name_ + " was replaced, but its folder could not be flushed to disk");
 }
 
+void setFileSyncFunction(FileSyncFunction sync) {
+    syncFile = sync ? sync : ::fsync;
+}
+
 void writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes,
-                         std::span<const fs::path> inputs) {
-    AtomicFileWriter writer(target, inputs);
+                         std::span<const fs::path> inputs, LinkHandling links) {
+    AtomicFileWriter writer(target, inputs, links);
     writer.write(bytes);
     writer.commit();
 }

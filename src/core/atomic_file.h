@@ -16,6 +16,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a symbolic link in the target's place stands for. Follow: the file
+// the player pointed it at (a settings file kept among dotfiles). Replace:
+// the link itself is the target and is swapped for the new file, the file it
+// pointed at left as it was (a game picture linked from a collection).
+enum class LinkHandling { Follow, Replace };
+
 // Writes the bytes as the whole content of the target, the rules every
 // writer of whole files shares:
 // - A regular file (or a missing one) is replaced atomically: the bytes go to
@@ -24,7 +30,8 @@ public:
 //   crash never leaves half a file nor loses the old one. An existing target
 //   keeps its permissions.
 // - A symbolic link is followed: the file it points to is replaced and the
-//   link stays. A link to nothing or a loop of links is refused.
+//   link stays. A link to nothing or a loop of links is refused. With
+//   LinkHandling::Replace the link itself is replaced instead.
 // - An existing character device or FIFO (/dev/null, a pipe) is written
 //   straight through and never replaced.
 // - A folder, socket or block device is refused, and so is a target whose
@@ -33,7 +40,8 @@ public:
 //   through links too).
 // A refused target is left byte for byte as it was. Raises FileWriteError.
 void writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                         std::span<const std::filesystem::path> inputs = {});
+                         std::span<const std::filesystem::path> inputs = {},
+                         LinkHandling links = LinkHandling::Follow);
 
 // The same, for content made a piece at a time: write() appends, commit()
 // puts the content in the target's place. The target is checked when the
@@ -44,7 +52,8 @@ void writeFileAtomically(const std::filesystem::path& target, std::span<const st
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const std::filesystem::path& target,
-                              std::span<const std::filesystem::path> inputs = {});
+                              std::span<const std::filesystem::path> inputs = {},
+                              LinkHandling links = LinkHandling::Follow);
     // Writes straight through to the program's standard output.
     struct StandardOutput {};
     explicit AtomicFileWriter(StandardOutput);
@@ -67,5 +76,11 @@ private:
     bool failed_ = false;
     bool committed_ = false;
 };
+
+// The call that puts a new file's data on the disk before its name replaces
+// the old one (fsync). Tests put their own in its place to see that it runs,
+// and when; nullptr puts fsync back.
+using FileSyncFunction = int (*)(int fd);
+void setFileSyncFunction(FileSyncFunction sync);
 
 }  // namespace Pitwright

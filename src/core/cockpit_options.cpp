@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/byte_file.h"
+#include "core/byte_patch.h"
 
 namespace Pitwright {
 

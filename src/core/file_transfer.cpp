@@ -10,21 +10,17 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/atomic_file.h"
+#include "core/whole_file_read.h"
+#include "core/write_protection.h"
 
 namespace Pitwright {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Whether the permission bits allow a write at all: a write-protected file is
-// left alone even by a user (root) whom the system would let write.
-bool writeAllowed(fs::perms permissions) {
-    return (permissions & (fs::perms::owner_write | fs::perms::group_write |
-                           fs::perms::others_write)) != fs::perms::none;
-}
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -48,51 +44,70 @@ TransferProblem checkTransfer(const fs::path& source, const fs::path& target) {
     }
     if (!fs::is_regular_file(to)) return TransferProblem::TargetNotFile;
     if (fs::equivalent(source, target, ec)) return TransferProblem::SameFile;
-    if (!writeAllowed(to.permissions())) return TransferProblem::TargetWriteProtected;
+    if (isWriteProtected(to.permissions())) return TransferProblem::TargetWriteProtected;
     return TransferProblem::None;
 }
 
-void transferFile(const fs::path& source, const fs::path& target, TransferMode mode) {
-    std::unique_ptr<std::FILE, FileCloser> input(std::fopen(source.c_str(), "rb"));
-    if (!input) throw TransferError("cannot read " + source.string() + ": " + std::strerror(errno));
-    // The whole-file writer follows a link to the file behind it; here the link
-    // itself is replaced (it may point into the player's collection), so the
-    // copy is made under a fresh name beside it and renamed over the link.
-    std::error_code linkError;
-    const bool replaceLink = fs::is_symlink(fs::symlink_status(target, linkError));
-    const fs::path writeTo =
-        replaceLink ? target.parent_path() / (".pw-link-" + target.filename().string()) : target;
-    try {
-        if (replaceLink) fs::remove(writeTo, linkError);
-        AtomicFileWriter writer(writeTo);
-        std::array<std::uint8_t, 64 * 1024> buffer{};
-        while (true) {
-            const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), input.get());
-            if (count > 0) writer.write(std::span(buffer.data(), count));
-            if (count < buffer.size()) break;
-        }
-        if (std::ferror(input.get()))
-            throw TransferError("cannot read " + source.string() + ": " + std::strerror(errno));
-        writer.commit();
-        if (replaceLink) {
-            fs::rename(writeTo, target, linkError);
-            if (linkError) {
-                fs::remove(writeTo, linkError);
-                throw TransferError("cannot replace " + target.string() + ": " +
-                                    linkError.message());
-            }
-        }
-    } catch (const FileWriteError& error) {
-        throw TransferError(error.what());
-    }
-    input.reset();
-    if (mode == TransferMode::Copy) return;
+namespace {
+
+void removeMovedSource(const fs::path& source) {
     std::error_code ec;
     if (!fs::remove(source, ec) || ec) {
         throw TransferError("cannot remove " + source.string() + ": " +
                                 (ec ? ec.message() : std::string("it is gone")),
                             true);
     }
+}
+
+}  // namespace
+
+void transferFile(const fs::path& source, const fs::path& target, TransferMode mode) {
+    std::unique_ptr<std::FILE, FileCloser> input(std::fopen(source.c_str(), "rb"));
+    if (!input) throw TransferError("cannot read " + source.string() + ": " + std::strerror(errno));
+    try {
+        // A link in the target's place may point into the player's
+        // collection: the link is replaced, the file behind it stays.
+        AtomicFileWriter writer(target, {}, LinkHandling::Replace);
+        std::array<std::uint8_t, 64 * 1024> buffer{};
+        while (true) {
+            const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), input.get());
+            if (count > 0) writer.write(std::span(buffer.data(), count));
+            if (count < buffer.size()) break;
+        }
+        // A copy cut short by a read error never takes the target's place.
+        if (std::ferror(input.get()))
+            throw TransferError("cannot read " + source.string() + ": " + std::strerror(errno));
+        writer.commit();
+    } catch (const FileWriteError& error) {
+        throw TransferError(error.what());
+    }
+    input.reset();
+    if (mode == TransferMode::Move) removeMovedSource(source);
+}
+
+GamePictureBackup transferIntoGame(const fs::path& source, const GamePicturePaths& target,
+                                   TransferMode mode, const GamePictureInstall& how) {
+    std::error_code ec;
+    // Looked at again right before the read: a FIFO put in its place meanwhile
+    // would block it.
+    if (!fs::is_regular_file(source, ec))
+        throw TransferError("cannot read " + source.string() + ": it is not a plain file");
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = readFileBytes(source, CockpitPictureSizeLimit);
+    } catch (const FileReadError& error) {
+        throw TransferError("cannot read " + source.string() + ": " + error.what());
+    }
+    GamePictureBackup backup = GamePictureBackup::NotAsked;
+    try {
+        backup = installGamePicture(target, bytes, how);
+    } catch (const UnusablePictureError&) {
+        throw;
+    } catch (const FileWriteError& error) {
+        throw TransferError(error.what());
+    }
+    if (mode == TransferMode::Move) removeMovedSource(source);
+    return backup;
 }
 
 }  // namespace Pitwright

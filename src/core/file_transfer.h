@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "core/game_picture.h"
+
 namespace Pitwright {
 
 // A copy or move of a whole file that stopped; the source is still there and
@@ -39,5 +41,15 @@ TransferProblem checkTransfer(const std::filesystem::path& source,
 // complete. Raises TransferError.
 void transferFile(const std::filesystem::path& source, const std::filesystem::path& target,
                   TransferMode mode);
+
+// A picture from the player's collection into the game's bitmaps folder,
+// through the game's picture operation (the entry there in any letter case,
+// a link replaced, the first backup kept, atomic); a move removes the source
+// once the picture is in place. The source is read whole first, so a read
+// error leaves the game as it was. Raises UnusablePictureError for a picture
+// that does not decode (unless accepted) and TransferError for the rest.
+GamePictureBackup transferIntoGame(const std::filesystem::path& source,
+                                   const GamePicturePaths& target, TransferMode mode,
+                                   const GamePictureInstall& how);
 
 }  // namespace Pitwright

@@ -6,8 +6,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/ascii_case.h"
 #include "core/atomic_file.h"
-#include "core/byte_file.h"
+#include "core/byte_patch.h"
 
 namespace Pitwright {
 
@@ -28,15 +29,17 @@ GameExeProblem problem(Kind kind, std::string message, const GameExeValueWrite* 
 }
 
 std::string lowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
+    return asciiLowerCase(text);
 }
 
 // Checks on the path that need no open file.
 std::optional<GameExeProblem> checkPath(const fs::path& gameExe) {
     std::error_code ec;
     const fs::file_status status = fs::status(gameExe, ec);
+    // A link to itself (or a longer loop) is no missing file: it says so.
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return problem(Kind::FileMissing, gameExe.string() + " cannot be opened: " +
+                                              ec.message() + ".");
     if (!fs::exists(status))
         return problem(Kind::FileMissing, "No game executable at " + gameExe.string() + ".");
     if (!fs::is_regular_file(status))
@@ -76,7 +79,14 @@ GameExeProblem notTheGame(const fs::path& gameExe) {
 std::optional<GameExeProblem> checkBackupPlace(const fs::path& backup) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(backup, ec);
-    if (!fs::exists(status) || fs::is_regular_file(fs::status(backup, ec))) return std::nullopt;
+    // A link there may lead to any file of the player's: it is no copy of
+    // GP2.EXE made by us, and nothing is written through it.
+    if (fs::is_symlink(status))
+        return problem(Kind::BackupFailed,
+                       "The backup " + backup.string() +
+                           " cannot be made: a symbolic link is in its place, not a copy of "
+                           "the game's GP2.EXE. Nothing was written.");
+    if (!fs::exists(status) || fs::is_regular_file(status)) return std::nullopt;
     return problem(Kind::BackupFailed, "The backup " + backup.string() +
                                            " cannot be made: something that is not a file is "
                                            "in its place. Nothing was written.");

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/ascii_case.h"
+
 namespace Pitwright {
 
 namespace {
@@ -29,13 +31,6 @@ std::vector<std::string> components(std::string_view name) {
     return parts;
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-}
-
 // The entry of folder called `name` in any letter case; empty when there is none.
 std::string matchEntry(const fs::path& folder, const std::string& name) {
     std::error_code error;
@@ -43,7 +38,7 @@ std::string matchEntry(const fs::path& folder, const std::string& name) {
     std::string found;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string entry = it->path().filename().string();
-        if (sameIgnoringCase(entry, name) && (found.empty() || entry < found)) found = entry;
+        if (sameIgnoringAsciiCase(entry, name) && (found.empty() || entry < found)) found = entry;
     }
     return found;
 }

@@ -1,45 +1,88 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "core/atomic_file.h"
 #include "core/catalogue.h"
 
 namespace Pitwright {
 
-// The game's cockpit picture of one resolution and the name its backup takes,
-// both in the game's bitmaps folder as it is on the disk: a folder copied from
-// a Windows installation may hold BITMAPS/CPITHI.PCX, and that file is the one
-// replaced, never a second one beside it.
+// The game's pictures are a few hundred kilobytes; a file larger than this is
+// no cockpit picture and is never read whole.
+constexpr std::size_t CockpitPictureSizeLimit = 16u << 20;
+
+// A picture of the game's bitmaps folder and the name its backup takes, as
+// they are on the disk: a folder copied from a Windows installation may hold
+// BITMAPS/CPITHI.PCX, and that entry is the one replaced, never a second one
+// beside it that differs only in letter case. A missing picture or backup is
+// named in the letter case of what the folder holds (CPITHI.BAK beside
+// CPITHI.PCX). Only the game's two cockpit pictures have a backup; for any
+// other picture `backup` is empty.
 struct GamePicturePaths {
-    std::filesystem::path picture;  // bitmaps/cpithi.pcx or bitmaps/cpitlow.pcx
-    std::filesystem::path backup;   // the same name ending in .bak
+    std::filesystem::path picture;
+    std::filesystem::path backup;
 };
+
+// The game's bitmaps folder beside GP2.EXE, in whatever letter case it has.
+std::filesystem::path gameBitmapsFolder(const std::filesystem::path& gameExe);
+// The game's cockpit picture of one resolution (bitmaps\cpithi.pcx or
+// bitmaps\cpitlow.pcx) and its backup: the one place that knows where they are.
 GamePicturePaths gamePicturePaths(const std::filesystem::path& gameExe,
                                   CockpitResolution resolution);
+// The picture called `name` in the bitmaps folder, found in any letter case.
+GamePicturePaths gamePicturePathsIn(const std::filesystem::path& bitmapsFolder,
+                                    std::string_view name);
 
 // The size a PCX file decodes to; nothing when it does not decode.
 std::optional<PixelSize> decodedPictureSize(std::span<const std::uint8_t> pcx);
+
+// Why these bytes are no picture the game can show ("it is empty", "it does
+// not decode as a PCX picture"); nothing when they decode.
+std::optional<std::string> unusablePictureReason(std::span<const std::uint8_t> pcx);
 
 // "The picture of this layout file is 320x200; the game's SVGA cockpit is
 // 640x480." when the picture is not what the game draws in that resolution
 // (one that does not decode says so); empty when it is.
 std::string pictureMismatchNote(std::span<const std::uint8_t> pcx, CockpitResolution resolution);
 
-// Copies a file's content over another, atomically (the target is replaced
-// only once the whole copy is written). Raises FileWriteError with one
-// sentence: "Unable to copy A to B: reason".
-void copyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
+// A picture refused because it does not decode and nobody confirmed it.
+class UnusablePictureError : public FileWriteError {
+public:
+    using FileWriteError::FileWriteError;
+};
 
-// Keeps the game's picture as its backup. False when there is no picture to
-// keep (nothing is written then). Raises FileWriteError.
-bool backUpGamePicture(const GamePicturePaths& paths);
+struct GamePictureInstall {
+    // The first replacement keeps the old picture as the backup; a backup
+    // that is there already holds an older picture and is never overwritten.
+    bool keepBackup = true;
+    // The player was told the picture does not decode and wants it anyway.
+    bool acceptUnusable = false;
+};
 
-// Puts the bytes in place of the game's picture, atomically. Raises FileWriteError.
-void installGamePicture(const GamePicturePaths& paths, std::span<const std::uint8_t> pcx);
+enum class GamePictureBackup {
+    Made,           // the old picture is now the backup
+    KeptEarlier,    // a backup was there already and stays as it was
+    NothingToKeep,  // there was no old picture
+    NotAsked,       // no backup was asked for, or the picture has none
+};
+
+// The one way a picture of the game's bitmaps folder changes (Direct Patch,
+// the restore of the shipped pictures, Arrange Cockpits): the entry found by
+// the lookups above is replaced in its own letter case; a symbolic link there
+// is replaced, never written through; the backup as above; the new picture
+// written beside and renamed into place. Refuses a target that is not a plain
+// file or link (a folder, a FIFO), a write-protected one, and bytes that do
+// not decode unless accepted (UnusablePictureError). Nothing is changed by a
+// refusal. Raises FileWriteError with one sentence naming the file.
+GamePictureBackup installGamePicture(const GamePicturePaths& paths,
+                                     std::span<const std::uint8_t> pcx,
+                                     const GamePictureInstall& how = {});
 
 }  // namespace Pitwright

@@ -7,13 +7,16 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <set>
 #include <span>
 #include <string_view>
 #include <system_error>
 
+#include "core/ascii_case.h"
 #include "core/atomic_file.h"
+#include "core/whole_file_read.h"
 
 namespace Pitwright {
 
@@ -61,21 +64,8 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-char foldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string foldCase(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) c = foldCase(c);
-    return folded;
-}
-
 bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldCase(a[i]) != foldCase(b[i])) return false;
-    return true;
+    return sameIgnoringAsciiCase(a, b);
 }
 
 ParsedLine parseLine(std::string_view text) {
@@ -106,16 +96,13 @@ ParsedLine parseLine(std::string_view text) {
 std::optional<std::string> readWholeFile(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::string content;
-    char buffer[65536];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, count);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::nullopt;
-    return content;
+    try {
+        const std::vector<std::uint8_t> bytes =
+            readFileBytes(path, std::numeric_limits<std::size_t>::max());
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const FileReadError&) {
+        return std::nullopt;
+    }
 }
 
 Document parseDocument(std::string_view content) {
@@ -300,7 +287,7 @@ std::vector<std::pair<std::string, std::string>> IniFile::readSectionValues(
     std::set<std::string> seen;
     for (std::size_t i = range->header + 1; i < range->end; ++i) {
         const ParsedLine line = parseLine(document.lines[i].text);
-        if (line.kind != ParsedLine::Kind::Key || !seen.insert(foldCase(line.name)).second)
+        if (line.kind != ParsedLine::Kind::Key || !seen.insert(asciiLowerCase(line.name)).second)
             continue;
         values.emplace_back(std::string(line.name), cutForReading(decodeValue(line.value)));
     }

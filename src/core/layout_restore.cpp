@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/layout_restore.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "core/atomic_file.h"
@@ -10,26 +8,12 @@
 #include "core/game_exe_patch.h"
 #include "core/game_files.h"
 #include "core/layout_patch.h"
+#include "core/whole_file_read.h"
+#include "core/write_protection.h"
 
 namespace Pitwright {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Larger than any cockpit picture the game can show; a bigger "picture" is
-// something else and is not copied into the game.
-constexpr std::uintmax_t LargestCockpitPicture = 16u * 1024u * 1024u;
-
-std::string cockpitPictureFileName(CockpitResolution resolution) {
-    return resolution == CockpitResolution::SVGA ? "cpithi.pcx" : "cpitlow.pcx";
-}
-
-std::string folderOf(const fs::path& exe) {
-    return folderPart(exe.string());
-}
-
-}  // namespace
 
 CockpitLayout readGameExeLayout(const fs::path& path, CockpitResolution resolution) {
     CockpitLayout layout{};
@@ -45,46 +29,95 @@ int countDifferentValues(const CockpitLayout& a, const CockpitLayout& b) {
     return different;
 }
 
-// The folder and the file are looked up one after the other, so a picture that
-// is missing from BITMAPS/ is still placed in BITMAPS/, not in a new bitmaps/.
-fs::path gameCockpitPicture(const fs::path& exe, CockpitResolution resolution) {
-    const std::string bitmaps = findGameFile(folderOf(exe), "bitmaps");
-    return findGameFile(bitmaps, cockpitPictureFileName(resolution));
+std::vector<PictureRestore> planPictureRestore(const fs::path& sourceExe, const fs::path& targetExe,
+                                               const std::vector<CockpitResolution>& resolutions) {
+    using State = PictureRestore::State;
+    std::vector<PictureRestore> plan;
+    for (CockpitResolution resolution : resolutions) {
+        PictureRestore picture;
+        picture.resolution = resolution;
+        picture.source = gamePicturePaths(sourceExe, resolution).picture;
+        picture.target = gamePicturePaths(targetExe, resolution);
+        std::error_code error;
+        if (!fs::is_regular_file(picture.source, error)) {
+            picture.reason = "not found";
+        } else {
+            try {
+                picture.bytes = readFileBytes(picture.source, CockpitPictureSizeLimit);
+                if (const auto reason = unusablePictureReason(picture.bytes)) {
+                    picture.state = State::Unusable;
+                    picture.reason = *reason;
+                }
+            } catch (const FileReadError& failure) {
+                picture.reason = failure.what();
+            }
+            if (picture.reason.empty()) {
+                picture.state = State::Changed;
+                if (!fs::exists(fs::symlink_status(picture.target.picture, error))) {
+                    picture.state = State::New;
+                } else {
+                    try {
+                        if (readFileBytes(picture.target.picture, CockpitPictureSizeLimit) ==
+                            picture.bytes)
+                            picture.state = State::Unchanged;
+                    } catch (const FileReadError&) {
+                        // Unreadable or gone: replaced like any changed picture.
+                    }
+                }
+            }
+        }
+        plan.push_back(std::move(picture));
+    }
+    return plan;
 }
 
-std::optional<std::string> checkCockpitPictureRestore(const fs::path& sourceExe,
-                                                      const fs::path& targetExe,
-                                                      CockpitResolution resolution) {
-    const fs::path source = gameCockpitPicture(sourceExe, resolution);
-    std::error_code error;
-    if (!fs::is_regular_file(source, error))
-        return "No cockpit picture at " + source.string() + ".";
-    const std::uintmax_t size = fs::file_size(source, error);
-    if (error || size > LargestCockpitPicture) return source.string() + " is no cockpit picture.";
-    if (!std::ifstream(source, std::ios::binary)) return "Cannot read " + source.string() + ".";
-    const fs::path target = gameCockpitPicture(targetExe, resolution);
+namespace {
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return text;
+}
+
+// Why a picture cannot be written where it goes, before anything is written.
+std::optional<std::string> pictureTargetProblem(const PictureRestore& picture) {
+    const fs::path& target = picture.target.picture;
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code error;
     if (!fs::is_directory(folder, error)) return "No folder " + folder.string() + ".";
-    if (fs::exists(target, error) && !fs::is_regular_file(target, error))
+    const fs::file_status status = fs::symlink_status(target, error);
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status))
         return target.string() + " is not a plain file.";
+    if (fs::is_regular_file(status) && isWriteProtected(status.permissions()))
+        return target.string() + " is write-protected.";
     return std::nullopt;
 }
 
-void restoreCockpitPicture(const fs::path& sourceExe, const fs::path& targetExe,
-                           CockpitResolution resolution) {
-    if (const auto problem = checkCockpitPictureRestore(sourceExe, targetExe, resolution))
-        throw FileWriteError(*problem);
-    const fs::path source = gameCockpitPicture(sourceExe, resolution);
-    std::ifstream in(source, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    if (in.bad()) throw FileWriteError("Cannot read " + source.string() + ".");
-    const fs::path target = gameCockpitPicture(targetExe, resolution);
-    // The same file on both sides is already as shipped.
-    std::error_code error;
-    if (fs::equivalent(source, target, error)) return;
-    writeFileAtomically(target, bytes);
+std::string changedPicturesQuestion(const std::vector<PictureRestore>& plan) {
+    std::vector<std::string> names, kept, earlier;
+    for (const PictureRestore& picture : plan) {
+        if (picture.state != PictureRestore::State::Changed) continue;
+        names.push_back(picture.target.picture.string());
+        std::error_code error;
+        (fs::exists(fs::symlink_status(picture.target.backup, error)) ? earlier : kept)
+            .push_back(picture.target.backup.string());
+    }
+    const bool one = names.size() == 1;
+    std::string text = (one ? "The cockpit picture " : "The cockpit pictures ") + joined(names) +
+                       (one ? " differs" : " differ") + " from the original. Replace " +
+                       (one ? "it?" : "them?");
+    if (!kept.empty())
+        text += " The old " + std::string(kept.size() == 1 ? "picture is" : "pictures are") +
+                " kept as " + joined(kept) + ".";
+    if (!earlier.empty())
+        text += " " + joined(earlier) + (earlier.size() == 1 ? " already holds" : " already hold") +
+                " an earlier picture and " + (earlier.size() == 1 ? "stays" : "stay") +
+                " as it is; the picture there now is not kept.";
+    return text;
 }
+
+}  // namespace
 
 std::string describeLayoutDifferences(const fs::path& source, const fs::path& target) {
     std::string text;
@@ -148,10 +181,20 @@ LayoutRestoreOutcome runLayoutRestore(const LayoutRestoreRequest& request) {
                 return {Kind::Refused,
                         "Nothing was restored: " +
                             valueOutOfRangeMessage(request.layouts[i], index, shipped[i][index])};
-    for (CockpitResolution resolution : request.pictures)
-        if (const auto problem =
-                checkCockpitPictureRestore(request.source, request.target, resolution))
+    using Changed = LayoutRestoreRequest::ChangedPictures;
+    const std::vector<PictureRestore> pictures =
+        planPictureRestore(request.source, request.target, request.pictures);
+    bool anyChanged = false;
+    for (const PictureRestore& picture : pictures) {
+        if (picture.state != PictureRestore::State::New &&
+            picture.state != PictureRestore::State::Changed)
+            continue;
+        if (const auto problem = pictureTargetProblem(picture))
             return {Kind::Refused, "Nothing was restored: " + *problem};
+        anyChanged = anyChanged || picture.state == PictureRestore::State::Changed;
+    }
+    if (anyChanged && request.changedPictures == Changed::Ask)
+        return {Kind::PicturesDiffer, changedPicturesQuestion(pictures)};
 
     if (!shipped.empty()) {
         const GameExeChange change = restoreChange(request.layouts, shipped);
@@ -170,16 +213,30 @@ LayoutRestoreOutcome runLayoutRestore(const LayoutRestoreRequest& request) {
             return {Kind::Failed, "Unable to restore the original layout: " + problem->message};
         }
     }
-    for (CockpitResolution resolution : request.pictures) {
+    std::vector<std::string> missing;
+    for (const PictureRestore& picture : pictures) {
+        using State = PictureRestore::State;
+        if (picture.state == State::NotShipped || picture.state == State::Unusable)
+            missing.push_back(picture.source.string() + " (" + picture.reason + ")");
+        const bool write =
+            picture.state == State::New ||
+            (picture.state == State::Changed && request.changedPictures == Changed::Replace);
+        if (!write) continue;
         try {
-            restoreCockpitPicture(request.source, request.target, resolution);
+            installGamePicture(picture.target, picture.bytes);
         } catch (const FileWriteError& error) {
             return {Kind::Failed, "Unable to restore the " +
-                                      std::string(resolutionName(resolution)) +
-                                      " cockpit picture: " + error.what() + "."};
+                                      std::string(resolutionName(picture.resolution)) +
+                                      " cockpit picture: " + error.what()};
         }
     }
-    return {};
+    if (missing.empty()) return {};
+    const std::string restored =
+        request.layouts.empty() ? std::string() : "The original layout was restored. ";
+    return {Kind::Done, restored +
+                            "These cockpit pictures were not found on the CD and were not "
+                            "restored: " +
+                            joined(missing) + "."};
 }
 
 }  // namespace Pitwright

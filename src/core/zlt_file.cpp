@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "core/atomic_file.h"
-#include "core/byte_file.h"
+#include "core/byte_patch.h"
 #include "core/game_exe.h"
 #include "core/layout_patch.h"
 

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "core/atomic_file.h"
-#include "core/byte_file.h"
+#include "core/byte_patch.h"
 #include "core/cockpit_options.h"
 #include "core/game_exe.h"
 #include "core/game_exe_patch.h"

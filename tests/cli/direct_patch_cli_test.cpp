@@ -60,7 +60,7 @@ TEST_F(DirectPatchCli, WritesTheLayoutOfTheFilesResolutionOnly) {
     EXPECT_EQ(gameLayout(VGA), Testing::zltFixtureLayout(VGA));
     EXPECT_EQ(gameLayout(SVGA), svgaBefore);
     EXPECT_EQ(readWholeFile(high), highBefore);
-    EXPECT_FALSE(fs::exists(game / "BITMAPS" / "cpitlow.bak"));
+    EXPECT_FALSE(fs::exists(game / "BITMAPS" / "CPITLOW.BAK"));
 }
 
 TEST_F(DirectPatchCli, PictureWithBackupReplacesTheGamesPictureInItsLetterCase) {
@@ -71,7 +71,7 @@ TEST_F(DirectPatchCli, PictureWithBackupReplacesTheGamesPictureInItsLetterCase) 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(gameLayout(SVGA), Testing::zltFixtureLayout(SVGA));
     EXPECT_EQ(readWholeFile(high), pcx);
-    EXPECT_EQ(readWholeFile(game / "BITMAPS" / "cpithi.bak"), oldHigh);
+    EXPECT_EQ(readWholeFile(game / "BITMAPS" / "CPITHI.BAK"), oldHigh);
     EXPECT_FALSE(fs::exists(game / "bitmaps"));
     EXPECT_TRUE(result.err.empty()) << result.err;
 }
@@ -85,9 +85,9 @@ TEST_F(DirectPatchCli, APictureOfTheWrongSizeIsNamedAndNoPictureNothingToBackUp)
     EXPECT_NE(result.err.find("640x480; the game's VGA cockpit is 320x200"), std::string::npos)
         << result.err;
     EXPECT_NE(result.out.find("no old cockpit picture to back up"), std::string::npos);
-    // Made under the game's own name, in the folder as it is.
-    EXPECT_EQ(readWholeFile(game / "BITMAPS" / "cpitlow.pcx"), pcx);
-    EXPECT_FALSE(fs::exists(game / "BITMAPS" / "cpitlow.bak"));
+    // Made under the game's own name in the folder's letter case.
+    EXPECT_EQ(readWholeFile(game / "BITMAPS" / "CPITLOW.PCX"), pcx);
+    EXPECT_FALSE(fs::exists(game / "BITMAPS" / "CPITLOW.BAK"));
 }
 
 TEST_F(DirectPatchCli, RefusedPatchesLeaveTheGameByteForByte) {
@@ -135,6 +135,52 @@ TEST_F(DirectPatchCli, RefusedPatchesLeaveTheGameByteForByte) {
     EXPECT_EQ(readWholeFile(other), otherBefore);
     result = runCli(folder, {"direct-patch", file.string(), other.string(), "--force"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+TEST_F(DirectPatchCli, APictureThatDoesNotDecodeNeedsForceAndNothingIsWrittenWithout) {
+    for (const std::vector<std::uint8_t>& pcx : {std::vector<std::uint8_t>{},
+                                                 std::vector<std::uint8_t>{1, 2, 3}}) {
+        const auto exeBefore = readWholeFile(exe);
+        const auto highBefore = readWholeFile(high);
+        const auto file = zlt(SVGA, pcx).string();
+        auto result = runCli(folder, {"direct-patch", file, exe.string(), "--picture"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("--force"), std::string::npos) << result.err;
+        EXPECT_EQ(readWholeFile(exe), exeBefore);
+        EXPECT_EQ(readWholeFile(high), highBefore);
+
+        result = runCli(folder, {"direct-patch", file, exe.string(), "--picture", "--force"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(readWholeFile(high), pcx);
+        writeWholeFile(high, highBefore);
+    }
+}
+
+TEST_F(DirectPatchCli, ALinkedPictureIsReplacedAndTheFirstBackupStays) {
+    const fs::path red = folder / "red.pcx";
+    const auto original = readWholeFile(high);
+    fs::rename(high, red);
+    fs::create_symlink(red, high);
+    const auto first = picture(640, 480);
+    auto result = runCli(folder, {"direct-patch", zlt(SVGA, first).string(), exe.string(),
+                                  "--picture", "--backup"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(readWholeFile(red), original);
+    EXPECT_FALSE(fs::is_symlink(high));
+    EXPECT_EQ(readWholeFile(high), first);
+    EXPECT_EQ(readWholeFile(game / "BITMAPS" / "CPITHI.BAK"), original);
+
+    // Installed again: the backup still holds the player's original.
+    PcxPicture other = Testing::pcxPatternPicture(8, 1, 640, 480);
+    std::fill(other.pixels.begin(), other.pixels.end(), std::uint8_t(6));
+    const auto second = encodePcx(other);
+    result = runCli(folder, {"direct-patch", zlt(SVGA, second).string(), exe.string(),
+                             "--picture", "--backup"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("already holds an earlier picture"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(readWholeFile(high), second);
+    EXPECT_EQ(readWholeFile(game / "BITMAPS" / "CPITHI.BAK"), original);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "support/file_size_limit.h"
 
@@ -88,6 +90,36 @@ TEST_F(AtomicFileWriterTest, AFullDiskLeavesTheOldFileAndNoTemporary) {
         EXPECT_THROW(writer.write(bytes(big)), FileWriteError);
         EXPECT_THROW(writer.commit(), FileWriteError);
     }
+    EXPECT_EQ(read(target_), "old content");
+    EXPECT_EQ(filesInFolder(), 1u);
+}
+
+// What the target held each time the new file's data was put on the disk.
+std::vector<std::string> contentAtSync;
+fs::path watchedTarget;
+
+TEST_F(AtomicFileWriterTest, TheNewDataReachesTheDiskBeforeItsNameReplacesTheOld) {
+    std::ofstream(target_) << "old content";
+    contentAtSync.clear();
+    watchedTarget = target_;
+    setFileSyncFunction([](int fd) {
+        contentAtSync.push_back(read(watchedTarget));
+        return ::fsync(fd);
+    });
+    writeFileAtomically(target_, bytes("new content"));
+    setFileSyncFunction(nullptr);
+    EXPECT_EQ(contentAtSync, std::vector<std::string>{"old content"});
+    EXPECT_EQ(read(target_), "new content");
+}
+
+TEST_F(AtomicFileWriterTest, AFailedSyncLeavesTheOldFile) {
+    std::ofstream(target_) << "old content";
+    setFileSyncFunction([](int) {
+        errno = EIO;
+        return -1;
+    });
+    EXPECT_THROW(writeFileAtomically(target_, bytes("new content")), FileWriteError);
+    setFileSyncFunction(nullptr);
     EXPECT_EQ(read(target_), "old content");
     EXPECT_EQ(filesInFolder(), 1u);
 }

@@ -10,6 +10,9 @@
 #include <ostream>
 #include <string>
 
+#include "demo/pcx_writer.h"
+#include "support/pcx_fixtures.h"
+
 namespace Pitwright {
 namespace {
 
@@ -135,6 +138,45 @@ TEST_F(FileTransferTest, ALinkedTargetIsReplacedNotWrittenThrough) {
     EXPECT_FALSE(fs::is_symlink(path("to/b.pcx")));
     EXPECT_EQ(read(path("to/b.pcx")), "new");
     EXPECT_EQ(read(path("from/kept.pcx")), "kept");
+}
+
+// A read that fails part way (here at once: the source is a folder, which
+// opens but cannot be read) must not put a short copy in the target's place,
+// and a move must then keep its source.
+TEST_F(FileTransferTest, AReadErrorLeavesTargetAndSource) {
+    fs::create_directory(path("from/unreadable.pcx"));
+    write(path("to/b.pcx"), "old");
+    for (TransferMode mode : {TransferMode::Copy, TransferMode::Move}) {
+        EXPECT_THROW(transferFile(path("from/unreadable.pcx"), path("to/b.pcx"), mode),
+                     TransferError);
+        EXPECT_EQ(read(path("to/b.pcx")), "old");
+        EXPECT_TRUE(fs::is_directory(path("from/unreadable.pcx")));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("to")), fs::directory_iterator()), 1);
+}
+
+// Into the game: the picture of that name in the game's letter case is the one replaced.
+TEST_F(FileTransferTest, IntoTheGameTheEntryInAnyCaseIsReplacedAndBackedUpOnce) {
+    PcxPicture pcx = Testing::pcxPatternPicture(8, 1, 320, 200);
+    writePcxFile(path("from/cpitlow.pcx"), pcx);
+    const std::string fresh = read(path("from/cpitlow.pcx"));
+    write(path("to/CPITLOW.PCX"), "old");
+    const GamePicturePaths target = gamePicturePathsIn(path("to"), "cpitlow.pcx");
+    EXPECT_EQ(target.picture, path("to/CPITLOW.PCX"));
+    EXPECT_EQ(transferIntoGame(path("from/cpitlow.pcx"), target, TransferMode::Move, {}),
+              GamePictureBackup::Made);
+    EXPECT_EQ(read(path("to/CPITLOW.PCX")), fresh);
+    EXPECT_EQ(read(path("to/CPITLOW.BAK")), "old");
+    EXPECT_FALSE(fs::exists(path("from/cpitlow.pcx")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("to")), fs::directory_iterator()), 2);
+
+    // A file that is no picture stays where it was unless accepted.
+    write(path("from/notes.pcx"), "text");
+    EXPECT_THROW(transferIntoGame(path("from/notes.pcx"), gamePicturePathsIn(path("to"), "notes.pcx"),
+                                  TransferMode::Move, {}),
+                 UnusablePictureError);
+    EXPECT_TRUE(fs::exists(path("from/notes.pcx")));
+    EXPECT_FALSE(fs::exists(path("to/notes.pcx")));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -160,6 +163,12 @@ TEST(GameExePatch, NoBackupMeansNoWrite) {
              fs::create_symlink(folder / "nowhere", folder / "GP2.EXE.bak");
          },
          false},
+        {"a link to an unrelated file where the backup goes",
+         [](const ScratchFolder& folder) {
+             Testing::writeWholeFile(folder / "notes.txt", {'n'});
+             fs::create_symlink(folder / "notes.txt", folder / "GP2.EXE.bak");
+         },
+         false},
         {"a full disk", [](const ScratchFolder&) {}, true},
     };
     for (const Case& c : cases) {
@@ -182,7 +191,18 @@ TEST(GameExePatch, NoBackupMeansNoWrite) {
         EXPECT_NE(problem->message.find("Nothing was written."), std::string::npos);
         EXPECT_EQ(Testing::readWholeFile(exe), before);
         EXPECT_EQ(entriesIn(folder.path()), entries);  // no temporary file left
+        if (fs::exists(folder / "notes.txt"))
+            EXPECT_EQ(Testing::readWholeFile(folder / "notes.txt"), Bytes{'n'});
     }
+}
+
+TEST(GameExePatch, ALinkToItselfIsNamedAsALoop) {
+    ScratchFolder folder;
+    fs::create_symlink("GP2.EXE", folder / "GP2.EXE");
+    const auto problem = writeLayoutToGameExe(folder / "GP2.EXE", SVGA, LayoutA);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->message.find("No game executable"), std::string::npos) << problem->message;
+    EXPECT_NE(problem->message.find(std::strerror(ELOOP)), std::string::npos) << problem->message;
 }
 
 TEST(GameExePatch, AFileWithoutTheGamesValuesIsWrittenOnlyWhenConfirmed) {

@@ -8,7 +8,9 @@
 #include "demo/demo_game.h"
 #include "core/game_exe.h"
 #include "core/layout_patch.h"
+#include "demo/pcx_writer.h"
 #include "support/gp2_exe_standin.h"
+#include "support/pcx_fixtures.h"
 
 namespace Pitwright {
 namespace {
@@ -150,43 +152,96 @@ TEST(LayoutRestore, UnreadableSourceWritesNothing) {
     EXPECT_EQ(Testing::readWholeFile(target), before);
 }
 
-TEST(LayoutRestore, PicturesAreFoundAndReplacedInEitherLetterCase) {
-    ScratchFolder folder;
-    fs::create_directories(folder / "cd" / "GP2" / "BITMAPS");
-    fs::create_directories(folder / "game" / "bitmaps");
-    const fs::path source =
-        gameExe(folder / "cd" / "GP2" / "GP2.EXE", demoLayout(SVGA), demoLayout(VGA));
-    const fs::path target =
-        gameExe(folder / "game" / "gp2.exe", movedLayout(SVGA), movedLayout(VGA));
-    Testing::writeWholeFile(folder / "cd" / "GP2" / "BITMAPS" / "CPITHI.PCX", {1, 2, 3});
-    Testing::writeWholeFile(folder / "cd" / "GP2" / "BITMAPS" / "CpitLow.pcx", {4, 5});
-    Testing::writeWholeFile(folder / "game" / "bitmaps" / "Cpithi.PCX", {9, 9, 9, 9});
-
-    ASSERT_EQ(runLayoutRestore({source, target, {}, {SVGA, VGA}}).kind,
-              LayoutRestoreOutcome::Kind::Done);
-
-    // The file that was there is replaced; a missing one gets the game's own name.
-    EXPECT_EQ(Testing::readWholeFile(folder / "game" / "bitmaps" / "Cpithi.PCX"), (Bytes{1, 2, 3}));
-    EXPECT_EQ(Testing::readWholeFile(folder / "game" / "bitmaps" / "cpitlow.pcx"), (Bytes{4, 5}));
-    int files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder / "game" / "bitmaps"))
-        ++files;
-    EXPECT_EQ(files, 2);
-    // Only pictures were asked for: the layout stays.
-    EXPECT_EQ(readGameExeLayout(target, SVGA), movedLayout(SVGA));
+Bytes pcxPicture(int width, int height, std::uint8_t colour) {
+    PcxPicture pcx = Testing::pcxPatternPicture(8, 1, width, height);
+    std::fill(pcx.pixels.begin(), pcx.pixels.end(), colour);
+    return encodePcx(pcx);
 }
 
-TEST(LayoutRestore, MissingShippedPictureRefusesBeforeAnyValueIsWritten) {
+// A CD folder (GP2/BITMAPS in capitals) and an installed game (bitmaps/ in
+// small letters) with the player's own SVGA picture.
+struct PictureRestoreGame {
     ScratchFolder folder;
-    const fs::path source = gameExe(folder / "cd.exe", demoLayout(SVGA), demoLayout(VGA));
-    const fs::path target = gameExe(folder / "GP2.EXE", movedLayout(SVGA), movedLayout(VGA));
-    fs::create_directories(folder / "bitmaps");
-    const Bytes before = Testing::readWholeFile(target);
+    fs::path cdBitmaps = folder / "cd" / "GP2" / "BITMAPS";
+    fs::path bitmaps = folder / "game" / "bitmaps";
+    fs::path source, target;
+    Bytes shippedHigh = pcxPicture(640, 480, 1), shippedLow = pcxPicture(320, 200, 2);
+    Bytes own = pcxPicture(640, 480, 9);
+    PictureRestoreGame() {
+        fs::create_directories(cdBitmaps);
+        fs::create_directories(bitmaps);
+        source = gameExe(folder / "cd" / "GP2" / "GP2.EXE", demoLayout(SVGA), demoLayout(VGA));
+        target = gameExe(folder / "game" / "gp2.exe", movedLayout(SVGA), movedLayout(VGA));
+        Testing::writeWholeFile(cdBitmaps / "CPITHI.PCX", shippedHigh);
+        Testing::writeWholeFile(cdBitmaps / "CpitLow.pcx", shippedLow);
+        Testing::writeWholeFile(bitmaps / "Cpithi.PCX", own);
+    }
+    int files() const {
+        int count = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(bitmaps)) ++count;
+        return count;
+    }
+};
 
-    const LayoutRestoreOutcome outcome = runLayoutRestore({source, target, {SVGA}, {SVGA}});
-    EXPECT_EQ(outcome.kind, LayoutRestoreOutcome::Kind::Refused);
-    EXPECT_NE(outcome.message.find("cpithi.pcx"), std::string::npos) << outcome.message;
-    EXPECT_EQ(Testing::readWholeFile(target), before);
+TEST(LayoutRestore, AsksBeforeReplacingThePlayersPictureAndKeepsIt) {
+    PictureRestoreGame game;
+    LayoutRestoreRequest request{game.source, game.target, {SVGA}, {SVGA, VGA}};
+    const Bytes before = Testing::readWholeFile(game.target);
+
+    // First the question, naming the picture and its backup; nothing written.
+    LayoutRestoreOutcome outcome = runLayoutRestore(request);
+    ASSERT_EQ(outcome.kind, LayoutRestoreOutcome::Kind::PicturesDiffer);
+    EXPECT_EQ(outcome.message, "The cockpit picture " + (game.bitmaps / "Cpithi.PCX").string() +
+                                   " differs from the original. Replace it? The old picture is "
+                                   "kept as " + (game.bitmaps / "Cpithi.BAK").string() + ".");
+    EXPECT_EQ(Testing::readWholeFile(game.target), before);
+    EXPECT_EQ(game.files(), 1);
+
+    // Keep: the layout and the missing VGA picture, the player's picture stays.
+    request.changedPictures = LayoutRestoreRequest::ChangedPictures::Keep;
+    ASSERT_EQ(runLayoutRestore(request).kind, LayoutRestoreOutcome::Kind::Done);
+    EXPECT_EQ(readGameExeLayout(game.target, SVGA), demoLayout(SVGA));
+    EXPECT_EQ(Testing::readWholeFile(game.bitmaps / "Cpithi.PCX"), game.own);
+    EXPECT_EQ(Testing::readWholeFile(game.bitmaps / "cpitlow.pcx"), game.shippedLow);
+
+    // Replace: the file that is there, in its letter case, with its backup.
+    request.changedPictures = LayoutRestoreRequest::ChangedPictures::Replace;
+    ASSERT_EQ(runLayoutRestore(request).kind, LayoutRestoreOutcome::Kind::Done);
+    EXPECT_EQ(Testing::readWholeFile(game.bitmaps / "Cpithi.PCX"), game.shippedHigh);
+    EXPECT_EQ(Testing::readWholeFile(game.bitmaps / "Cpithi.BAK"), game.own);
+    EXPECT_EQ(game.files(), 3);
+    // Now as shipped: no question any more.
+    request.changedPictures = LayoutRestoreRequest::ChangedPictures::Ask;
+    EXPECT_EQ(runLayoutRestore(request).kind, LayoutRestoreOutcome::Kind::Done);
+}
+
+TEST(LayoutRestore, ALinkedPictureIsReplacedAndItsCollectionKept) {
+    PictureRestoreGame game;
+    fs::remove(game.bitmaps / "Cpithi.PCX");
+    Testing::writeWholeFile(game.folder / "red.pcx", game.own);
+    fs::create_symlink(game.folder / "red.pcx", game.bitmaps / "CPITHI.PCX");
+    LayoutRestoreRequest request{game.source, game.target, {}, {SVGA}};
+    request.changedPictures = LayoutRestoreRequest::ChangedPictures::Replace;
+    ASSERT_EQ(runLayoutRestore(request).kind, LayoutRestoreOutcome::Kind::Done);
+    EXPECT_EQ(Testing::readWholeFile(game.folder / "red.pcx"), game.own);
+    EXPECT_FALSE(fs::is_symlink(game.bitmaps / "CPITHI.PCX"));
+    EXPECT_EQ(Testing::readWholeFile(game.bitmaps / "CPITHI.PCX"), game.shippedHigh);
+}
+
+TEST(LayoutRestore, ACdWithoutPicturesRestoresTheLayoutAndNamesThem) {
+    PictureRestoreGame game;
+    fs::remove(game.cdBitmaps / "CPITHI.PCX");
+    Testing::writeWholeFile(game.cdBitmaps / "CpitLow.pcx", {1, 2, 3});
+    const LayoutRestoreOutcome outcome =
+        runLayoutRestore({game.source, game.target, {SVGA}, {SVGA, VGA}});
+    ASSERT_EQ(outcome.kind, LayoutRestoreOutcome::Kind::Done) << outcome.message;
+    EXPECT_EQ(readGameExeLayout(game.target, SVGA), demoLayout(SVGA));
+    EXPECT_NE(outcome.message.find("The original layout was restored."), std::string::npos);
+    EXPECT_NE(outcome.message.find("CPITHI.PCX (not found)"), std::string::npos) << outcome.message;
+    EXPECT_NE(outcome.message.find("CpitLow.pcx (it does not decode"), std::string::npos)
+        << outcome.message;
+    EXPECT_EQ(Testing::readWholeFile(game.bitmaps / "Cpithi.PCX"), game.own);
+    EXPECT_EQ(game.files(), 1);
 }
 
 TEST(LayoutRestore, DescribesWhatWouldChange) {

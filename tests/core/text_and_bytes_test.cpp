@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ansi_text.h"
-#include "core/byte_file.h"
+#include "core/byte_patch.h"
 #include "support/gp2_exe_standin.h"
 
 namespace Pitwright {

@@ -15,7 +15,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <filesystem>
+#include <fstream>
+
 #include "demo/pcx_writer.h"
+#include "gui/common/native_path.h"
 #include "gui/common/settings.h"
 #include "gui/support/app_fixture.h"
 #include "support/pcx_fixtures.h"
@@ -108,8 +112,9 @@ private slots:
         const QByteArray game = fileBytes(arrange.bitmaps + "/CPITHI.PCX");
         Arranging::select(arrange.left(), "CPITHI.PCX");
         Arranging::select(arrange.right(), "red.pcx");
-        const QString question =
-            "confirm: The file " + arrange.bitmaps + "/CPITHI.PCX already exists. Replace it?";
+        const QString question = "confirm: The file " + arrange.bitmaps +
+                                 "/CPITHI.PCX already exists. Replace it? The old picture is "
+                                 "kept as " + arrange.bitmaps + "/CPITHI.BAK.";
 
         arrange.app.prompts.answerConfirm(false);
         arrange.click("BitBtn1");
@@ -120,7 +125,8 @@ private slots:
         arrange.click("BitBtn1");
         QCOMPARE(arrange.app.prompts.shown, (QStringList{question, question}));
         QCOMPARE(fileBytes(arrange.bitmaps + "/CPITHI.PCX"), red);
-        QCOMPARE(entries(arrange.bitmaps), QStringList{"CPITHI.PCX"});
+        QCOMPARE(fileBytes(arrange.bitmaps + "/CPITHI.BAK"), game);
+        QCOMPARE(entries(arrange.bitmaps), (QStringList{"CPITHI.BAK", "CPITHI.PCX"}));
         QCOMPARE(fileBytes(arrange.collection + "/red.pcx"), red);  // a copy
     }
 
@@ -215,6 +221,67 @@ private slots:
         QCOMPARE(panel->text(),
                  arrange.collection + "/broken.pcx\nNot a picture the game can show.");
         QVERIFY(arrange.control<QLabel>("Image1")->pixmap().isNull());
+    }
+
+    // The game (case-insensitive under DOSBox) reads BITMAPS/CPITHI.PCX: a
+    // cpithi.pcx from the collection replaces that entry, never a second one.
+    void aNameInOtherLettersReplacesTheGamesEntry() {
+        Arranging arrange;
+        const QByteArray old = fileBytes(arrange.bitmaps + "/CPITHI.PCX");
+        writePicture(arrange.collection + "/cpithi.pcx", 640, 480);
+        const QByteArray fresh = fileBytes(arrange.collection + "/cpithi.pcx");
+        arrange.dialog()->setAvailableFolder(arrange.game);
+        arrange.dialog()->setAvailableFolder(arrange.collection);
+        Arranging::select(arrange.right(), "cpithi.pcx");
+        arrange.app.prompts.answerConfirm(true);
+        arrange.click("BitBtn1");
+        QCOMPARE(arrange.app.prompts.shown,
+                 QStringList{"confirm: The file " + arrange.bitmaps +
+                             "/CPITHI.PCX already exists. Replace it? The old picture is kept "
+                             "as " + arrange.bitmaps + "/CPITHI.BAK."});
+        QCOMPARE(entries(arrange.bitmaps), (QStringList{"CPITHI.BAK", "CPITHI.PCX"}));
+        QCOMPARE(fileBytes(arrange.bitmaps + "/CPITHI.PCX"), fresh);
+        QCOMPARE(fileBytes(arrange.bitmaps + "/CPITHI.BAK"), old);
+    }
+
+    void aFileThatIsNoPictureGoesInOnlyOnYes() {
+        Arranging arrange;
+        QFile broken(arrange.collection + "/broken.pcx");
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+        arrange.dialog()->setAvailableFolder(arrange.game);
+        arrange.dialog()->setAvailableFolder(arrange.collection);
+        const QString question = "confirm: " + arrange.collection +
+                                 "/broken.pcx is not a picture the game can show. Put it in the "
+                                 "game anyway?";
+        for (bool yes : {false, true}) {
+            Arranging::select(arrange.right(), "broken.pcx");
+            arrange.app.prompts.clear();
+            arrange.app.prompts.answerConfirm(yes);
+            arrange.click("BitBtn1");
+            QCOMPARE(arrange.app.prompts.shown, QStringList{question});
+            QCOMPARE(QFileInfo::exists(arrange.bitmaps + "/broken.pcx"), yes);
+        }
+    }
+
+    // A game folder whose name is not UTF-8 is listed and written to.
+    void aGameFolderNamedInAnotherCodePage() {
+        Arranging arrange;
+        const std::string folder = arrange.app.path("jeu").toStdString() + "\xE9";
+        std::filesystem::create_directories(folder + "/BITMAPS");
+        std::filesystem::copy_file(QFile::encodeName(arrange.bitmaps + "/CPITHI.PCX").toStdString(),
+                                   folder + "/BITMAPS/CPITHI.PCX");
+        { std::ofstream(folder + "/GP2.EXE") << ""; }
+        arrange.control<QPushButton>("ButtonOK")->click();
+        Settings::setGameExe(pathFromNative(folder + "/GP2.EXE"));
+        arrange.app.trigger("ArrangeCockpits1");
+        QCOMPARE(Arranging::names(arrange.left()), QStringList{"CPITHI.PCX"});
+        Arranging::select(arrange.right(), "red.pcx");
+        arrange.click("BitBtn1");
+        QVERIFY2(arrange.app.prompts.shown.isEmpty(),
+                 qPrintable(arrange.app.prompts.shown.join('\n')));
+        QVERIFY(std::filesystem::exists(folder + "/BITMAPS/red.pcx"));
     }
 };
 

@@ -216,6 +216,40 @@ private slots:
         QVERIFY(app.prompts.unexpected.isEmpty());
     }
 
+    // The file stores a line break as two bytes (CR LF): the box holds what
+    // the 150 bytes hold, and the saved comment is never cut.
+    void commentCountsALineBreakAsTheTwoBytesItIsStoredIn() {
+        AppFixture app;
+        openPcx(app, writePicture(app.path("p.pcx"), 640, 480));
+        app.showLayout(Testing::zltFixtureLayout(SVGA), 230);
+        app.trigger("LoadMask1");
+        auto* save = topLevel<SaveLayoutDialog>("FormSaveToZLT");
+        const QString fits = QString(74, 'a') + "\n" + QString(74, 'b');  // 150 stored
+        save->MemoComment->setPlainText(fits);
+        QCOMPARE(save->MemoComment->toPlainText(), fits);
+        save->MemoComment->setPlainText(QString(75, 'a') + "\n" + QString(74, 'b'));  // 151
+        QCOMPARE(save->MemoComment->toPlainText(), fits);
+        app.prompts.answerFileDialog(app.path("c.zlt"));
+        save->ButtonOK->click();
+        QCOMPARE(countedText(fileBytes(app.path("c.zlt")), 832),
+                 QByteArray(74, 'a') + "\r\n" + QByteArray(74, 'b'));
+    }
+
+    // A layout file puts the VGA LCD display unit at X 110 (the game's own
+    // table at 112).
+    void aVgaLayoutFilePutsTheLcdUnitAt110() {
+        AppFixture app;
+        const QString zlt = writeZlt(app.path("v.zlt"), VGA, "low.pcx",
+                                     writePicture(app.path("low.pcx"), 320, 200),
+                                     Testing::zltFixtureLayout(VGA));
+        app.prompts.answerFileDialog(zlt);
+        app.prompts.answerFileDialog(app.path("out/low.pcx"));
+        app.trigger("FromZLTFile1");
+        topLevel<LoadLayoutDialog>("FormLoadFromZLT")->ButtonOK->click();
+        QCOMPARE(app.main->document().resolution(), VGA);
+        QCOMPARE(app.main->document().LcdUnitX(), 110);
+    }
+
     void savesVgaAnEmptyNameAndAShortDate() {
         AppFixture app;
         Settings::setUserName("Earlier");
@@ -459,9 +493,12 @@ private slots:
         for (int index = 0; index < LayoutValueCount; ++index)
             QCOMPARE(ReadGameExeValue(exe.toStdString(), SVGA, index), svgaLayout[index]);
         QCOMPARE(fileBytes(oldHigh), fileBytes(newHigh));
-        QCOMPARE(fileBytes(app.path("game/BITMAPS/cpithi.bak")), oldHighBytes);
+        QCOMPARE(fileBytes(app.path("game/BITMAPS/CPITHI.BAK")), oldHighBytes);
         QVERIFY(!QDir(app.path("game/bitmaps")).exists());
         QVERIFY(!QFile::exists(temporary));
+        // Nothing is left to install until the next load: a second press
+        // would only ask again and spoil the backup.
+        QVERIFY(!patch->ButtonPatch->isEnabled());
 
         // A VGA file next: only VGA is written; No leaves the pictures alone,
         // and the question says that this picture does not fit.
@@ -494,6 +531,36 @@ private slots:
         patch->ButtonOK->click();
         QVERIFY(!patch->isVisible());
         QVERIFY(app.main->isEnabled());
+    }
+
+    // A design whose picture is empty or does not decode says so in the
+    // question; only a Yes puts it in the game.
+    void directPatchInstallsAPictureThatDoesNotDecodeOnlyOnYes() {
+        AppFixture app;
+        makeDemoGame(app.path("game").toStdString());
+        Settings::setGameExe(app.path("game/GP2.EXE"));
+        const QString high = app.path("game/BITMAPS/CPITHI.PCX");
+        const QByteArray old = fileBytes(high);
+        writeFile(app.path("empty.pcx"), QByteArray());
+        const QString zlt = writeZlt(app.path("e.zlt"), SVGA, "e.pcx", app.path("empty.pcx"),
+                                     Testing::zltFixtureLayout(SVGA));
+        app.trigger("DirectPatch1");
+        auto* patch = topLevel<DirectPatchDialog>("FormDirectPatch");
+        for (bool yes : {false, true}) {
+            app.prompts.clear();
+            app.prompts.answerFileDialog(zlt);
+            patch->ButtonLoad->click();
+            app.prompts.answerConfirm(yes);
+            if (yes) app.prompts.answerConfirm(false);  // no backup
+            patch->ButtonPatch->click();
+            QCOMPARE(app.prompts.shown.value(2),
+                     QString("confirm: The picture of this layout file cannot be decoded; the "
+                             "game's SVGA cockpit is 640x480.\r\n\r\nDo you want to use the new "
+                             "Cockpit PCX file in GP2?"));
+            QCOMPARE(fileBytes(high), yes ? QByteArray() : old);
+            QVERIFY(QFileInfo::exists(high));
+        }
+        QVERIFY(app.prompts.unexpected.isEmpty());
     }
 
     void directPatchRefusedWritesNothing() {

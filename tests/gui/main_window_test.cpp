@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "gui/app/first_run_dialog.h"
 #include "gui/app/startup.h"
 #include "gui/common/colour_box.h"
+#include "gui/common/app_folders.h"
 #include "gui/common/native_path.h"
 #include "gui/document/recent_files.h"
 #include "gui/document/session.h"
@@ -213,6 +215,69 @@ private slots:
         QVERIFY(!items[0]->isEnabled());
         app.main.reset();
         QCOMPARE(app.prompts.shown, QStringList{"plain: 0"});
+    }
+
+    // pitwright --no-plugins starts without the plug-ins that are there.
+    void noPluginsStartsWithoutThePlayersPlugIns() {
+        AppFixture app;
+        const QString plugin = pluginsFolder() + "example.so";
+        QVERIFY(QFile::copy(EXAMPLE_PLUGIN, plugin));
+        QFile::setPermissions(plugin, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+        auto pluginCaptions = [&] {
+            QStringList captions;
+            for (QAction* item : app.main->findChild<QMenu*>("Plugins1")->actions())
+                captions << item->text();
+            return captions;
+        };
+        app.main = std::make_unique<MainWindow>(app.prompts, nullptr, false);
+        QCOMPARE(pluginCaptions(), QStringList{"No plugins found"});
+        app.main = std::make_unique<MainWindow>(app.prompts);
+        QCOMPARE(pluginCaptions().size(), 2);
+        QVERIFY(!pluginCaptions().contains("No plugins found"));
+    }
+
+    void startArguments() {
+        struct Case {
+            std::vector<std::string> arguments;
+            QString file;
+            bool plugins;
+        };
+        const std::vector<Case> cases{
+            {{"pitwright"}, QString(), true},
+            {{"pitwright", "design.zlt"}, "design.zlt", true},
+            {{"pitwright", "--no-plugins"}, QString(), false},
+            {{"pitwright", "--no-plugins", "d\xE9.zlt"}, pathFromNative("d\xE9.zlt"), false},
+            {{"pitwright", "design.zlt", "--no-plugins"}, "design.zlt", false},
+        };
+        for (const Case& c : cases) {
+            std::vector<char*> argv;
+            std::vector<std::string> copies = c.arguments;
+            for (std::string& argument : copies) argv.push_back(argument.data());
+            const StartArguments start =
+                parseStartArguments(static_cast<int>(argv.size()), argv.data());
+            QCOMPARE(start.file, c.file);
+            QCOMPARE(start.plugins, c.plugins);
+        }
+    }
+
+    // Run from anywhere, the program keeps its files in the player's folders.
+    void theProgramNeverWritesBesideItself() {
+        const QString own = QCoreApplication::applicationDirPath();
+        // An empty one an earlier version of the program made goes first.
+        QDir().rmdir(own + "/temp");
+        AppFixture app;
+        QCOMPARE(pluginsFolder(), app.path("data") + "/Pitwright/plugins/");
+        QCOMPARE(tempFolder(), app.path("cache") + "/Pitwright/temp/");
+        QVERIFY(QDir(pluginsFolder()).exists());
+        QVERIFY(!QFileInfo::exists(own + "/temp"));
+        // Read: beside the program in the build tree, the package's library
+        // folder, the player's own.
+        const QStringList folders = pluginSearchFolders();
+        QCOMPARE(folders.size(), 3);
+        QCOMPARE(folders[0], own + "/plugins/");
+        QVERIFY2(folders[1].endsWith("/pitwright/plugins/"), qPrintable(folders[1]));
+        QCOMPARE(folders[2], pluginsFolder());
     }
 
     void emptyRecentListAddsNoSeparator() {

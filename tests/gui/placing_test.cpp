@@ -478,6 +478,56 @@ private slots:
         dialog->close();
         QVERIFY(app.main->isEnabled());
     }
+
+    // The default choices (both layouts, both pictures) on a game whose SVGA
+    // picture is the player's own and a CD that holds no VGA picture.
+    void setMaskToDefaultAsksBeforeReplacingThePlayersPicture() {
+        AppFixture app;
+        app.main->show();
+        const fs::path root = app.path("disks").toStdString();
+        const fs::path cdBitmaps = root / "cd" / "GP2" / "BITMAPS";
+        const fs::path bitmaps = root / "game" / "BITMAPS";
+        fs::create_directories(cdBitmaps);
+        fs::create_directories(bitmaps);
+        const fs::path exe = root / "game" / "GP2.EXE";
+        for (const fs::path& file : {root / "cd" / "GP2" / "GP2.EXE", exe})
+            writeGp2ExeStandin(file, gp2ExeFullSize(), StandinFill::Pattern);
+        auto picture = [](const fs::path& path, std::uint8_t colour) {
+            PcxPicture pcx = pcxPatternPicture(8, 1, 640, 480);
+            std::fill(pcx.pixels.begin(), pcx.pixels.end(), colour);
+            writePcxFile(path, pcx);
+            return readWholeFile(path);
+        };
+        const auto shipped = picture(cdBitmaps / "CPITHI.PCX", 1);
+        const auto own = picture(bitmaps / "CPITHI.PCX", 2);
+        app.settings().writeString("Paths", "GP2", exe.string());
+        app.settings().writeString("Paths", "CD", (root / "cd").string() + "/");
+        SetDefaultDialog* dialog = setDefaultDialog();
+        const QString question =
+            "confirm: The cockpit picture " + QString::fromStdString((bitmaps / "CPITHI.PCX").string()) +
+            " differs from the original. Replace it? The old picture is kept as " +
+            QString::fromStdString((bitmaps / "CPITHI.BAK").string()) + ".";
+        const QString notFound =
+            "information: The original layout was restored. These cockpit pictures were not "
+            "found on the CD and were not restored: " +
+            QString::fromStdString((cdBitmaps / "CPITLOW.PCX").string()) + " (not found).";
+
+        app.trigger("SetMasktodefault1");
+        app.prompts.answerConfirm(false);
+        dialog->findChild<QPushButton*>("ButtonRestore")->click();
+        QCOMPARE(app.prompts.shown, (QStringList{question, notFound}));
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(readWholeFile(bitmaps / "CPITHI.PCX"), own);
+
+        app.prompts.clear();
+        app.trigger("SetMasktodefault1");
+        app.prompts.answerConfirm(true);
+        dialog->findChild<QPushButton*>("ButtonRestore")->click();
+        QCOMPARE(app.prompts.shown, (QStringList{question, notFound}));
+        QCOMPARE(readWholeFile(bitmaps / "CPITHI.PCX"), shipped);
+        QCOMPARE(readWholeFile(bitmaps / "CPITHI.BAK"), own);
+        QVERIFY(app.prompts.unexpected.isEmpty());
+    }
 };
 
 QTEST_MAIN(PlacingTest)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "gui/plugins/plugin_start_record.h"
 #include "gui/support/scripted_prompts.h"
 
 #ifdef Q_OS_UNIX
@@ -77,6 +78,8 @@ public:
         host = std::make_unique<PluginHost>(prompts, folders, &menu, &parent,
                                             [this](const QString& text) { errors << text; });
         host->setWarningOutput([this](const QString& text) { warnings << text; });
+        host->setProgressOutput([this](const QString& text) { progress << text; });
+        if (!recordFolder.isEmpty()) host->setStartRecordFolder(recordFolder);
         host->loadAll();
     }
 
@@ -102,6 +105,8 @@ public:
     QWidget parent;
     QStringList errors;
     QStringList warnings;
+    QStringList progress;
+    QString recordFolder;
     std::unique_ptr<PluginHost> host;
 };
 
@@ -154,6 +159,57 @@ private slots:
         run.host.reset();
         QCOMPARE(run.calls().size(), 10);
         QCOMPARE(run.prompts.shown.size(), 1);
+    }
+
+    // A start that never came back from a plug-in's load is traced to it:
+    // the next start names it and offers to skip it, and a skip is kept.
+    void aPluginThatStoppedAStartCanBeSkipped() {
+        HostRun run;
+        const QString alpha = run.install("alpha", "one");
+        const QString beta = run.install("beta", "one");
+        run.recordFolder = run.root.filePath("data");
+        run.load({"one"});
+        QCOMPARE(run.progress.size(), 2);
+        QVERIFY(run.progress.contains("loading plug-in " + QDir::toNativeSeparators(alpha)));
+        QVERIFY(run.prompts.shown.isEmpty());  // every load came back
+        run.host.reset();
+        run.menu.clear();
+
+        // As a crash in beta's Initialize leaves it.
+        PluginStartRecord(run.recordFolder).beginLoad(beta);
+        const QString question = "confirm: The last start of Pitwright did not come back from "
+                                 "loading the plug-in " + QDir::toNativeSeparators(beta) +
+                                 ". Skip this plug-in from now on?";
+        run.prompts.answerConfirm(true);
+        run.load({"one"});
+        QCOMPARE(run.prompts.shown, QStringList{question});
+        QCOMPARE(run.captions(), (QStringList{"Alpha Two", "Alpha One"}));
+        QCOMPARE(run.warnings.size(), 1);
+        QVERIFY(run.warnings.first().startsWith("plug-in " + QDir::toNativeSeparators(beta) +
+                                                " skipped"));
+        run.host.reset();
+        run.menu.clear();
+
+        // Remembered: no question, still skipped.
+        run.prompts.clear();
+        run.warnings.clear();
+        run.load({"one"});
+        QVERIFY(run.prompts.shown.isEmpty());
+        QCOMPARE(run.captions(), (QStringList{"Alpha Two", "Alpha One"}));
+        QCOMPARE(run.warnings.size(), 1);
+        run.host.reset();
+        run.menu.clear();
+
+        // A No loads it as before, and it is not asked about again.
+        QFile::remove(run.recordFolder + "/plugins-skipped");
+        PluginStartRecord(run.recordFolder).beginLoad(beta);
+        run.prompts.clear();
+        run.prompts.answerConfirm(false);
+        run.load({"one"});
+        QCOMPARE(run.prompts.shown, QStringList{question});
+        QCOMPARE(run.captions().size(), 3);
+        QVERIFY(PluginStartRecord(run.recordFolder).interruptedLoad().isEmpty());
+        QVERIFY(run.prompts.unexpected.isEmpty());
     }
 
     void modulesThatAreNotPluginsArePassedOver_data() {

@@ -44,13 +44,14 @@
 
 namespace Pitwright {
 
-MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
+MainWindow::MainWindow(Prompts& prompts, QWidget* parent, bool loadPlugins)
     : QMainWindow(parent),
       prompts_(prompts),
       commands_(new CommandRegistry(this)),
       document_(new CockpitDocument(this)),
       session_(new Session(this)),
-      zoom_(new ZoomLevel(this)) {
+      zoom_(new ZoomLevel(this)),
+      loadPlugins_(loadPlugins) {
     setObjectName("MainForm");
     setWindowTitle("Pitwright 1.4");
     // Every window of the program, the editor and the dialogs too, carries it.
@@ -103,8 +104,10 @@ void MainWindow::buildSubsystems() {
 void MainWindow::creationHandler() {
     // Looked for before plugins/ is created: a first start finds none.
     plugins_ = new PluginHost(
-        prompts_, pluginSearchFolders(), findChild<QMenu*>("Plugins1"), this,
+        prompts_, loadPlugins_ ? pluginSearchFolders() : QStringList(),
+        findChild<QMenu*>("Plugins1"), this,
         [this](const QString& text) { showDefaultError(text); }, this);
+    if (loadPlugins_) plugins_->setStartRecordFolder(programDataFolder());
     plugins_->loadAll();
     createProgramFolders();
     zoomBox_->clear();

@@ -40,7 +40,8 @@ class ZoomLevel;
 class MainWindow : public QMainWindow, public StatusSink {
     Q_OBJECT
 public:
-    explicit MainWindow(Prompts& prompts, QWidget* parent = nullptr);
+    // Without loadPlugins (pitwright --no-plugins) no plug-in is looked for.
+    explicit MainWindow(Prompts& prompts, QWidget* parent = nullptr, bool loadPlugins = true);
     ~MainWindow() override;
 
     Prompts& prompts() { return prompts_; }
@@ -113,6 +114,7 @@ private:
     DisplaysWindow* displaysWindow_ = nullptr;
     QList<QWidget*> startupWindows_;
     PluginHost* plugins_ = nullptr;
+    bool loadPlugins_ = true;
 };
 
 }  // namespace Pitwright

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 #include <exception>
+#include <string>
 
 #include "gui/app/first_run_dialog.h"
 #include "gui/app/logo.h"
@@ -132,6 +133,21 @@ public:
 
 }  // namespace
 
+StartArguments parseStartArguments(int argc, char* argv[]) {
+    StartArguments start;
+    bool haveFile = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--no-plugins") {
+            start.plugins = false;
+        } else if (!haveFile) {
+            start.file = pathFromNative(argument);
+            haveFile = true;
+        }
+    }
+    return start;
+}
+
 int runPitwright(int argc, char* argv[]) {
     PitwrightApplication app(argc, argv);
     // Only the application name: a display name would be appended by the
@@ -139,13 +155,13 @@ int runPitwright(int argc, char* argv[]) {
     QApplication::setApplicationName("Pitwright");
     // Lets a desktop match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName("io.github.pitwright.Pitwright");
+    // The file argument as the bytes the system gave, so any file name opens.
+    const StartArguments start = parseStartArguments(argc, argv);
     QtPrompts prompts;
-    MainWindow main(prompts);
+    MainWindow main(prompts, nullptr, start.plugins);
     app.mainForm = &main;
     endProgramWhenClosed(main);
-    // The file argument as the bytes the system gave, so any file name opens.
-    const QString fileArgument = argc > 1 ? pathFromNative(argv[1]) : QString();
-    std::unique_ptr<SplashWindow> splash(startUp(main, fileArgument));
+    std::unique_ptr<SplashWindow> splash(startUp(main, start.file));
     // Without a window manager "maximised" means nothing; fill the screen anyway.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         main.setGeometry(screen->availableGeometry());

@@ -45,6 +45,14 @@ SplashWindow* startUp(MainWindow& main, const QString& fileArgument,
 // the main window enabled, so its close box can be used meanwhile).
 void endProgramWhenClosed(MainWindow& main);
 
+// What the command line asks of a start: the layout file to open (the
+// system's bytes kept) and, unless --no-plugins is given, the plug-ins.
+struct StartArguments {
+    QString file;
+    bool plugins = true;
+};
+StartArguments parseStartArguments(int argc, char* argv[]);
+
 // The program: application title, main window, start-up, message loop.
 int runPitwright(int argc, char* argv[]);
 

@@ -4,31 +4,52 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace Pitwright {
+
+namespace {
+
+// An XDG base folder: the variable when it holds an absolute path, otherwise
+// its default below the home folder.
+QString baseFolder(const char* variable, const QString& fallback) {
+    const QString value = qEnvironmentVariable(variable);
+    return QDir::isAbsolutePath(value) ? value : QDir::homePath() + "/" + fallback;
+}
+
+bool runsFromBuildTree() {
+#ifdef PITWRIGHT_BUILD_DIR
+    const QString build = QFileInfo(QStringLiteral(PITWRIGHT_BUILD_DIR)).canonicalFilePath();
+    const QString program = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
+    return !build.isEmpty() && (program == build || program.startsWith(build + "/"));
+#else
+    return false;
+#endif
+}
+
+}  // namespace
 
 QString applicationFolder() {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/");
 }
 
 QString programDataFolder() {
-    const QString own = QCoreApplication::applicationDirPath();
-    if (QFileInfo(own).isWritable()) return own + "/";
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty()) data = QDir::homePath() + "/.local/share";
-    return data + "/Pitwright/";
+    return baseFolder("XDG_DATA_HOME", ".local/share") + "/Pitwright/";
 }
 
 QString pluginsFolder() {
     return programDataFolder() + "plugins/";
 }
+
 QString tempFolder() {
-    return programDataFolder() + "temp/";
+    return baseFolder("XDG_CACHE_HOME", ".cache") + "/Pitwright/temp/";
 }
 
 QStringList pluginSearchFolders() {
-    QStringList folders{QCoreApplication::applicationDirPath() + "/plugins/"};
+    QStringList folders;
+    if (runsFromBuildTree()) folders << QCoreApplication::applicationDirPath() + "/plugins/";
+#ifdef PITWRIGHT_PLUGIN_DIR
+    folders << QStringLiteral(PITWRIGHT_PLUGIN_DIR "/");
+#endif
     if (!folders.contains(pluginsFolder())) folders << pluginsFolder();
     return folders;
 }

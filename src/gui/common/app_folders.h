@@ -6,18 +6,22 @@
 
 namespace Pitwright {
 
-// Where the program keeps plugins/ and temp/: beside the executable, or in the
-// per-user data folder ($XDG_DATA_HOME/Pitwright/) when the program's own
-// folder is not writable (a system-wide install). Ends with '/'.
+// The program never writes into the folder it is installed in: what it keeps
+// per user goes under $XDG_DATA_HOME/Pitwright/ (~/.local/share/Pitwright/),
+// its temporary files under $XDG_CACHE_HOME/Pitwright/ (~/.cache/Pitwright/).
+// Every folder ends with '/'.
 QString programDataFolder();
+// The player's own plug-ins: $XDG_DATA_HOME/Pitwright/plugins/.
 QString pluginsFolder();
+// Temporary files (Direct Patch's picture): $XDG_CACHE_HOME/Pitwright/temp/.
 QString tempFolder();
 
 // The folders searched for plug-ins, in this order: plugins/ beside the
-// executable, then the per-user one when that is where pluginsFolder() is.
+// executable when it runs from its build tree (development), the package's
+// library folder (the installed plug-ins), then the player's own folder.
 QStringList pluginSearchFolders();
 
-// Creates plugins/ and temp/; failures are ignored.
+// Creates the player's plug-in and temporary folders; failures are ignored.
 void createProgramFolders();
 
 // The folder of the executable, with a trailing separator.

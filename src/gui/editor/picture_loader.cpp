@@ -6,8 +6,9 @@
 #include <QWidget>
 #include <stdexcept>
 
-#include "core/byte_file.h"
+#include "core/byte_patch.h"
 #include "core/game_files.h"
+#include "core/game_picture.h"
 #include "core/pcx.h"
 #include "gui/common/command_registry.h"
 #include "gui/common/decoded_image.h"
@@ -160,8 +161,7 @@ void PictureLoader::loadCurrentCockpit(CockpitResolution resolution) {
             QStringLiteral("Can\u00b4t find GP2.EXE in configured directory. Please reconfigure."));
         return;
     }
-    const QString file = Settings::pathFromSetting(findGameFile(
-        folderPart(Settings::pathToSetting(gameExe)), resolutionInfo(resolution).pictureFile));
+    const QString file = qtPath(gamePicturePaths(nativePath(gameExe), resolution).picture);
     try {
         session_.addRecentFile(file);
         rememberPicture(file);

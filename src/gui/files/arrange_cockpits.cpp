@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/files/arrange_cockpits.h"
 
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,12 +17,17 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
+#include <filesystem>
+#include <system_error>
 
+#include "core/ascii_case.h"
 #include "core/file_transfer.h"
 #include "core/game_files.h"
+#include "core/game_picture.h"
 #include "gui/common/command_registry.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/help.h"
+#include "gui/common/native_path.h"
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/common/window_placement.h"
@@ -30,16 +37,11 @@ namespace Pitwright {
 
 namespace {
 
-std::filesystem::path nativePath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
 // The game's folder for "bitmaps", found in whatever letter case it has.
 QString bitmapsFolderOf(const QString& gameExe) {
     if (gameExe.isEmpty()) return QString();
-    const std::string folder = folderPart(Settings::pathToSetting(gameExe));
-    if (folder.empty()) return QString();
-    return Settings::pathFromSetting(findGameFile(folder, "bitmaps"));
+    if (folderPart(Settings::pathToSetting(gameExe)).empty()) return QString();
+    return qtPath(gameBitmapsFolder(nativePath(gameExe)));
 }
 
 QString gameFolderOf(const QString& gameExe) {
@@ -56,9 +58,22 @@ void fillList(QListWidget* list, const QString& folder) {
     const QString keep = selectedName(list);
     list->clear();
     if (folder.isEmpty()) return;
-    // Regular files only: a FIFO or a device is no picture to copy.
-    list->addItems(QDir(folder).entryList({"*.pcx"}, QDir::Files | QDir::Readable,
-                                          QDir::Name | QDir::IgnoreCase));
+    // Read as the system's bytes, so a folder or file whose name is not UTF-8
+    // is listed and found again. Regular files only (links to them too): a
+    // FIFO or a device is no picture to copy.
+    QStringList names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(nativePath(folder), error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (name.size() < 4 || !sameIgnoringAsciiCase(name.substr(name.size() - 4), ".pcx") ||
+            !it->is_regular_file(typeError) || ::access(it->path().c_str(), R_OK) != 0)
+            continue;
+        names << pathFromNative(name);
+    }
+    names.sort(Qt::CaseInsensitive);
+    list->addItems(names);
     const QList<QListWidgetItem*> found = list->findItems(keep, Qt::MatchExactly);
     if (!keep.isEmpty() && !found.isEmpty()) list->setCurrentItem(found.first());
 }
@@ -210,7 +225,8 @@ void ArrangeCockpits::fillPlaces() {
     DriveComboBox1->clear();
     DriveComboBox1->addItem("Home", QDir::cleanPath(QDir::homePath()));
     const QString gameExe = Settings::gameExe();
-    if (!gameExe.isEmpty()) DriveComboBox1->addItem("Game folder", QDir::cleanPath(gameFolderOf(gameExe)));
+    if (!gameExe.isEmpty())
+        DriveComboBox1->addItem("Game folder", QDir::cleanPath(gameFolderOf(gameExe)));
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
         if (!volume.isValid() || !volume.isReady()) continue;
@@ -307,9 +323,13 @@ void ArrangeCockpits::BitBtn1Click() {
                        "to GP2.EXE.");
         return;
     }
+    // The game's picture of that name in whatever letter case it has: the
+    // game (case-insensitive under DOSBox) reads that one, so it is the one
+    // replaced.
     const QString gameName = selectedName(FileListBox1);
-    transfer(QDir(availableFolder_).filePath(name),
-             QDir(gameFolder_).filePath(gameName.isEmpty() ? name : gameName));
+    const GamePicturePaths target = gamePicturePathsIn(
+        nativePath(gameFolder_), pathToNative(gameName.isEmpty() ? name : gameName));
+    transferIntoGame(QDir(availableFolder_).filePath(name), target);
 }
 
 void ArrangeCockpits::BitBtn2Click() {
@@ -329,7 +349,8 @@ void ArrangeCockpits::transfer(const QString& source, const QString& target) {
         readLists();
         return;
     }
-    if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(nativePath(target), error))) {
         if (!prompts_.confirm(this, "The file " + target + " already exists. Replace it?")) {
             readLists();
             return;
@@ -338,13 +359,58 @@ void ArrangeCockpits::transfer(const QString& source, const QString& target) {
     try {
         transferFile(nativePath(source), nativePath(target), how);
     } catch (const TransferError& error) {
-        const QString reason = QString::fromLocal8Bit(error.what());
+        const QString reason = pathFromNative(error.what());
         prompts_.error(
             this,
             error.sourceKept
                 ? source + " was copied to " + target + " but could not be removed: " + reason + "."
                 : QString(how == TransferMode::Move ? "Unable to move " : "Unable to copy ") +
                       source + " to " + target + ": " + reason + ".");
+    }
+    readLists();
+}
+
+void ArrangeCockpits::transferIntoGame(const QString& source, const GamePicturePaths& paths) {
+    const QString target = qtPath(paths.picture);
+    const TransferMode how = mode();
+    const TransferProblem problem = checkTransfer(nativePath(source), paths.picture);
+    if (problem != TransferProblem::None) {
+        prompts_.error(this, problemText(problem, source, target));
+        readLists();
+        return;
+    }
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(paths.picture, error))) {
+        QString question = "The file " + target + " already exists. Replace it?";
+        if (!paths.backup.empty() &&
+            !std::filesystem::exists(std::filesystem::symlink_status(paths.backup, error)))
+            question += " The old picture is kept as " + qtPath(paths.backup) + ".";
+        if (!prompts_.confirm(this, question)) {
+            readLists();
+            return;
+        }
+    }
+    GamePictureInstall install;
+    for (;;) {
+        try {
+            Pitwright::transferIntoGame(nativePath(source), paths, how, install);
+        } catch (const UnusablePictureError&) {
+            if (!install.acceptUnusable &&
+                prompts_.confirm(this, source + " is not a picture the game can show. " +
+                                           "Put it in the game anyway?")) {
+                install.acceptUnusable = true;
+                continue;
+            }
+        } catch (const TransferError& error) {
+            const QString reason = pathFromNative(error.what());
+            prompts_.error(this, error.sourceKept
+                                     ? source + " was copied to " + target +
+                                           " but could not be removed: " + reason + "."
+                                     : QString(how == TransferMode::Move ? "Unable to move "
+                                                                         : "Unable to copy ") +
+                                           source + " to " + target + ": " + reason);
+        }
+        break;
     }
     readLists();
 }

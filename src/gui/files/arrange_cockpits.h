@@ -16,6 +16,7 @@ namespace Pitwright {
 
 class CommandRegistry;
 class Prompts;
+struct GamePicturePaths;
 enum class TransferMode;
 
 // "Arrange Cockpits" ("FormArrangeCockpits"): the cockpit pictures of the
@@ -55,6 +56,7 @@ private:
     void readLists();
     void preview(const QString& path);
     void transfer(const QString& source, const QString& target);
+    void transferIntoGame(const QString& source, const GamePicturePaths& target);
     TransferMode mode() const;
 
     CommandRegistry& commands_;

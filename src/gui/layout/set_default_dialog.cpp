@@ -21,6 +21,7 @@
 #include "gui/common/dialogs.h"
 #include "gui/common/game_exe_prompts.h"
 #include "gui/common/help.h"
+#include "gui/common/native_path.h"
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/common/window_placement.h"
@@ -223,14 +224,26 @@ bool SetDefaultDialog::restore() {
         request.confirmedForeign = true;
         outcome = runLayoutRestore(request);
     }
+    if (outcome.kind == LayoutRestoreOutcome::Kind::PicturesDiffer) {
+        // The player's own pictures are replaced only on a Yes; a No restores
+        // the rest and leaves them.
+        using Changed = LayoutRestoreRequest::ChangedPictures;
+        request.changedPictures = prompts_.confirm(this, pathFromNative(outcome.message))
+                                      ? Changed::Replace
+                                      : Changed::Keep;
+        outcome = runLayoutRestore(request);
+    }
     switch (outcome.kind) {
         case LayoutRestoreOutcome::Kind::Done:
+            if (!outcome.message.empty())
+                prompts_.information(this, pathFromNative(outcome.message));
             return true;
         case LayoutRestoreOutcome::Kind::SourceUnreadable:
             // Nothing was written; the player may fix the path and try again.
             commands_.reportError(QString::fromStdString(outcome.message));
             return false;
         case LayoutRestoreOutcome::Kind::NotTheGame:
+        case LayoutRestoreOutcome::Kind::PicturesDiffer:
         case LayoutRestoreOutcome::Kind::Refused:
             prompts_.error(this, QString::fromStdString(outcome.message));
             return false;

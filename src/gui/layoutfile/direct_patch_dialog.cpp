@@ -2,7 +2,6 @@
 #include "gui/layoutfile/direct_patch_dialog.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "core/atomic_file.h"
-#include "core/file_bytes.h"
 #include "core/game_picture.h"
 #include "core/layout_patch.h"
 #include "core/safe_file_name.h"
+#include "core/whole_file_read.h"
 #include "core/zlt_file.h"
 #include "gui/common/app_folders.h"
 #include "gui/common/command_registry.h"
@@ -35,8 +34,6 @@ namespace {
 constexpr int PreviewWidth = 320;
 constexpr int SvgaPreviewHeight = 240;
 constexpr int VgaPreviewHeight = 200;
-// A picture to show in the preview or install is far below this.
-constexpr std::size_t PictureReadLimit = 64u << 20;
 
 }  // namespace
 
@@ -173,7 +170,7 @@ void DirectPatchDialog::ButtonLoadClick() {
     // Only a plain file name of the stored one, inside the program's temp folder.
     const QString folder = tempFolder();
     temporaryPicture_ =
-        QDir(folder).filePath(QFile::decodeName(safeFileName(contents.author.PictureName).c_str()));
+        QDir(folder).filePath(pathFromNative(safeFileName(contents.author.PictureName)));
     try {
         QDir().mkpath(folder);
         const std::filesystem::path inputs[] = {nativePath(file)};
@@ -200,31 +197,45 @@ void DirectPatchDialog::patchGame(CockpitResolution resolution) {
         prompts_, this, [&] { return checkLayoutForGameExe(exe, resolution, layout); },
         [&](bool foreign) { return writeLayoutToGameExe(exe, resolution, layout, foreign); });
     if (result != GameExePatchResult::Written) return;
+    // The temporary picture goes at the end of this patch: a second press
+    // would have nothing to install, so it waits for the next load.
+    ButtonPatch->setEnabled(false);
     prompts_.information(
         this, QStringLiteral("GP2 has successfully been patched with new cockpit layout"));
     usePicture(resolution);
-    QFile::remove(temporaryPicture_);
+    std::error_code ignored;
+    std::filesystem::remove(nativePath(temporaryPicture_), ignored);
 }
 
 void DirectPatchDialog::usePicture(CockpitResolution resolution) {
-    QString question = QStringLiteral("Do you want to use the new Cockpit PCX file in GP2?");
+    std::vector<std::uint8_t> picture;
     try {
-        const std::string note = pictureMismatchNote(
-            readFileBytes(nativePath(temporaryPicture_), PictureReadLimit), resolution);
-        if (!note.empty()) question = QString::fromStdString(note) + "\r\n\r\n" + question;
-    } catch (const FileReadError&) {
-        // Gone since the load (a second patch): the copy below says so.
+        picture = readFileBytes(nativePath(temporaryPicture_), CockpitPictureSizeLimit);
+    } catch (const FileReadError& error) {
+        prompts_.error(this, "Unable to read " + temporaryPicture_ + ": " +
+                                 QString::fromLocal8Bit(error.what()));
+        return;
     }
+    QString question = QStringLiteral("Do you want to use the new Cockpit PCX file in GP2?");
+    // A picture that does not decode is named here, so a Yes installs it knowingly.
+    if (const std::string note = pictureMismatchNote(picture, resolution); !note.empty())
+        question = QString::fromStdString(note) + "\r\n\r\n" + question;
     if (!prompts_.confirm(this, question)) return;
     const GamePicturePaths paths = gamePicturePaths(nativePath(Settings::gameExe()), resolution);
+    const bool keepBackup =
+        prompts_.confirm(this, QStringLiteral("Make backup of old Cockpit PCX file?"));
     try {
-        if (prompts_.confirm(this, QStringLiteral("Make backup of old Cockpit PCX file?")) &&
-            !backUpGamePicture(paths))
+        const GamePictureBackup backup = installGamePicture(
+            paths, picture, GamePictureInstall{.keepBackup = keepBackup, .acceptUnusable = true});
+        if (backup == GamePictureBackup::NothingToKeep)
             prompts_.information(this, "There is no old Cockpit PCX file to back up: " +
                                            qtPath(paths.picture) + " does not exist.");
-        copyFileAtomically(nativePath(temporaryPicture_), paths.picture);
+        if (backup == GamePictureBackup::KeptEarlier)
+            prompts_.information(this, qtPath(paths.backup) +
+                                           " already holds an earlier picture and stays as it "
+                                           "is; the picture just replaced was not kept.");
     } catch (const FileWriteError& error) {
-        prompts_.error(this, QString::fromLocal8Bit(error.what()));
+        prompts_.error(this, pathFromNative(error.what()));
     }
 }
 

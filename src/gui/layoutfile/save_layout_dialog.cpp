@@ -13,7 +13,7 @@
 
 #include "core/ansi_text.h"
 #include "core/atomic_file.h"
-#include "core/file_bytes.h"
+#include "core/whole_file_read.h"
 #include "core/zlt_file.h"
 #include "gui/common/help.h"
 #include "gui/common/native_path.h"

@@ -10,10 +10,12 @@
 #include "core/catalogue.h"
 #include "core/game_exe.h"
 #include "core/game_files.h"
+#include "core/game_picture.h"
 #include "gui/common/command_registry.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/game_exe_prompts.h"
 #include "gui/common/help.h"
+#include "gui/common/native_path.h"
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/common/window_placement.h"
@@ -222,9 +224,8 @@ void CockpitOptionsDialog::showPreviewBackdrops() {
     std::array<QRect, 4> rev{}, warning{};
     const std::string folder = folderPart(gameExe_.string());
     if (!folder.empty()) {
-        const std::string file =
-            findGameFile(folder, resolutionInfo(CockpitResolution::SVGA).pictureFile);
-        picture = decodeCockpitPicture(Settings::pathFromSetting(file));
+        picture = decodeCockpitPicture(
+            qtPath(gamePicturePaths(gameExe_, CockpitResolution::SVGA).picture));
         try {
             rev = ledPlaces(gameExe_, "rev");
             warning = ledPlaces(gameExe_, "warn");

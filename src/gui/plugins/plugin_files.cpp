@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+#include "gui/common/native_path.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -36,7 +40,7 @@ QString unsafeOwnerOrMode(const struct stat& info) {
 
 QString unsafeFolderReason(const QString& folder) {
     struct stat info {};
-    if (::stat(QFile::encodeName(folder).constData(), &info) != 0) return {};
+    if (::stat(pathToNative(folder).c_str(), &info) != 0) return {};
     if (!S_ISDIR(info.st_mode)) return "not a folder";
     return unsafeOwnerOrMode(info);
 }
@@ -45,7 +49,7 @@ QString unsafeFileReason(const QString& path) {
     struct stat info {};
     // The entry itself, not what a link points to: a link could lead out of
     // the checked folder.
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return "cannot be read";
+    if (::lstat(pathToNative(path).c_str(), &info) != 0) return "cannot be read";
     if (S_ISLNK(info.st_mode)) return "a symbolic link";
     if (!S_ISREG(info.st_mode)) return "not a regular file";
     return unsafeOwnerOrMode(info);
@@ -71,17 +75,27 @@ QString unsafeFileReason(const QString& path) {
 QStringList safePluginFiles(const QString& folder,
                             const std::function<void(const QString&)>& warn) {
     const QDir dir(folder);
-    if (!dir.exists()) return {};
+    std::error_code missing;
+    if (!std::filesystem::is_directory(nativePath(folder), missing)) return {};
     const QString folderReason = unsafeFolderReason(folder);
     if (!folderReason.isEmpty()) {
         warn(QString("plug-in folder %1 not searched: %2")
                  .arg(QDir::toNativeSeparators(folder), folderReason));
         return {};
     }
-    // QDir::System lists FIFOs, sockets and devices too, so that they are
-    // named as passed over instead of silently missing.
-    const QStringList names = dir.entryList(
-        {pluginFilePattern()}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    // Read as the system's bytes, so that a name that is not UTF-8 still
+    // names its file. FIFOs, sockets and devices are listed too, so that they
+    // are named as passed over instead of silently missing.
+    const QString suffix = pluginFilePattern().mid(1);
+    QStringList names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(nativePath(folder), error), end;
+         !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (it->is_directory(typeError)) continue;
+        const QString name = pathFromNative(it->path().filename().string());
+        if (name.endsWith(suffix, Qt::CaseInsensitive)) names << name;
+    }
     QStringList files;
     for (const QString& name : names) {
         const QString path = dir.absoluteFilePath(name);

@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "gui/common/prompts.h"
 #include "gui/plugins/plugin_files.h"
 #include "gui/plugins/plugin_module.h"
+#include "gui/plugins/plugin_start_record.h"
 
 namespace Pitwright {
 
@@ -31,6 +33,7 @@ PluginHost::PluginHost(Prompts& prompts, QStringList folders, QMenu* menu, QWidg
       parent_(parent),
       defaultError_(std::move(defaultError)),
       warn_(writeToStandardError),
+      progress_(writeToStandardError),
       interface_([this](const QString& text) { prompts_.plain(parent_, text); }) {
     setObjectName("PluginHost");
 }
@@ -43,6 +46,14 @@ void PluginHost::setWarningOutput(MessageFunction warn) {
     warn_ = std::move(warn);
 }
 
+void PluginHost::setProgressOutput(MessageFunction progress) {
+    progress_ = std::move(progress);
+}
+
+void PluginHost::setStartRecordFolder(const QString& folder) {
+    startRecordFolder_ = folder;
+}
+
 int PluginHost::count() const {
     return static_cast<int>(PluginModules.size());
 }
@@ -50,8 +61,35 @@ int PluginHost::count() const {
 void PluginHost::loadAll() {
     if (loaded_ || shutDown_) return;
     loaded_ = true;
-    for (const QString& folder : folders_)
-        for (const QString& path : safePluginFiles(folder, warn_)) acceptFile(path);
+    std::optional<PluginStartRecord> record;
+    if (!startRecordFolder_.isEmpty()) record.emplace(startRecordFolder_);
+    if (record) {
+        const QString interrupted = record->interruptedLoad();
+        record->endLoad();
+        if (!interrupted.isEmpty() &&
+            prompts_.confirm(parent_,
+                             "The last start of Pitwright did not come back from "
+                             "loading the plug-in " +
+                                 QDir::toNativeSeparators(interrupted) +
+                                 ". Skip this plug-in from now on?"))
+            record->skip(interrupted);
+    }
+    const QStringList skipped = record ? record->skipped() : QStringList();
+    for (const QString& folder : folders_) {
+        for (const QString& path : safePluginFiles(folder, warn_)) {
+            if (skipped.contains(path)) {
+                warn_(QString("plug-in %1 skipped, as chosen after it stopped a start; remove "
+                              "its line from %2 to load it again")
+                          .arg(QDir::toNativeSeparators(path),
+                               QDir::toNativeSeparators(startRecordFolder_ + "/plugins-skipped")));
+                continue;
+            }
+            progress_(QString("loading plug-in %1").arg(QDir::toNativeSeparators(path)));
+            if (record) record->beginLoad(path);
+            acceptFile(path);
+            if (record) record->endLoad();
+        }
+    }
     if (PluginModules.empty()) {
         auto* none = new QAction("No plugins found", menu_);
         none->setEnabled(false);

@@ -55,6 +55,14 @@ public:
     // Where the notes on plug-ins passed over go (the standard error stream
     // unless replaced).
     void setWarningOutput(MessageFunction warn);
+    // Where each plug-in is named as its load begins, so that a plug-in that
+    // crashes or hangs the start is the last one named (the standard error
+    // stream unless replaced).
+    void setProgressOutput(MessageFunction progress);
+    // Keeps the plug-in being loaded and the skipped ones in this folder (see
+    // PluginStartRecord); loadAll() then first offers to skip a plug-in whose
+    // load the last start never came back from. Without it nothing is kept.
+    void setStartRecordFolder(const QString& folder);
 
 private:
     void acceptFile(const QString& path);
@@ -70,6 +78,8 @@ private:
     QWidget* parent_;
     MessageFunction defaultError_;
     MessageFunction warn_;
+    MessageFunction progress_;
+    QString startRecordFolder_;
     PluginInterface interface_;
     std::vector<std::unique_ptr<PluginModule>> PluginModules;
     PluginModule* CurrentPlugin = nullptr;

@@ -11,6 +11,9 @@ namespace Pitwright::Testing {
 
 AppFixture::AppFixture(bool configured, bool createWindows) {
     qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
+    // The player's data and temporary files of the program stay in the test's folder.
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", dir.filePath("cache").toLocal8Bit());
     if (configured) settings().writeBool("Config", "OK", true);
     createMainWindow(createWindows);
 }

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "core/write_protection.h"
+
 namespace Pitwright {
 
 // One open of a file of bytes, closed when it goes out of scope. Used by the
@@ -55,8 +57,5 @@ private:
     std::uint64_t size_ = 0;
     std::string error_;
 };
-
-// True when the file exists and has no write permission bit for anyone.
-bool isWriteProtected(const std::filesystem::path& path);
 
 }  // namespace Pitwright

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/file_bytes.h"
+#include "core/whole_file_read.h"
 
 #include <cerrno>
 #include <cstdio>

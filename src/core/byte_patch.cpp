@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/byte_file.h"
+#include "core/byte_patch.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,15 +17,6 @@
 namespace Pitwright {
 
 namespace fs = std::filesystem;
-
-bool isWriteProtected(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) return false;
-    constexpr fs::perms anyWrite =
-        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    return (status.permissions() & anyWrite) == fs::perms::none;
-}
 
 ByteFile::ByteFile(const fs::path& path, Mode mode) {
     std::error_code ec;
