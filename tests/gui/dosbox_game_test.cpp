@@ -241,12 +241,12 @@ private slots:
         while (!QFileInfo::exists(bin + "/dosbox.status") && !deadline.hasExpired())
             QTest::qWait(100);
         // The shell that started DOSBox removes the configuration after it.
-        const QDir cache(app.path("cache/pitwright"));
+        const QDir cache(app.path("cache/Pitwright/dosbox"));
         while (!cache.entryList(QDir::Files).isEmpty() && !deadline.hasExpired()) QTest::qWait(50);
         QCOMPARE(readAll(bin + "/dosbox.status"), QByteArray("0\n"));  // ended by itself
         QCOMPARE(readAll(gameFolder + "/ARRIVED.TXT"), fromCd);
         QVERIFY(!QFileInfo::exists(decoy + "/ARRIVED.TXT"));
-        QCOMPARE(QDir(app.path("cache/pitwright")).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(app.path("cache/Pitwright/dosbox")).entryList(QDir::Files), QStringList());
     }
 };
 

@@ -87,7 +87,7 @@ struct Launching {
     QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
     QString here = QDir::currentPath();
     QString bin = app.path("bin");
-    QString cache = app.path("cache/pitwright");
+    QString cache = app.path("cache/Pitwright/dosbox");
 
     Launching() {
         qputenv("PATH", bin.toLocal8Bit());

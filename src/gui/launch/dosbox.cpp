@@ -78,7 +78,7 @@ QStringList dosBoxArguments(const QString& runner, const QString& configuration)
 
 QString dosBoxConfigFolder() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
-        .filePath("pitwright");
+        .filePath("Pitwright/dosbox");
 }
 
 DosBoxLaunch dosBoxLaunchFromSettings(const QString& gamePath) {
