@@ -218,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ArrangeCockpitsTest)
+PITWRIGHT_GUI_TEST(ArrangeCockpitsTest)
 #include "arrange_cockpits_test.moc"

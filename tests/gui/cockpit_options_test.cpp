@@ -429,5 +429,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CockpitOptionsTest)
+PITWRIGHT_GUI_TEST(CockpitOptionsTest)
 #include "cockpit_options_test.moc"

@@ -252,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ConfigurationCenterTest)
+PITWRIGHT_GUI_TEST(ConfigurationCenterTest)
 #include "configuration_center_test.moc"

@@ -299,5 +299,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EditorLoadingTest)
+PITWRIGHT_GUI_TEST(EditorLoadingTest)
 #include "editor_loading_test.moc"

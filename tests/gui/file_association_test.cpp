@@ -262,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FileAssociationTest)
+PITWRIGHT_GUI_TEST(FileAssociationTest)
 #include "file_association_test.moc"

@@ -189,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FrameLooksTest)
+PITWRIGHT_GUI_TEST(FrameLooksTest)
 #include "frame_looks_test.moc"

@@ -517,5 +517,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LayoutFileTest)
+PITWRIGHT_GUI_TEST(LayoutFileTest)
 #include "layout_file_test.moc"

@@ -351,5 +351,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+PITWRIGHT_GUI_TEST(MainWindowTest)
 #include "main_window_test.moc"

@@ -480,5 +480,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlacingTest)
+PITWRIGHT_GUI_TEST(PlacingTest)
 #include "placing_test.moc"

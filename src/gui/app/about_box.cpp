@@ -21,7 +21,7 @@ AboutBox::AboutBox(QWidget& frame)
 
     addFramedLogo(this, QPoint(8, 8));
 
-    auto* version = new QLabel("Pitwright 1.4", this);
+    auto* version = new QLabel(QStringLiteral("Pitwright " PITWRIGHT_VERSION), this);
     version->setObjectName("Label1");
     QFont big = version->font();
     big.setPointSize(big.pointSize() + 4);

@@ -13,6 +13,7 @@
 #include "gui/app/first_run_dialog.h"
 #include "gui/app/logo.h"
 #include "gui/app/main_window.h"
+#include "gui/app/program_options.h"
 #include "gui/common/command_registry.h"
 #include "gui/common/native_path.h"
 #include "gui/common/qt_prompts.h"
@@ -133,10 +134,14 @@ public:
 }  // namespace
 
 int runPitwright(int argc, char* argv[]) {
+    const ProgramOptions options = takeProgramOptions(argc, argv);
+    if (options.help) return printProgramHelp(stdout) ? 0 : 1;
+    if (options.version) return printProgramVersion(stdout) ? 0 : 1;
     PitwrightApplication app(argc, argv);
     // Only the application name: a display name would be appended by the
     // window system to every caption ("Pitwright 1.4 — Pitwright").
     QApplication::setApplicationName("Pitwright");
+    QApplication::setApplicationVersion(PITWRIGHT_VERSION);
     // Lets a desktop match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName("io.github.pitwright.Pitwright");
     QtPrompts prompts;
