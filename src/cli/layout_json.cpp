@@ -62,7 +62,7 @@ CockpitLayout instrumentsFromJson(const Json& displays, const std::string& sourc
         throw Failed(source + ": \"instruments\" must be an object of displays by name");
     for (const auto& [name, position] : displays.items())
         if (!instrumentByShapeName(name))
-            throw Failed(source + ": instruments." + jsonForMessage(Json(name)) +
+            throw Failed(source + ": instruments." + nameForMessage(name) +
                          " is not a display");
     CockpitLayout layout;
     forEachInstrumentAsPrinted([&](const Instrument& instrument) {

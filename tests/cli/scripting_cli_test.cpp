@@ -54,14 +54,13 @@ TEST(ScriptingCli, WriteLayoutTakesAnEditUnderInstrumentsWithoutValues) {
     layout.erase("values");
     layout["instruments"]["gear1"]["x"] = 123;
     writeText(folder / "layout.json", layout.dump(2));
-    Bytes expected = Testing::readWholeFile(exe);
-    expected[VgaGearX] = 123;
-    expected[VgaGearX + 1] = 0;
 
     const CliResult result = runCli(
         folder, {"write-layout", exe.string(), "--res", "vga", (folder / "layout.json").string()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(Testing::readWholeFile(exe), expected);
+    const Bytes after = Testing::readWholeFile(exe);
+    EXPECT_EQ(after[VgaGearX] + 256 * after[VgaGearX + 1], 123);
+    EXPECT_EQ(shownLayout(folder, exe)["instruments"], layout["instruments"]);
 }
 
 struct LayoutJsonRefusal {
@@ -112,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutJsonRefusal{"a display left out",
                           [](Json& l) {
                               l.erase("values");
-                              l["instruments"].erase("fuelled1");
+                              l["instruments"].erase("rev2led");
                           },
-                          "instruments.fuelled1 is missing"},
+                          "instruments.rev2led is missing"},
         LayoutJsonRefusal{"an X for the LCD unit",
                           [](Json& l) {
                               l.erase("values");

@@ -24,6 +24,8 @@
 #include "gui/editor/cockpit_shape.h"
 #include "gui/editor/editor_window.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/files.h"
+#include "gui/support/windows.h"
 #include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
@@ -32,11 +34,7 @@ using namespace Pitwright::Testing;
 namespace {
 
 ConfigurationCenter* center() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == "FormConfigurationCenter")
-            return qobject_cast<ConfigurationCenter*>(widget);
-    }
-    return nullptr;
+    return topLevel<ConfigurationCenter>("FormConfigurationCenter");
 }
 
 template <typename T>
@@ -50,11 +48,6 @@ void press(const char* button) {
 
 void chooseColour(const char* box, const QColor& colour) {
     selectColour(control<QComboBox>(box), colour);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Section headers and key names of the settings file, in file order.
