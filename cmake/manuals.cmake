@@ -43,3 +43,17 @@ install(FILES data/completions/_pitwright-cli
   DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 install(FILES data/completions/pitwright-cli.fish
   DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+
+# Lintian's overrides, each with its reason, one file per package.
+foreach(package pitwright pitwright-dev)
+  set(PACKAGE ${package})
+  configure_file(${CMAKE_SOURCE_DIR}/data/debian/lintian-overrides
+    ${PITWRIGHT_DOCS_BUILD}/lintian/${package} @ONLY)
+  if(package STREQUAL pitwright)
+    set(component pitwright)
+  else()
+    set(component dev)
+  endif()
+  install(FILES ${PITWRIGHT_DOCS_BUILD}/lintian/${package}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT ${component})
+endforeach()

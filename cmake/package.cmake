@@ -7,7 +7,6 @@ set(CPACK_PACKAGE_NAME pitwright)
 set(CPACK_PACKAGE_VENDOR "The Pitwright developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cockpit editor for the racing game Grand Prix 2")
 set(CPACK_PACKAGE_CONTACT "The Pitwright developers <pitwright@users.noreply.github.com>"
   CACHE STRING "Maintainer of the Debian package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
@@ -17,6 +16,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 
+# Each package's description begins with its own synopsis line, so no
+# package-wide summary is set (CPack would put it before every description).
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL pitwright dev)
 set(CPACK_COMPONENTS_GROUPING IGNORE)
