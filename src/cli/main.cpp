@@ -29,8 +29,8 @@ void printHelp(std::FILE* out) {
         out,
         "\n  --version   print the version\n  --help      print this text\n\n"
         "pitwright-cli VERB --help prints the verb's usage and formats. An option's value may\n"
-        "follow it (--res vga) or an = (--res=vga). A name - is standard output as OUT.pcx or\n"
-        "OUT.ppm, standard input as LAYOUT.json or OPTIONS.json.\n\n"
+        "follow it (--res vga) or an = (--res=vga). A name - is standard output as OUT.pcx,\n"
+        "OUT.ppm or OUT.png, standard input as LAYOUT.json or OPTIONS.json.\n\n"
         "Exit status: 0 done, 1 failed (the reason on standard error), 2 usage error.\n");
 }
 

@@ -39,7 +39,13 @@ int runThumbnail(const Arguments& args) {
     } catch (const ThumbnailError& error) {
         throw Failed("no thumbnail for " + input.string() + ": " + error.what());
     }
-    writeFileAtomically(args.positional[1], png, std::span(&input, 1));
+    if (args.positional[1] == "-") {
+        AtomicFileWriter out(AtomicFileWriter::StandardOutput{});
+        out.write(png);
+        out.commit();
+    } else {
+        writeFileAtomically(args.positional[1], png, std::span(&input, 1));
+    }
     return Success;
 }
 

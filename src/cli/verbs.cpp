@@ -117,7 +117,7 @@ std::span<const Verb> verbs() {
          "write the picture of a layout file as a PNG at most N pixels wide and high "
          "(default 256), for file managers",
          "The layout file is checked as zlt-info checks it; nothing but OUT.png is written. "
-         "N is from 1 to 1024.",
+         "OUT.png may be - for standard output. N is from 1 to 1024.",
          2,
          {"--size"},
          {},

@@ -323,6 +323,12 @@ TEST(ScriptingCli, ThumbnailShrinksTheLayoutFilesPicture) {
                   .exitCode,
               0);
     EXPECT_EQ(readPng(folder / "big.png").width, 64u);
+
+    // - is standard output, as for the other pictures the tool writes.
+    const CliResult piped = runCli(folder, {"thumbnail", zlt.string(), "-", "--size", "16"});
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out, Testing::textOf(folder / "thumb.png"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "-"));
 }
 
 TEST(ScriptingCli, ThumbnailOfAHostileFileWritesNothing) {
