@@ -50,13 +50,3 @@ install(FILES ${PITWRIGHT_DESKTOP_SOURCE}/${PITWRIGHT_APP_ID}.metainfo.xml
 # File managers show a layout file's picture through pitwright-cli.
 install(FILES ${PITWRIGHT_DESKTOP_SOURCE}/${PITWRIGHT_APP_ID}.thumbnailer
   DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
-
-# A package's triggers bring the system's MIME and desktop databases up to
-# date; an install into a prefix leaves that to whoever installs.
-install(CODE "
-  if(NOT \"\$ENV{DESTDIR}\")
-    message(STATUS \"So that the desktop knows the layout file type and the program, run:
-      update-mime-database \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/mime
-      update-desktop-database \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications
-    (\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR} must be in XDG_DATA_DIRS)\")
-  endif()")

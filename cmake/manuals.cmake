@@ -57,3 +57,14 @@ foreach(package pitwright pitwright-dev)
   install(FILES ${PITWRIGHT_DOCS_BUILD}/lintian/${package}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT ${component})
 endforeach()
+
+# Last, so it is the last thing an install prints.
+# A package's triggers bring the system's MIME and desktop databases up to
+# date; an install into a prefix leaves that to whoever installs.
+install(CODE "
+  if(NOT \"\$ENV{DESTDIR}\")
+    message(STATUS \"So that the desktop knows the layout file type and the program, run:
+      update-mime-database \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/mime
+      update-desktop-database \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications
+    (\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR} must be in XDG_DATA_DIRS)\")
+  endif()")
