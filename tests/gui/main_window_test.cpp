@@ -62,7 +62,22 @@ private slots:
         QCOMPARE(main.command("FromPCXFile1")->text(), QString("From PC&X File"));
         QCOMPARE(main.command("All1")->shortcut(), QKeySequence("Ctrl+A"));
         QCOMPARE(main.command("BitBtn6")->toolTip(), QString("Set view to 100%"));
-        QCOMPARE(main.findChild<QToolButton*>("BitBtn2")->geometry(), QRect(268, 5, 23, 23));
+        // Every toolbar button can be seen and pressed: inside the bar, none
+        // covering another.
+        main.resize(1200, 800);
+        main.show();
+        const QList<QToolButton*> buttons = main.toolbar()->findChildren<QToolButton*>();
+        QVERIFY(buttons.size() > 10);
+        for (QToolButton* button : buttons) {
+            if (!button->isVisible()) continue;
+            QVERIFY2(main.toolbar()->rect().contains(button->geometry()),
+                     qPrintable(button->objectName()));
+            for (QToolButton* other : buttons)
+                if (other != button && other->isVisible())
+                    QVERIFY2(!button->geometry().intersects(other->geometry()),
+                             qPrintable(button->objectName() + " covers " + other->objectName()));
+        }
+        QVERIFY(main.findChild<QToolButton*>("BitBtn2")->isVisible());
         QCOMPARE(main.zoomBox()->currentText(), QString("100%"));
         QCOMPARE(main.zoomBox()->count(), 5);
         QCOMPARE(currentColour(main.colourBox()), QColor(Qt::red));
