@@ -207,11 +207,35 @@ bool asksForHelp(const std::vector<std::string>& words) {
     return false;
 }
 
+namespace {
+
+// The text broken between words into lines of at most 78 characters.
+void printWrapped(std::string_view text) {
+    constexpr std::size_t width = 78;
+    std::string line;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        const std::string_view word = text.substr(0, end);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            std::printf("%s\n", line.c_str());
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + std::string(word);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    if (!line.empty()) std::printf("%s\n", line.c_str());
+}
+
+}  // namespace
+
 void printVerbHelp(const Verb& verb) {
-    std::printf("Usage: pitwright-cli %.*s\n\n%.*s\n", static_cast<int>(verb.usage.size()),
-                verb.usage.data(), static_cast<int>(verb.summary.size()), verb.summary.data());
-    if (!verb.details.empty())
-        std::printf("\n%.*s\n", static_cast<int>(verb.details.size()), verb.details.data());
+    std::printf("Usage: pitwright-cli %.*s\n\n", static_cast<int>(verb.usage.size()),
+                verb.usage.data());
+    printWrapped(verb.summary);
+    if (!verb.details.empty()) {
+        std::printf("\n");
+        printWrapped(verb.details);
+    }
     std::printf("\nExit status: 0 done, 1 failed (the reason on standard error), 2 usage error.\n");
 }
 
