@@ -3,6 +3,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# CI builds treat warnings as errors.
+ifeq ($(CI),true)
+CMAKE_FLAGS += -DPITWRIGHT_WERROR=ON
+endif
 
 .PHONY: all deps configure build test demo run bench fuzz install package clean
 

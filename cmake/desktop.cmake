@@ -46,3 +46,7 @@ install(FILES ${PITWRIGHT_DESKTOP_SOURCE}/${PITWRIGHT_APP_ID}.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${PITWRIGHT_DESKTOP_SOURCE}/${PITWRIGHT_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# File managers show a layout file's picture through pitwright-cli.
+install(FILES ${PITWRIGHT_DESKTOP_SOURCE}/${PITWRIGHT_APP_ID}.thumbnailer
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)

@@ -27,7 +27,7 @@ std::string readInput(const std::string& name, std::size_t limit) {
     if (!standardInput) std::fclose(file);
     if (failed) throw Failed("cannot read " + name);
     if (text.size() > limit)
-        throw Failed(name + " is too large (more than " + std::to_string(limit) + " bytes)");
+        throw Failed(inputName(name) + " is too large (more than " + std::to_string(limit) + " bytes)");
     return text;
 }
 

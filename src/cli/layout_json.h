@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +10,9 @@
 namespace Pitwright::Cli {
 
 // A layout as the tool reads it: {"resolution": "SVGA"|"VGA" (optional),
-// "values": [59 integers]}; other members are ignored.
+// "values": [59 integers], "instruments": {"gear1": {"x": 1, "y": 2}, ...}}
+// with "values", "instruments" or both (then they must agree). Other members
+// are refused.
 struct LayoutFromJson {
     std::optional<CockpitResolution> resolution;
     CockpitLayout layout;
@@ -25,13 +26,6 @@ LayoutFromJson parseLayoutJson(std::string_view text, const std::string& source)
 // The members "resolution", "values" and "instruments" of a layout, without
 // the braces around them, values on one line.
 std::string layoutJsonMembers(CockpitResolution resolution, const CockpitLayout& layout);
-
-// The text as a JSON object; `source` names it in messages. Raises Failed.
-nlohmann::json parseJsonObject(std::string_view text, const std::string& source);
-
-// An error message of the JSON library without the tag it begins with
-// ("[json.exception.parse_error.101] ").
-std::string withoutExceptionTag(const char* what);
 
 // A JSON string of the UTF-8 text, quotes included.
 std::string jsonString(std::string_view utf8);

@@ -43,6 +43,28 @@ Failed resolutionDisagrees(const std::string& source, CockpitResolution stored,
                   std::string(resolutionName(asked)));
 }
 
+void warn(const std::string& message) {
+    std::fprintf(stderr, "pitwright-cli zlt-create: warning: %s\n",
+                 escapedForTerminal(message).c_str());
+}
+
+// The text in the file's code page. What the file cannot keep as given is
+// told on stderr, since the file itself would keep quiet about it: characters
+// without a byte in the code page (stored as ?) and text past the field's end
+// (cut when the file is made; a comment's line breaks take two characters).
+std::string storedText(const std::string& utf8, const std::string& field,
+                       Zlt::TextField capacity) {
+    std::string ansi = utf8ToAnsi(utf8);
+    if (ansiToUtf8(ansi) != utf8)
+        warn(field + " holds characters a layout file cannot hold; they are stored as ?");
+    const std::size_t length =
+        capacity.lengthOffset == Zlt::CommentField.lengthOffset ? withCrLfLineBreaks(ansi).size() : ansi.size();
+    if (length > capacity.capacity)
+        warn(field + " is " + std::to_string(length) + " characters long; a layout file keeps " +
+             std::to_string(capacity.capacity) + " of them");
+    return ansi;
+}
+
 void printLayoutTable(const CockpitLayout& layout) {
     for (int index = 0; index < LayoutValueCount; ++index) {
         const LayoutIndexInfo info = layoutIndexInfo(index);
@@ -178,13 +200,16 @@ int runZltCreate(const Arguments& args) {
 
     const std::string picture = readInput(picturePath, Zlt::PictureCapacity);
     file.picture.assign(picture.begin(), picture.end());
+    const std::string pictureName = std::filesystem::path(picturePath).filename().string();
     auto text = [&args](std::string_view option) {
         const std::string* value = args.option(option);
-        return value ? utf8ToAnsi(*value) : std::string();
+        return value ? *value : std::string();
     };
-    file.author = {text("--name"), text("--email"), text("--date"),
-                   utf8ToAnsi(std::filesystem::path(picturePath).filename().string()),
-                   text("--comment")};
+    file.author = {storedText(text("--name"), "--name", Zlt::NameField),
+                   storedText(text("--email"), "--email", Zlt::EmailField),
+                   storedText(text("--date"), "--date", Zlt::DateField),
+                   storedText(pictureName, "the picture's file name", Zlt::PictureNameField),
+                   storedText(text("--comment"), "--comment", Zlt::CommentField)};
     std::vector<std::filesystem::path> inputs{picturePath};
     if (layoutPath) inputs.emplace_back(*layoutPath);
     if (exePath) inputs.emplace_back(*exePath);

@@ -2,6 +2,7 @@
 // pitwright-cli: the game formats for scripts, tests and batch work.
 // Exit codes: 0 success, 1 failure (one line on stderr), 2 usage error.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,14 +19,30 @@ const Verb* findVerb(std::string_view name) {
     return nullptr;
 }
 
-void printHelp() {
-    std::printf("Usage: pitwright-cli VERB [ARGS...]\n\nVerbs:\n");
+void printHelp(std::FILE* out) {
+    std::fprintf(out, "Usage: pitwright-cli VERB [ARGS...]\n\nVerbs:\n");
     for (const Verb& verb : Pitwright::Cli::verbs())
-        std::printf("  %.*s\n      %.*s\n", static_cast<int>(verb.usage.size()), verb.usage.data(),
-                    static_cast<int>(verb.summary.size()), verb.summary.data());
-    std::printf(
+        std::fprintf(out, "  %.*s\n      %.*s\n", static_cast<int>(verb.usage.size()),
+                     verb.usage.data(), static_cast<int>(verb.summary.size()),
+                     verb.summary.data());
+    std::fprintf(
+        out,
         "\n  --version   print the version\n  --help      print this text\n\n"
-        "A name - is standard output as OUT.pcx or OUT.ppm, standard input as LAYOUT.json.\n");
+        "pitwright-cli VERB --help prints the verb's usage and formats. An option's value may\n"
+        "follow it (--res vga) or an = (--res=vga). A name - is standard output as OUT.pcx,\n"
+        "OUT.ppm or OUT.png, standard input as LAYOUT.json or OPTIONS.json.\n\n"
+        "Exit status: 0 done, 1 failed (the reason on standard error), 2 usage error.\n");
+}
+
+// --help and --version print and end like a verb: a lost line is a failure.
+int printed(int code) {
+    try {
+        Pitwright::Cli::checkStandardOutput();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "pitwright-cli: %s\n", error.what());
+        return Pitwright::Cli::Failure;
+    }
+    return code;
 }
 
 }  // namespace
@@ -33,16 +50,16 @@ void printHelp() {
 int main(int argc, char* argv[]) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        printHelp();
+        printHelp(stderr);
         return Pitwright::Cli::UsageError;
     }
     if (args[0] == "--help" || args[0] == "-h") {
-        printHelp();
-        return Pitwright::Cli::Success;
+        printHelp(stdout);
+        return printed(Pitwright::Cli::Success);
     }
     if (args[0] == "--version") {
-        std::printf("pitwright-cli 1.4\n");
-        return Pitwright::Cli::Success;
+        std::printf("pitwright-cli %s\n", PITWRIGHT_VERSION);
+        return printed(Pitwright::Cli::Success);
     }
     const Verb* verb = findVerb(args[0]);
     if (!verb) {

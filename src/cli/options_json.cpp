@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <nlohmann/json.hpp>
 
-#include "cli/layout_json.h"
+#include "cli/json_reader.h"
 #include "cli/verbs.h"
 
 namespace Pitwright::Cli {
@@ -39,7 +38,7 @@ public:
                           std::initializer_list<std::string_view> known) const {
         for (const auto& [key, value] : object.items())
             if (std::find(known.begin(), known.end(), key) == known.end())
-                fail(where.empty() ? "\"" + key + "\"" : where + "." + key,
+                fail(where.empty() ? jsonForMessage(Json(key)) : where + "." + nameForMessage(key),
                      "is not an option this tool knows");
     }
 
@@ -71,9 +70,10 @@ public:
         if (!levels.is_object()) fail("\"levels\"", "must be an object of levels");
         for (const auto& [name, aids] : levels.items()) {
             const auto level = std::find(DriverLevelNames.begin(), DriverLevelNames.end(), name);
-            const std::string where = "levels." + name;
             if (level == DriverLevelNames.end())
-                fail(where, "is not a level (Rookie, Amateur, Semi-Pro, Pro, Ace)");
+                fail("levels." + nameForMessage(name),
+                     "is not a level (Rookie, Amateur, Semi-Pro, Pro, Ace)");
+            const std::string where = "levels." + name;
             if (aids.is_null()) continue;
             if (!aids.is_array()) fail(where, "must be a list of driver aids");
             DriverAids on{};
@@ -84,7 +84,7 @@ public:
                                        : DriverAidNames.end();
                 if (found == DriverAidNames.end())
                     fail(where,
-                         "names " + aid.dump() +
+                         "names " + jsonForMessage(aid) +
                              ", which is not a driver aid (Auto Brakes, Auto Gears, Spin Control, "
                              "Indestructible, Ideal Line, Sug. Gear, Throttle Aid)");
                 on[at(static_cast<int>(found - DriverAidNames.begin()))] = true;

@@ -2,7 +2,9 @@
 #include "cli/verbs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace Pitwright::Cli {
@@ -18,12 +20,14 @@ int runZltExtract(const Arguments& args);
 int runZltCreate(const Arguments& args);
 int runMakeDemo(const Arguments& args);
 int runDirectPatch(const Arguments& args);
+int runThumbnail(const Arguments& args);
 
 std::span<const Verb> verbs() {
     static const std::vector<Verb> table{
         {"decode-pcx",
          "decode-pcx IN.pcx OUT.ppm",
          "decode a PCX picture into a binary PPM (RGB, top line first)",
+         "OUT.ppm may be - for standard output.",
          2,
          {},
          {},
@@ -32,6 +36,8 @@ std::span<const Verb> verbs() {
         {"show-layout",
          "show-layout GP2.EXE --res svga|vga [--json]",
          "print the 59 layout values kept in GP2.EXE",
+         "--json prints {\"resolution\", \"values\": [59 integers], \"instruments\": {each "
+         "display by name: {\"x\", \"y\"}}}, which write-layout reads back.",
          1,
          {"--res"},
          {"--json"},
@@ -41,6 +47,10 @@ std::span<const Verb> verbs() {
          "write-layout GP2.EXE --res svga|vga LAYOUT.json [--force]",
          "check a layout and write it into GP2.EXE (--force: also a file that does not look "
          "like the game's)",
+         "LAYOUT.json may be - for standard input. It is what show-layout --json prints: "
+         "\"values\" (59 integers), \"instruments\" (every display by name with its \"x\" and "
+         "\"y\"; the LCD unit \"displayunit\" has only \"y\") or both, which must then agree; "
+         "\"resolution\" is optional and must match --res. Other members are refused.",
          2,
          {"--res"},
          {"--force"},
@@ -49,6 +59,9 @@ std::span<const Verb> verbs() {
         {"show-options",
          "show-options GP2.EXE [--json]",
          "print the cockpit options kept in GP2.EXE: driver aids per level, fuel option, LEDs",
+         "--json prints {\"levels\": {\"Rookie\": [driver aids], ...}, \"fuel\": true|false, "
+         "\"revLeds\": [4 x {\"colour\", \"rpm\"}], \"warningLeds\": [4 colours]}; a value "
+         "the game does not know is null.",
          1,
          {},
          {"--json"},
@@ -58,6 +71,9 @@ std::span<const Verb> verbs() {
          "set-options GP2.EXE OPTIONS.json [--force]",
          "check cockpit options (as show-options --json prints them; members left out stay) "
          "and write them into GP2.EXE",
+         "OPTIONS.json may be - for standard input (at most 1 MiB). Members left out or null "
+         "keep what GP2.EXE holds; an unknown member, a member given twice and nesting deeper "
+         "than 32 levels are refused.",
          2,
          {},
          {"--force"},
@@ -66,6 +82,8 @@ std::span<const Verb> verbs() {
         {"zlt-info",
          "zlt-info FILE.zlt [--json]",
          "print a layout file's author block, picture size and layout",
+         "--json prints {\"version\", \"name\", \"email\", \"date\", \"pictureName\", "
+         "\"comment\", \"pictureSize\"} and the layout as show-layout --json does.",
          1,
          {},
          {"--json"},
@@ -74,6 +92,7 @@ std::span<const Verb> verbs() {
         {"zlt-extract",
          "zlt-extract FILE.zlt OUT.pcx",
          "write the picture stored in a layout file",
+         "OUT.pcx may be - for standard output.",
          2,
          {},
          {},
@@ -83,18 +102,34 @@ std::span<const Verb> verbs() {
          "zlt-create OUT.zlt --picture P.pcx (--layout LAYOUT.json | --from-exe GP2.EXE --res "
          "svga|vga) [--name N] [--email E] [--date D] [--comment C]",
          "make a layout file",
+         "--layout may be - for standard input; it reads what write-layout reads. A text "
+         "longer than its field (name and e-mail 99 characters, date 10, comment 150, picture "
+         "name 61) is cut, and a character the file cannot hold becomes ?: each is warned "
+         "about on standard error.",
          1,
          {"--picture", "--layout", "--from-exe", "--res", "--name", "--email", "--date",
           "--comment"},
          {},
          {"--picture"},
          runZltCreate},
+        {"thumbnail",
+         "thumbnail FILE.zlt OUT.png [--size N]",
+         "write the picture of a layout file as a PNG at most N pixels wide and high "
+         "(default 256), for file managers",
+         "The layout file is checked as zlt-info checks it; nothing but OUT.png is written. "
+         "OUT.png may be - for standard output. N is from 1 to 1024.",
+         2,
+         {"--size"},
+         {},
+         {},
+         runThumbnail},
         {"direct-patch",
          "direct-patch FILE.zlt GP2.EXE [--picture] [--backup] [--force]",
          "write a layout file's layout into GP2.EXE in the file's resolution; --picture puts "
          "its picture in place of the game's (--backup keeps the old one as .bak unless an "
          "earlier backup is there), --force patches a GP2.EXE that does not look like the "
          "game's and installs a picture that does not decode",
+         "",
          2,
          {},
          {"--picture", "--backup", "--force"},
@@ -104,6 +139,7 @@ std::span<const Verb> verbs() {
          "make-demo DIR",
          "make a folder that stands in for a game installation (not the game), for trying the "
          "program",
+         "",
          1,
          {},
          {},
@@ -134,16 +170,26 @@ Arguments parseArguments(const Verb& verb, const std::vector<std::string>& words
         if (optionsEnded || !word.starts_with("-") || word == "-") {
             if (word.empty()) throw BadUsage("an empty name");
             parsed.positional.push_back(word);
-        } else if (word == "--") {
+            continue;
+        }
+        if (word == "--") {
             optionsEnded = true;
-        } else if (listed(verb.valueOptions, word)) {
-            if (i + 1 >= words.size()) throw BadUsage(word + " needs a value");
-            if (parsed.option(word)) throw BadUsage(word + " given twice");
-            parsed.options.emplace_back(word, words[++i]);
-        } else if (listed(verb.flags, word)) {
-            parsed.flags.push_back(word);
+            continue;
+        }
+        // --opt=value is the same as --opt value.
+        const std::size_t equals = word.starts_with("--") ? word.find('=') : std::string::npos;
+        const std::string name = word.substr(0, equals);
+        if (listed(verb.valueOptions, name)) {
+            if (equals == std::string::npos && i + 1 >= words.size())
+                throw BadUsage(name + " needs a value");
+            if (parsed.option(name)) throw BadUsage(name + " given twice");
+            parsed.options.emplace_back(
+                name, equals == std::string::npos ? words[++i] : word.substr(equals + 1));
+        } else if (listed(verb.flags, name)) {
+            if (equals != std::string::npos) throw BadUsage(name + " takes no value");
+            parsed.flags.push_back(name);
         } else {
-            throw BadUsage("unknown option " + word);
+            throw BadUsage("unknown option " + name);
         }
     }
     if (parsed.positional.size() != verb.positionalCount)
@@ -152,6 +198,55 @@ Arguments parseArguments(const Verb& verb, const std::vector<std::string>& words
     for (const std::string_view required : verb.requiredOptions)
         if (!parsed.option(required)) throw BadUsage(std::string(required) + " is needed");
     return parsed;
+}
+
+bool asksForHelp(const std::vector<std::string>& words) {
+    for (const std::string& word : words) {
+        if (word == "--") return false;
+        if (word == "--help" || word == "-h") return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The text broken between words into lines of at most 78 characters.
+void printWrapped(std::string_view text) {
+    constexpr std::size_t width = 78;
+    std::string line;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        const std::string_view word = text.substr(0, end);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            std::printf("%s\n", line.c_str());
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + std::string(word);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    if (!line.empty()) std::printf("%s\n", line.c_str());
+}
+
+}  // namespace
+
+void printVerbHelp(const Verb& verb) {
+    std::printf("Usage: pitwright-cli %.*s\n\n", static_cast<int>(verb.usage.size()),
+                verb.usage.data());
+    printWrapped(verb.summary);
+    if (!verb.details.empty()) {
+        std::printf("\n");
+        printWrapped(verb.details);
+    }
+    std::printf("\nExit status: 0 done, 1 failed (the reason on standard error), 2 usage error.\n");
+}
+
+void checkStandardOutput() {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (flushed && !std::ferror(stdout)) return;
+    const int error = errno;
+    throw Failed(std::string("cannot write standard output") +
+                 (error ? std::string(": ") + std::strerror(error) : std::string()));
 }
 
 std::string escapedForTerminal(std::string_view text) {
@@ -185,7 +280,16 @@ int runVerb(const Verb& verb, const std::vector<std::string>& words) {
                      escapedForTerminal(message).c_str());
     };
     try {
-        return verb.run(parseArguments(verb, words));
+        if (asksForHelp(words)) {
+            printVerbHelp(verb);
+            checkStandardOutput();
+            return Success;
+        }
+        const int result = verb.run(parseArguments(verb, words));
+        // A script must learn that what it reads is cut short (a full disk,
+        // a closed pipe), even when the work itself was done.
+        checkStandardOutput();
+        return result;
     } catch (const BadUsage& usage) {
         report(std::string(usage.what()) + "; usage: pitwright-cli " + std::string(verb.usage));
         return UsageError;

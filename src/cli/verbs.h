@@ -40,6 +40,7 @@ struct Verb {
     std::string_view name;
     std::string_view usage;  // the one usage text: --help and every usage error show it
     std::string_view summary;
+    std::string_view details;  // more for VERB --help and the manual: inputs, formats
     std::size_t positionalCount;
     std::vector<std::string_view> valueOptions;  // each given at most once
     std::vector<std::string_view> flags;
@@ -54,8 +55,15 @@ std::span<const Verb> verbs();
 // Splits the words for the verb. Raises BadUsage.
 Arguments parseArguments(const Verb& verb, const std::vector<std::string>& words);
 
-// Parses and runs the verb; every error ends as one line on stderr.
+// Parses and runs the verb (or prints its help for --help); every error ends
+// as one line on stderr.
 int runVerb(const Verb& verb, const std::vector<std::string>& words);
+
+// The verb's usage, summary and details, for VERB --help.
+void printVerbHelp(const Verb& verb);
+
+// Flushes standard output; raises Failed when anything printed to it was lost.
+void checkStandardOutput();
 
 // The message with control characters shown as escapes, so that a name out
 // of a file can neither break the line nor reach the terminal as a command.

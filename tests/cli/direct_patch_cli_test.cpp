@@ -54,11 +54,14 @@ struct DirectPatchCli : ::testing::Test {
 TEST_F(DirectPatchCli, WritesTheLayoutOfTheFilesResolutionOnly) {
     const CockpitLayout svgaBefore = gameLayout(SVGA);
     const auto highBefore = readWholeFile(high);
+    // Without --picture the game's VGA picture stays, though the file holds one.
+    const auto lowBefore = readWholeFile(low);
     const auto result =
         runCli(folder, {"direct-patch", zlt(VGA, picture(320, 200)).string(), exe.string()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(gameLayout(VGA), Testing::zltFixtureLayout(VGA));
     EXPECT_EQ(gameLayout(SVGA), svgaBefore);
+    EXPECT_EQ(readWholeFile(low), lowBefore);
     EXPECT_EQ(readWholeFile(high), highBefore);
     EXPECT_FALSE(fs::exists(game / "BITMAPS" / "CPITLOW.BAK"));
 }

@@ -6,6 +6,10 @@
 #include <set>
 #include <string>
 
+#include "core/game_picture.h"
+#include "demo/pcx_writer.h"
+#include "support/pcx_fixtures.h"
+
 namespace Pitwright {
 namespace {
 
@@ -55,14 +59,32 @@ TEST(Catalogue, ListLinesAndStackingAreEachAPermutation) {
     EXPECT_FALSE(instrumentByShapeName("oppstrengthled")->showsTooltip);
 }
 
-TEST(Catalogue, ResolutionFacts) {
-    EXPECT_EQ(resolutionInfo(CockpitResolution::VGA).pictureSize, (PixelSize{320, 200}));
-    EXPECT_EQ(resolutionInfo(CockpitResolution::SVGA).pictureSize, (PixelSize{640, 480}));
-    EXPECT_EQ(resolutionInfo(CockpitResolution::VGA).lcdUnitXFromGame, 112);
-    EXPECT_EQ(resolutionInfo(CockpitResolution::VGA).lcdUnitXFromLayoutFile, 110);
-    EXPECT_EQ(resolutionInfo(CockpitResolution::SVGA).lcdUnitXFromGame, 230);
-    EXPECT_EQ(resolutionInfo(CockpitResolution::SVGA).lcdUnitXFromLayoutFile, 230);
-    EXPECT_EQ(instrumentByShapeName("displayunit")->baseSize(CockpitResolution::VGA), (PixelSize{94, 38}));
+// What a player meets of each resolution's picture size: direct-patch
+// --picture warns when a layout file's picture is not the size the game
+// draws (640x480 SVGA, 320x200 VGA), whichever side differs.
+TEST(Catalogue, APictureNotOfTheGamesSizeIsNamed) {
+    struct Case {
+        CockpitResolution resolution;
+        int width, height;
+        const char* note;  // empty: no note
+    };
+    const Case cases[] = {
+        {CockpitResolution::SVGA, 640, 480, ""},
+        {CockpitResolution::VGA, 320, 200, ""},
+        {CockpitResolution::SVGA, 640, 400, "is 640x400; the game's SVGA cockpit is 640x480."},
+        {CockpitResolution::SVGA, 600, 480, "is 600x480; the game's SVGA cockpit is 640x480."},
+        {CockpitResolution::VGA, 320, 240, "is 320x240; the game's VGA cockpit is 320x200."},
+        {CockpitResolution::VGA, 640, 480, "is 640x480; the game's VGA cockpit is 320x200."},
+    };
+    for (const Case& c : cases) {
+        const auto pcx = encodePcx(Testing::pcxPatternPicture(8, 1, c.width, c.height));
+        const std::string note = pictureMismatchNote(pcx, c.resolution);
+        if (std::string(c.note).empty()) {
+            EXPECT_EQ(note, "") << c.width << "x" << c.height;
+        } else {
+            EXPECT_NE(note.find(c.note), std::string::npos) << note;
+        }
+    }
 }
 
 }  // namespace

@@ -45,8 +45,21 @@ protected:
     fs::path folder_;
 };
 
+// The source "from/a.pcx" (written with "picture") and the target
+// "to/b.pcx" (not there) of one case, which its setup changes.
+struct TransferPaths {
+    fs::path folder;
+    fs::path source;
+    fs::path target;
+};
+
+void write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
 struct ProblemCase {
     const char* name;
+    void (*setUp)(TransferPaths& paths);
     TransferProblem expected;
 };
 void PrintTo(const ProblemCase& c, std::ostream* out) {
@@ -56,50 +69,60 @@ void PrintTo(const ProblemCase& c, std::ostream* out) {
 class TransferProblemTest : public FileTransferTest,
                             public ::testing::WithParamInterface<ProblemCase> {};
 
-// Each case builds its source "from/a.pcx" and target "to/b.pcx" in its own way.
 TEST_P(TransferProblemTest, IsFoundBeforeAnythingIsWritten) {
-    const std::string name = GetParam().name;
-    fs::path source = path("from/a.pcx");
-    fs::path target = path("to/b.pcx");
-    if (name != "missing source" && name != "FIFO source") write(source, "picture");
-    if (name == "FIFO source") ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
-    if (name == "folder source") source = path("from");
-    if (name == "missing folder") target = path("nowhere/b.pcx");
-    if (name == "folder target") fs::create_directory(target);
-    if (name == "FIFO target") ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
-    if (name == "same path") target = source;
-    if (name == "hard link") fs::create_hard_link(source, target);
-    if (name == "link onto the source") fs::create_symlink(source, target);
-    if (name == "link elsewhere") {
-        write(path("from/other.pcx"), "other");
-        fs::create_symlink(path("from/other.pcx"), target);
-    }
-    if (name == "write-protected target") {
-        write(target, "old");
-        fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
-    }
-    if (name == "existing target") write(target, "old");
-    const std::string before = fs::is_regular_file(target) ? read(target) : std::string();
+    TransferPaths paths{folder_, path("from/a.pcx"), path("to/b.pcx")};
+    write(paths.source, "picture");
+    GetParam().setUp(paths);
+    const std::string before = fs::is_regular_file(paths.target) ? read(paths.target) : std::string();
 
-    EXPECT_EQ(checkTransfer(source, target), GetParam().expected);
-    if (fs::is_regular_file(target)) EXPECT_EQ(read(target), before);
+    EXPECT_EQ(checkTransfer(paths.source, paths.target), GetParam().expected);
+    if (fs::is_regular_file(paths.target)) {
+        EXPECT_EQ(read(paths.target), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TransferProblemTest,
-    ::testing::Values(ProblemCase{"new target", TransferProblem::None},
-                      ProblemCase{"existing target", TransferProblem::None},
-                      ProblemCase{"link elsewhere", TransferProblem::None},
-                      ProblemCase{"missing source", TransferProblem::SourceMissing},
-                      ProblemCase{"FIFO source", TransferProblem::SourceNotFile},
-                      ProblemCase{"folder source", TransferProblem::SourceNotFile},
-                      ProblemCase{"missing folder", TransferProblem::TargetFolderMissing},
-                      ProblemCase{"folder target", TransferProblem::TargetNotFile},
-                      ProblemCase{"FIFO target", TransferProblem::TargetNotFile},
-                      ProblemCase{"same path", TransferProblem::SameFile},
-                      ProblemCase{"hard link", TransferProblem::SameFile},
-                      ProblemCase{"link onto the source", TransferProblem::SameFile},
-                      ProblemCase{"write-protected target", TransferProblem::TargetWriteProtected}),
+    ::testing::Values(
+        ProblemCase{"new target", [](TransferPaths&) {}, TransferProblem::None},
+        ProblemCase{"existing target", [](TransferPaths& p) { write(p.target, "old"); },
+                    TransferProblem::None},
+        ProblemCase{"link elsewhere",
+                    [](TransferPaths& p) {
+                        write(p.folder / "from/other.pcx", "other");
+                        fs::create_symlink(p.folder / "from/other.pcx", p.target);
+                    },
+                    TransferProblem::None},
+        ProblemCase{"missing source", [](TransferPaths& p) { fs::remove(p.source); },
+                    TransferProblem::SourceMissing},
+        ProblemCase{"FIFO source",
+                    [](TransferPaths& p) {
+                        fs::remove(p.source);
+                        ASSERT_EQ(::mkfifo(p.source.c_str(), 0600), 0);
+                    },
+                    TransferProblem::SourceNotFile},
+        ProblemCase{"folder source", [](TransferPaths& p) { p.source = p.folder / "from"; },
+                    TransferProblem::SourceNotFile},
+        ProblemCase{"missing folder", [](TransferPaths& p) { p.target = p.folder / "nowhere/b.pcx"; },
+                    TransferProblem::TargetFolderMissing},
+        ProblemCase{"folder target", [](TransferPaths& p) { fs::create_directory(p.target); },
+                    TransferProblem::TargetNotFile},
+        ProblemCase{"FIFO target",
+                    [](TransferPaths& p) { ASSERT_EQ(::mkfifo(p.target.c_str(), 0600), 0); },
+                    TransferProblem::TargetNotFile},
+        ProblemCase{"same path", [](TransferPaths& p) { p.target = p.source; },
+                    TransferProblem::SameFile},
+        ProblemCase{"hard link", [](TransferPaths& p) { fs::create_hard_link(p.source, p.target); },
+                    TransferProblem::SameFile},
+        ProblemCase{"link onto the source",
+                    [](TransferPaths& p) { fs::create_symlink(p.source, p.target); },
+                    TransferProblem::SameFile},
+        ProblemCase{"write-protected target",
+                    [](TransferPaths& p) {
+                        write(p.target, "old");
+                        fs::permissions(p.target, fs::perms::owner_read | fs::perms::group_read);
+                    },
+                    TransferProblem::TargetWriteProtected}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)

@@ -24,10 +24,13 @@ constexpr auto VGA = CockpitResolution::VGA;
 // Every SVGA byte the game keeps lies at or above the start of its block, every VGA one below.
 constexpr std::uint32_t SvgaBlockStart = 1285244;
 
-// A layout that differs from the demo's in every value but the LCD unit's Y.
+// A layout that differs from the demo's in every value, the LCD unit's Y
+// too (379 SVGA, 158 VGA), so a restore that skips one is seen. The LCD Y
+// moves by 2: the SVGA byte holds Y x 0.475, and 381 is a Y it gives back.
 CockpitLayout movedLayout(CockpitResolution resolution) {
     CockpitLayout layout = demoLayout(resolution);
     for (int index = 1; index < LayoutValueCount; ++index) layout[index] += 7;
+    layout[0] += 2;
     return layout;
 }
 

@@ -90,9 +90,15 @@ TEST_P(CoreWriterTargets, WriteWhereExpectedOrRefuseAndKeepTheTarget) {
     }
     EXPECT_EQ(error, "");
     EXPECT_EQ(fs::symlink_status(target).type(), before.type);
-    if (kind == TargetKind::Fifo) EXPECT_FALSE(piped.empty());
-    if (kind == TargetKind::Symlink) EXPECT_NE(Testing::readWholeFile(folder / "real"), old);
-    if (kind == TargetKind::Regular) EXPECT_NE(Testing::readWholeFile(target), old);
+    if (kind == TargetKind::Fifo) {
+        EXPECT_FALSE(piped.empty());
+    }
+    if (kind == TargetKind::Symlink) {
+        EXPECT_NE(Testing::readWholeFile(folder / "real"), old);
+    }
+    if (kind == TargetKind::Regular) {
+        EXPECT_NE(Testing::readWholeFile(target), old);
+    }
 }
 
 std::vector<CoreCase> allCases() {

@@ -61,13 +61,23 @@ need "share/mime/packages/$id.xml"
 if [ -f "$share/mime/packages/$id.xml" ]; then
   complaints=$(XDG_DATA_DIRS="$share" update-mime-database "$share/mime" 2>&1) || fail "update-mime-database failed"
   [ -z "$complaints" ] || fail "update-mime-database: $complaints"
-  # Globs match without regard to case; the cache keeps both in lower case.
-  grep -q '<glob pattern="\*\.ZLT"/>' "$share/mime/packages/$id.xml" || fail "no *.ZLT glob for $type"
   grep -q ":$type:\*\.zlt$" "$share/mime/globs2" || fail "no *.zlt glob for $type"
+  # Globs match without regard to case, so *.zlt is all it takes; a second
+  # glob in another case would be a second line in the system's list.
+  [ "$(grep -c ":$type:" "$share/mime/globs2")" -eq 1 ] || fail "$type has more than one glob line"
   grep -qa "^\[[0-9]*:$type\]" "$share/mime/magic" || fail "no magic for $type"
   grep -qa "ZLTQEB" "$share/mime/magic" || fail "the magic is not ZLTQEB"
   grep -qx "$type:$id" "$share/mime/icons" || fail "$type has not the program's icon"
 fi
+
+# What the package adds for a desktop and a shell: manual pages, completions,
+# the thumbnailer entry, the documents with the licence.
+for page in pitwright pitwright-cli; do need "share/man/man1/$page.1.gz"; done
+need share/bash-completion/completions/pitwright-cli
+need share/zsh/vendor-completions/_pitwright-cli
+need share/fish/vendor_completions.d/pitwright-cli.fish
+need "share/thumbnailers/$id.thumbnailer"
+for doc in README.md copyright changelog.gz; do need "share/doc/pitwright/$doc"; done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "installed and consistent: $(cd "$prefix" && find . -type f | wc -l) files"

@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes the fuzzer's starting corpus: one small picture of every layout.
+// Writes a fuzzer's starting corpus: one small picture of every layout, as
+// PCX files (pcx) or inside layout files (zlt), cut after the picture as the
+// reader allows, so the fuzzer works on short inputs.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "core/atomic_file.h"
+#include "core/zlt_file.h"
 #include "support/pcx_fixtures.h"
+#include "support/zlt_fixtures.h"
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_seeds FOLDER\n");
+    if (argc != 3 || (std::string_view(argv[1]) != "pcx" && std::string_view(argv[1]) != "zlt")) {
+        std::fprintf(stderr, "usage: make_seeds pcx|zlt FOLDER\n");
         return 2;
     }
-    const std::string folder = argv[1];
+    const bool zlt = std::string_view(argv[1]) == "zlt";
+    const std::string folder = argv[2];
     struct Seed {
         const char* name;
         int bitsPerPixel, planes, width, height;
@@ -23,7 +30,16 @@ int main(int argc, char* argv[]) {
         Pitwright::PcxPicture picture =
             Pitwright::Testing::pcxPatternPicture(seed.bitsPerPixel, seed.planes, seed.width, seed.height);
         picture.runsAcrossLines = seed.across;
-        Pitwright::writePcxFile(folder + "/" + seed.name + ".pcx", picture);
+        if (!zlt) {
+            Pitwright::writePcxFile(folder + "/" + seed.name + ".pcx", picture);
+            continue;
+        }
+        const auto pcx = Pitwright::encodePcx(picture);
+        const auto resolution = Pitwright::CockpitResolution::SVGA;
+        auto image = Pitwright::Testing::zltFixtureImage(
+            resolution, Pitwright::Testing::zltFixtureLayout(resolution), "cpithi.pcx", pcx);
+        image.resize(Pitwright::Zlt::PictureOffset + pcx.size());
+        Pitwright::writeFileAtomically(folder + "/" + seed.name + ".zlt", image);
     }
     return 0;
 }

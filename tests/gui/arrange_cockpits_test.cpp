@@ -22,23 +22,14 @@
 #include "gui/common/native_path.h"
 #include "gui/common/settings.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/files.h"
+#include "gui/support/windows.h"
 #include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writePicture(const QString& path, int width, int height) {
-    QDir().mkpath(QFileInfo(path).path());
-    writePcxFile(QFile::encodeName(path).toStdString(),
-                 Testing::pcxPatternPicture(8, 1, width, height));
-}
 
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -60,13 +51,7 @@ struct Arranging {
         app.trigger("BitBtn11");  // the toolbar button runs "&Arrange Cockpits"
         dialog()->setAvailableFolder(collection);
     }
-    ArrangeCockpits* dialog() const {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == "FormArrangeCockpits")
-                return qobject_cast<ArrangeCockpits*>(widget);
-        }
-        return nullptr;
-    }
+    ArrangeCockpits* dialog() const { return topLevel<ArrangeCockpits>("FormArrangeCockpits"); }
     template <typename T>
     T* control(const char* name) const {
         return dialog()->findChild<T*>(name);
@@ -285,5 +270,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ArrangeCockpitsTest)
+PITWRIGHT_GUI_TEST(ArrangeCockpitsTest)
 #include "arrange_cockpits_test.moc"

@@ -20,6 +20,7 @@
 #include "gui/options/engine_speed_box.h"
 #include "gui/options/led_preview.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/windows.h"
 #include "support/gp2_exe_standin.h"
 
 using namespace Pitwright;
@@ -73,10 +74,7 @@ struct OptionsGame {
 
     CockpitOptionsDialog* open() {
         app.trigger("CockpitOptions1");
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->objectName() == "FormCockpitOptions")
-                return qobject_cast<CockpitOptionsDialog*>(widget);
-        return nullptr;
+        return topLevel<CockpitOptionsDialog>("FormCockpitOptions");
     }
 
     QList<bool> aidBoxes(CockpitOptionsDialog* dialog) const {
@@ -388,9 +386,7 @@ private slots:
         app.settings().writeString("Paths", "GP2", (game / "GP2.EXE").string());
         app.trigger("CockpitOptions1");
         auto* dialog = app.main->findChild<CockpitOptionsDialog*>();
-        if (!dialog)
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* found = qobject_cast<CockpitOptionsDialog*>(widget)) dialog = found;
+        if (!dialog) dialog = topLevelOfType<CockpitOptionsDialog>();
         QVERIFY(dialog);
         const QImage picture = decodeCockpitPicture(
             QString::fromStdString((game / "BITMAPS" / "CPITHI.PCX").string()));
@@ -429,5 +425,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CockpitOptionsTest)
+PITWRIGHT_GUI_TEST(CockpitOptionsTest)
 #include "cockpit_options_test.moc"

@@ -27,6 +27,7 @@
 #include "gui/editor/editor_window.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
+#include "gui/support/windows.h"
 #include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
@@ -35,11 +36,7 @@ using namespace Pitwright::Testing;
 namespace {
 
 ConfigurationCenter* center() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == "FormConfigurationCenter")
-            return qobject_cast<ConfigurationCenter*>(widget);
-    }
-    return nullptr;
+    return topLevel<ConfigurationCenter>("FormConfigurationCenter");
 }
 
 template <typename T>
@@ -53,11 +50,6 @@ void press(const char* button) {
 
 void chooseColour(const char* box, const QColor& colour) {
     selectColour(control<QComboBox>(box), colour);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Section headers and key names of the settings file, in file order.
@@ -317,5 +309,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ConfigurationCenterTest)
+PITWRIGHT_GUI_TEST(ConfigurationCenterTest)
 #include "configuration_center_test.moc"

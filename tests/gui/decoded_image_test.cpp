@@ -69,5 +69,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DecodedImageTest)
+PITWRIGHT_GUI_TEST(DecodedImageTest)
 #include "decoded_image_test.moc"

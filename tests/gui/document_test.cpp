@@ -199,5 +199,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DocumentTest)
+PITWRIGHT_GUI_TEST(DocumentTest)
 #include "document_test.moc"

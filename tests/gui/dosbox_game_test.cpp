@@ -250,5 +250,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DosBoxGameTest)
+PITWRIGHT_GUI_TEST(DosBoxGameTest)
 #include "dosbox_game_test.moc"

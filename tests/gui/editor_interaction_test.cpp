@@ -393,5 +393,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EditorInteractionTest)
+PITWRIGHT_GUI_TEST(EditorInteractionTest)
 #include "editor_interaction_test.moc"

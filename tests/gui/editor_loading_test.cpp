@@ -14,18 +14,13 @@
 #include "gui/editor/displays_window.h"
 #include "gui/editor/editor_window.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/files.h"
 #include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
 
 namespace {
-
-QString writePicture(const QString& path, int width, int height) {
-    QDir().mkpath(QFileInfo(path).path());
-    writePcxFile(path.toStdString(), Testing::pcxPatternPicture(8, 1, width, height));
-    return path;
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -299,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EditorLoadingTest)
+PITWRIGHT_GUI_TEST(EditorLoadingTest)
 #include "editor_loading_test.moc"

@@ -247,5 +247,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EditorPlayerTest)
+PITWRIGHT_GUI_TEST(EditorPlayerTest)
 #include "editor_player_test.moc"

@@ -18,6 +18,7 @@
 #include "gui/config/mime_apps_list.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
+#include "gui/support/windows.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
@@ -27,11 +28,6 @@ namespace {
 const QString Id = QStringLiteral("io.github.pitwright.Pitwright");
 const QString OurDefault = QStringLiteral(
     "[Default Applications]\napplication/x-pitwright-zlt=io.github.pitwright.Pitwright.desktop;\n");
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 
 // Every file under the folder, relative to it, sorted.
@@ -174,10 +170,7 @@ private slots:
         AppFixture app;
         Desktop desktop;
         app.trigger("SetPaths1");
-        QWidget* center = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == "FormConfigurationCenter") center = widget;
-        }
+        QWidget* center = topLevel("FormConfigurationCenter");
         QVERIFY(center);
         auto press = [center](const char* name) { center->findChild<QPushButton*>(name)->click(); };
         press("ButtonUnregister");  // nothing registered yet: still a success
@@ -262,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FileAssociationTest)
+PITWRIGHT_GUI_TEST(FileAssociationTest)
 #include "file_association_test.moc"

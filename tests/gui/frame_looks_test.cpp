@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -136,6 +137,11 @@ private slots:
             QVERIFY(notice->text().endsWith("Back up GP2.EXE before patching it."));
             QVERIFY(notice->heightForWidth(notice->width()) <= notice->height());
             QVERIFY(notice->font().pointSizeF() >= 7);
+            // The licence, whole, beside the button.
+            auto* licence = about->findChild<QLabel*>("LicenceNotice");
+            QVERIFY(licence->text().contains("GNU GPL, version 3 or later"));
+            QVERIFY(licence->heightForWidth(licence->width()) <= licence->height());
+            QVERIFY(!licence->geometry().intersects(about->findChild<QPushButton*>("Button1")->geometry()));
             about->hide();
 
             // The splash's caption is on its progress bar, not under it.
@@ -189,5 +195,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FrameLooksTest)
+PITWRIGHT_GUI_TEST(FrameLooksTest)
 #include "frame_looks_test.moc"

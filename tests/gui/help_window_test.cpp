@@ -194,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HelpWindowTest)
+PITWRIGHT_GUI_TEST(HelpWindowTest)
 #include "help_window_test.moc"

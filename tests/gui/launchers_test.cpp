@@ -410,5 +410,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LaunchersTest)
+PITWRIGHT_GUI_TEST(LaunchersTest)
 #include "launchers_test.moc"

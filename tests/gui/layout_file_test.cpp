@@ -24,6 +24,8 @@
 #include "gui/layoutfile/load_layout_dialog.h"
 #include "gui/layoutfile/save_layout_dialog.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/files.h"
+#include "gui/support/windows.h"
 #include "support/pcx_fixtures.h"
 #include "support/zlt_fixtures.h"
 
@@ -35,31 +37,12 @@ namespace {
 constexpr auto SVGA = CockpitResolution::SVGA;
 constexpr auto VGA = CockpitResolution::VGA;
 
-template <typename T>
-T* topLevel(const char* name) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name) return qobject_cast<T*>(widget);
-    return nullptr;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QByteArray bytesOf(const std::vector<std::uint8_t>& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
 // A picture small enough for a layout file: plain colour with a few marks.
-QString writePicture(const QString& path, int width, int height, int seed = 0) {
+QString writeMarkedPicture(const QString& path, int width, int height, int seed = 0) {
     QDir().mkpath(QFileInfo(path).path());
     PcxPicture picture = Testing::pcxPatternPicture(8, 1, width, height);
     std::fill(picture.pixels.begin(), picture.pixels.end(), std::uint8_t(3));
@@ -113,7 +96,7 @@ private slots:
         AppFixture app;
         Settings::setUserName(QString::fromUtf8("J\u00fcrgen"));
         Settings::setUserEmail("j@example.org");
-        const QString picture = writePicture(app.path("pictures/cockpit.pcx"), 640, 480);
+        const QString picture = writeMarkedPicture(app.path("pictures/cockpit.pcx"), 640, 480);
         openPcx(app, picture);
         const CockpitLayout layout = Testing::zltFixtureLayout(SVGA);
         app.showLayout(layout, 230);
@@ -253,7 +236,7 @@ private slots:
     void savesVgaAnEmptyNameAndAShortDate() {
         AppFixture app;
         Settings::setUserName("Earlier");
-        const QString picture = writePicture(app.path("low.pcx"), 320, 200);
+        const QString picture = writeMarkedPicture(app.path("low.pcx"), 320, 200);
         openPcx(app, picture);
         CockpitLayout layout = Testing::zltFixtureLayout(VGA);
         layout[0] = 200;
@@ -307,7 +290,7 @@ private slots:
         QFETCH(QString, targetName);
         QFETCH(QString, message);
         AppFixture app;
-        const QString opened = writePicture(app.path("cockpit.pcx"), 640, 480);
+        const QString opened = writeMarkedPicture(app.path("cockpit.pcx"), 640, 480);
         openPcx(app, opened);
         writeFile(app.path("large.pcx"), QByteArray(150002, 'x'));
         writeFile(app.path("old.zlt"), "an older design");
@@ -354,7 +337,7 @@ private slots:
         QFETCH(QString, storedName);
         QFETCH(QString, proposed);
         AppFixture app;
-        const QString picture = writePicture(app.path("source/c.pcx"), 640, 480);
+        const QString picture = writeMarkedPicture(app.path("source/c.pcx"), 640, 480);
         const QString zlt = writeZlt(app.path("in/hostile.zlt"), SVGA, storedName.toStdString(),
                                      picture, Testing::zltFixtureLayout(SVGA));
         QByteArray bytes = fileBytes(zlt);
@@ -386,7 +369,7 @@ private slots:
 
     void cancellingThePictureDialogEndsTheLoad() {
         AppFixture app;
-        openPcx(app, writePicture(app.path("open.pcx"), 640, 480));
+        openPcx(app, writeMarkedPicture(app.path("open.pcx"), 640, 480));
         const QString zlt = writeZlt(app.path("d.zlt"), SVGA, "d.pcx", app.path("open.pcx"),
                                      Testing::zltFixtureLayout(SVGA));
         app.prompts.answerFileDialog(zlt);
@@ -404,8 +387,8 @@ private slots:
 
     void loadMaskFromZltNeedsTheSameResolution() {
         AppFixture app;
-        const QString svgaPicture = writePicture(app.path("hi.pcx"), 640, 480);
-        const QString vgaPicture = writePicture(app.path("low.pcx"), 320, 200);
+        const QString svgaPicture = writeMarkedPicture(app.path("hi.pcx"), 640, 480);
+        const QString vgaPicture = writeMarkedPicture(app.path("low.pcx"), 320, 200);
         openPcx(app, svgaPicture);
         CockpitLayout before{};
         before[0] = 300;
@@ -453,7 +436,7 @@ private slots:
         const QString oldLow = app.path("game/BITMAPS/CPITLOW.PCX");
         const QByteArray oldHighBytes = fileBytes(oldHigh);
         const QByteArray oldLowBytes = fileBytes(oldLow);
-        const QString newHigh = writePicture(app.path("new/hi.pcx"), 640, 480, 9);
+        const QString newHigh = writeMarkedPicture(app.path("new/hi.pcx"), 640, 480, 9);
         CockpitLayout svgaLayout = Testing::zltFixtureLayout(SVGA);
         svgaLayout[1] = 300;
         svgaLayout[2] = 200;
@@ -568,7 +551,7 @@ private slots:
         const QString exe = app.path("short/GP2.EXE");
         writeFile(exe, QByteArray(4000, '\x5a'));
         Settings::setGameExe(exe);
-        const QString picture = writePicture(app.path("p.pcx"), 640, 480);
+        const QString picture = writeMarkedPicture(app.path("p.pcx"), 640, 480);
         const QString zlt =
             writeZlt(app.path("s.zlt"), SVGA, "p.pcx", picture, Testing::zltFixtureLayout(SVGA));
         app.trigger("DirectPatch1");
@@ -584,5 +567,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LayoutFileTest)
+PITWRIGHT_GUI_TEST(LayoutFileTest)
 #include "layout_file_test.moc"

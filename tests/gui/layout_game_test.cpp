@@ -375,5 +375,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LayoutGameTest)
+PITWRIGHT_GUI_TEST(LayoutGameTest)
 #include "layout_game_test.moc"

@@ -64,7 +64,22 @@ private slots:
         QCOMPARE(main.command("FromPCXFile1")->text(), QString("From PC&X File"));
         QCOMPARE(main.command("All1")->shortcut(), QKeySequence("Ctrl+A"));
         QCOMPARE(main.command("BitBtn6")->toolTip(), QString("Set view to 100%"));
-        QCOMPARE(main.findChild<QToolButton*>("BitBtn2")->geometry(), QRect(268, 5, 23, 23));
+        // Every toolbar button can be seen and pressed: inside the bar, none
+        // covering another.
+        main.resize(1200, 800);
+        main.show();
+        const QList<QToolButton*> buttons = main.toolbar()->findChildren<QToolButton*>();
+        QVERIFY(buttons.size() > 10);
+        for (QToolButton* button : buttons) {
+            if (!button->isVisible()) continue;
+            QVERIFY2(main.toolbar()->rect().contains(button->geometry()),
+                     qPrintable(button->objectName()));
+            for (QToolButton* other : buttons)
+                if (other != button && other->isVisible())
+                    QVERIFY2(!button->geometry().intersects(other->geometry()),
+                             qPrintable(button->objectName() + " covers " + other->objectName()));
+        }
+        QVERIFY(main.findChild<QToolButton*>("BitBtn2")->isVisible());
         QCOMPARE(main.zoomBox()->currentText(), QString("100%"));
         QCOMPARE(main.zoomBox()->count(), 5);
         QCOMPARE(currentColour(main.colourBox()), QColor(Qt::red));
@@ -254,8 +269,9 @@ private slots:
             std::vector<char*> argv;
             std::vector<std::string> copies = c.arguments;
             for (std::string& argument : copies) argv.push_back(argument.data());
+            argv.push_back(nullptr);  // as main() gets it
             const StartArguments start =
-                parseStartArguments(static_cast<int>(argv.size()), argv.data());
+                parseStartArguments(static_cast<int>(argv.size()) - 1, argv.data());
             QCOMPARE(start.file, c.file);
             QCOMPARE(start.plugins, c.plugins);
         }
@@ -416,5 +432,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+PITWRIGHT_GUI_TEST(MainWindowTest)
 #include "main_window_test.moc"

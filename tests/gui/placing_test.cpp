@@ -29,6 +29,7 @@
 #include "gui/editor/navigator_window.h"
 #include "gui/layout/set_default_dialog.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/windows.h"
 #include "support/gp2_exe_standin.h"
 #include "support/pcx_fixtures.h"
 
@@ -99,9 +100,7 @@ void wheel(QWidget* widget, QPoint local, int angle, Qt::KeyboardModifiers modif
 }
 
 SetDefaultDialog* setDefaultDialog() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<SetDefaultDialog*>(window)) return dialog;
-    return nullptr;
+    return topLevelOfType<SetDefaultDialog>();
 }
 
 }  // namespace
@@ -530,5 +529,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlacingTest)
+PITWRIGHT_GUI_TEST(PlacingTest)
 #include "placing_test.moc"

@@ -27,5 +27,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ZoomScaleTest)
+PITWRIGHT_GUI_TEST(ZoomScaleTest)
 #include "zoom_scale_test.moc"

@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,7 +22,7 @@ AboutBox::AboutBox(QWidget& frame)
 
     addFramedLogo(this, QPoint(8, 8));
 
-    auto* version = new QLabel("Pitwright 1.4", this);
+    auto* version = new QLabel(QStringLiteral("Pitwright " PITWRIGHT_VERSION), this);
     version->setObjectName("Label1");
     QFont big = version->font();
     big.setPointSize(big.pointSize() + 4);
@@ -43,6 +44,15 @@ AboutBox::AboutBox(QWidget& frame)
     layout->addWidget(notice);
     fitNotice(notice);
 
+    // Under the logo, beside the button: the licence the program is under.
+    auto* licence = new QLabel(
+        "Free software under the GNU GPL, version 3 or later (plug-in interface: MIT).", this);
+    licence->setObjectName("LicenceNotice");
+    licence->setWordWrap(true);
+    licence->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    licence->setGeometry(8, 168, 145, 66);
+    fitNotice(licence);
+
     auto* ok = new QPushButton("&OK", this);
     ok->setObjectName("Button1");
     ok->setGeometry(157, 200, 75, 27);
@@ -54,7 +64,7 @@ AboutBox::AboutBox(QWidget& frame)
 // The box keeps its fixed size; with a large desktop font the notice's font
 // gives way a little, so its last sentence is never cut off.
 void AboutBox::fitNotice(QLabel* notice) {
-    notice->parentWidget()->layout()->activate();
+    if (QLayout* layout = notice->parentWidget()->layout()) layout->activate();
     QFont font = notice->font();
     for (;;) {
         notice->setFont(font);

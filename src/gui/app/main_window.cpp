@@ -53,7 +53,7 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent, bool loadPlugins)
       zoom_(new ZoomLevel(this)),
       loadPlugins_(loadPlugins) {
     setObjectName("MainForm");
-    setWindowTitle("Pitwright 1.4");
+    setWindowTitle(QStringLiteral("Pitwright " PITWRIGHT_VERSION));
     // Every window of the program, the editor and the dialogs too, carries it.
     QApplication::setWindowIcon(programIcon());
     commands_->setErrorSink([this](const QString& text) { showDefaultError(text); });

@@ -14,6 +14,7 @@
 #include "gui/app/first_run_dialog.h"
 #include "gui/app/logo.h"
 #include "gui/app/main_window.h"
+#include "gui/app/program_options.h"
 #include "gui/common/command_registry.h"
 #include "gui/common/native_path.h"
 #include "gui/common/qt_prompts.h"
@@ -134,29 +135,29 @@ public:
 }  // namespace
 
 StartArguments parseStartArguments(int argc, char* argv[]) {
+    ProgramOptions options = takeProgramOptions(argc, argv);
     StartArguments start;
-    bool haveFile = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--no-plugins") {
-            start.plugins = false;
-        } else if (!haveFile) {
-            start.file = pathFromNative(argument);
-            haveFile = true;
-        }
-    }
+    start.plugins = options.plugins;
+    if (argc > 1) start.file = pathFromNative(argv[1]);
     return start;
 }
 
 int runPitwright(int argc, char* argv[]) {
+    // Our own options go before Qt sees the arguments, so that --help and
+    // --version need no display.
+    const ProgramOptions options = takeProgramOptions(argc, argv);
+    if (options.help) return printProgramHelp(stdout) ? 0 : 1;
+    if (options.version) return printProgramVersion(stdout) ? 0 : 1;
     PitwrightApplication app(argc, argv);
     // Only the application name: a display name would be appended by the
     // window system to every caption ("Pitwright 1.4 — Pitwright").
     QApplication::setApplicationName("Pitwright");
+    QApplication::setApplicationVersion(PITWRIGHT_VERSION);
     // Lets a desktop match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName("io.github.pitwright.Pitwright");
     // The file argument as the bytes the system gave, so any file name opens.
-    const StartArguments start = parseStartArguments(argc, argv);
+    StartArguments start = parseStartArguments(argc, argv);
+    start.plugins = start.plugins && options.plugins;
     QtPrompts prompts;
     MainWindow main(prompts, nullptr, start.plugins);
     app.mainForm = &main;

@@ -45,8 +45,9 @@ SplashWindow* startUp(MainWindow& main, const QString& fileArgument,
 // the main window enabled, so its close box can be used meanwhile).
 void endProgramWhenClosed(MainWindow& main);
 
-// What the command line asks of a start: the layout file to open (the
-// system's bytes kept) and, unless --no-plugins is given, the plug-ins.
+// What the command line asks of a start, after Qt has taken its own options:
+// the layout file to open (the system's bytes kept) and, unless --no-plugins
+// is given, the plug-ins. The program's options are those of takeProgramOptions.
 struct StartArguments {
     QString file;
     bool plugins = true;

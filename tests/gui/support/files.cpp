@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include "support/pcx_fixtures.h"
+
 namespace Pitwright::Testing {
 
 void writeFile(const QString& path, const QByteArray& bytes, bool executable) {
@@ -15,6 +17,17 @@ void writeFile(const QString& path, const QByteArray& bytes, bool executable) {
     QCOMPARE(file.write(bytes), bytes.size());
     file.close();
     if (executable) QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString writePicture(const QString& path, int width, int height) {
+    QDir().mkpath(QFileInfo(path).path());
+    writePcxFile(QFile::encodeName(path).toStdString(), pcxPatternPicture(8, 1, width, height));
+    return path;
 }
 
 }  // namespace Pitwright::Testing

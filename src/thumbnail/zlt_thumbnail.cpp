@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "thumbnail/zlt_thumbnail.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <string>
+
+namespace Pitwright {
+
+namespace {
+
+// The red, green and blue of picture pixel x on a bitmap row.
+void pixelColour(const DecodedBitmap& picture, const std::uint8_t* row, int x,
+                 std::uint32_t rgb[3]) {
+    const std::uint8_t* colour = nullptr;
+    switch (picture.bitCount) {
+        case 24:
+            colour = row + 3 * static_cast<std::size_t>(x);
+            rgb[0] += colour[2];
+            rgb[1] += colour[1];
+            rgb[2] += colour[0];
+            return;
+        case 8:
+            colour = &picture.colourTable[4 * std::size_t{row[x]}];
+            break;
+        case 4:
+            colour = &picture.colourTable[4 * std::size_t((x % 2 == 0) ? row[x / 2] >> 4
+                                                                       : row[x / 2] & 0x0F)];
+            break;
+        default:
+            colour = &picture.colourTable[4 * std::size_t((row[x / 8] >> (7 - x % 8)) & 1)];
+            break;
+    }
+    rgb[0] += colour[2];
+    rgb[1] += colour[1];
+    rgb[2] += colour[0];
+}
+
+}  // namespace
+
+ThumbnailPixels shrinkPicture(const DecodedBitmap& picture, int size) {
+    size = std::clamp(size, 1, MaxThumbnailSize);
+    const auto width = static_cast<std::uint64_t>(picture.width);
+    const auto height = static_cast<std::uint64_t>(picture.height);
+    ThumbnailPixels out;
+    if (width <= static_cast<std::uint64_t>(size) && height <= static_cast<std::uint64_t>(size)) {
+        out.width = picture.width;
+        out.height = picture.height;
+    } else if (width >= height) {
+        out.width = size;
+        out.height = static_cast<int>(std::max<std::uint64_t>(1, height * size / width));
+    } else {
+        out.height = size;
+        out.width = static_cast<int>(std::max<std::uint64_t>(1, width * size / height));
+    }
+    // Every picture pixel adds to the thumbnail pixel it falls in; the sums
+    // are divided by the count at the end (64 bits: a picture of 2^31 pixels
+    // may add up to 2^39 in one sum).
+    const std::size_t cells = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
+    std::vector<std::uint64_t> sums(3 * cells, 0);
+    std::vector<std::uint64_t> counts(cells, 0);
+    std::vector<int> column(static_cast<std::size_t>(picture.width));
+    for (int x = 0; x < picture.width; ++x)
+        column[static_cast<std::size_t>(x)] =
+            static_cast<int>(static_cast<std::uint64_t>(x) * static_cast<std::uint64_t>(out.width) / width);
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint8_t* row = picture.topDownRow(y);
+        const auto line = static_cast<std::size_t>(static_cast<std::uint64_t>(y) *
+                                                   static_cast<std::uint64_t>(out.height) / height);
+        for (int x = 0; x < picture.width; ++x) {
+            const std::size_t cell = line * static_cast<std::size_t>(out.width) +
+                                     static_cast<std::size_t>(column[static_cast<std::size_t>(x)]);
+            std::uint32_t rgb[3] = {0, 0, 0};
+            pixelColour(picture, row, x, rgb);
+            sums[3 * cell] += rgb[0];
+            sums[3 * cell + 1] += rgb[1];
+            sums[3 * cell + 2] += rgb[2];
+            ++counts[cell];
+        }
+    }
+    out.rgb.resize(3 * cells);
+    for (std::size_t cell = 0; cell < cells; ++cell)
+        for (std::size_t channel = 0; channel < 3; ++channel)
+            out.rgb[3 * cell + channel] = static_cast<std::uint8_t>(
+                (sums[3 * cell + channel] + counts[cell] / 2) / std::max<std::uint64_t>(1, counts[cell]));
+    return out;
+}
+
+std::vector<std::uint8_t> encodePng(const ThumbnailPixels& pixels) {
+    // libpng's simplified interface: no setjmp across this function's objects.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(pixels.width);
+    image.height = static_cast<png_uint_32>(pixels.height);
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, pixels.rgb.data(), 0, nullptr))
+        throw ThumbnailError(std::string("cannot make the PNG: ") + image.message);
+    std::vector<std::uint8_t> png(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels.rgb.data(), 0, nullptr))
+        throw ThumbnailError(std::string("cannot make the PNG: ") + image.message);
+    png.resize(size);
+    return png;
+}
+
+std::vector<std::uint8_t> pcxThumbnailPng(std::span<const std::uint8_t> pcx, int size) {
+    // A table of its own: the program-wide one keeps colours between decodes.
+    PcxPalette table{};
+    PcxDecoder decoder(table);
+    const std::optional<DecodedBitmap> picture = decoder.LoadFromMemory(pcx);
+    if (!picture)
+        throw ThumbnailError("its picture does not decode: PcxError " +
+                             std::to_string(decoder.PcxError) + " (" +
+                             pcxErrorMeaning(decoder.PcxError) + ")");
+    return encodePng(shrinkPicture(*picture, size));
+}
+
+}  // namespace Pitwright

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "core/pcx.h"
+
+namespace Pitwright {
+
+// Raised when a layout file's picture gives no thumbnail: it does not decode.
+class ThumbnailError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The largest thumbnail edge asked for: file managers ask for 128 to 1024.
+constexpr int MaxThumbnailSize = 1024;
+
+// The picture shrunk to fit a square of `size` pixels (never enlarged), each
+// pixel the average of the picture's pixels it covers; RGB, top line first.
+struct ThumbnailPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+ThumbnailPixels shrinkPicture(const DecodedBitmap& picture, int size);
+
+// A PNG of the RGB pixels. Raises ThumbnailError.
+std::vector<std::uint8_t> encodePng(const ThumbnailPixels& pixels);
+
+// The whole road of the thumbnailer over a PCX picture in memory (a layout
+// file's stored picture): decoded with a table of its own, shrunk, encoded.
+// Raises ThumbnailError for a picture that does not decode.
+std::vector<std::uint8_t> pcxThumbnailPng(std::span<const std::uint8_t> pcx, int size);
+
+}  // namespace Pitwright
