@@ -18,7 +18,7 @@ common=(-std=c++20 -I"$source_dir/src" -I"$source_dir/tests")
   "$source_dir/tests/fuzz/pcx_fuzz.cpp" "$source_dir/src/core/pcx.cpp" -o "$out/pcx_fuzz"
 "$clang" "${common[@]}" -O1 \
   "$source_dir/tests/fuzz/make_seeds.cpp" "$source_dir/tests/support/pcx_fixtures.cpp" \
-  "$source_dir/src/demo/pcx_writer.cpp" "$source_dir/src/core/atomic_file.cpp" -o "$out/make_seeds"
+  "$source_dir/src/core/pcx_writer.cpp" "$source_dir/src/core/atomic_file.cpp" -o "$out/make_seeds"
 "$out/make_seeds" "$out/seeds"
 
 # One worker: the machine's cores are shared. The output cap keeps a single

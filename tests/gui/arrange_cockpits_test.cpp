@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "gui/common/settings.h"
 #include "gui/support/app_fixture.h"
 #include "support/pcx_fixtures.h"
