@@ -18,17 +18,30 @@ int runZltExtract(const Arguments& args);
 int runZltCreate(const Arguments& args);
 int runMakeDemo(const Arguments& args);
 int runDirectPatch(const Arguments& args);
+int runImportPicture(const Arguments& args);
 
 std::span<const Verb> verbs() {
     static const std::vector<Verb> table{
         {"decode-pcx",
-         "decode-pcx IN.pcx OUT.ppm",
-         "decode a PCX picture into a binary PPM (RGB, top line first)",
+         "decode-pcx IN.pcx OUT.ppm|OUT.png",
+         "decode a PCX picture into a PNG (when OUT ends in .png) or a binary PPM (RGB, top line "
+         "first)",
          2,
          {},
          {},
          {},
          runDecodePcx},
+        {"import-picture",
+         "import-picture IN OUT.pcx --palette-from P.pcx [--res svga|vga] [--dither] [--resize "
+         "sharp|smooth]",
+         "make a picture (PNG, JPEG, BMP, GIF, PCX) into an 8-bit cockpit PCX in the colours of "
+         "P.pcx (nearest by eye, --dither: Floyd-Steinberg); another size is scaled with "
+         "--resize; says the size and whether it fits a layout file",
+         2,
+         {"--palette-from", "--res", "--resize"},
+         {"--dither"},
+         {"--palette-from"},
+         runImportPicture},
         {"show-layout",
          "show-layout GP2.EXE --res svga|vga [--json]",
          "print the 59 layout values kept in GP2.EXE",
