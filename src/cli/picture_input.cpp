@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/picture_input.h"
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <cstring>
 #include <memory>
 
@@ -69,6 +71,15 @@ RgbPicture decodePcx(std::span<const std::uint8_t> file, const std::string& name
 RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& name) {
     if (!file.empty() && file[0] == 10) return decodePcx(file, name);
     if (file.size() > INT_MAX) throw PictureReadError(name + " is too large");
+    // stb_image turns down a PNG header of more than a gigabyte of pixels
+    // before we see its size; read the size itself, so the message says it.
+    static constexpr std::uint8_t pngStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (file.size() >= 24 && std::equal(std::begin(pngStart), std::end(pngStart), file.begin())) {
+        const auto word = [&](std::size_t at) {
+            return std::uint64_t{file[at]} << 24 | std::uint64_t{file[at + 1]} << 16 | std::uint64_t{file[at + 2]} << 8 | file[at + 3];
+        };
+        checkSize(word(16), word(20), name);
+    }
     const auto* bytes = reinterpret_cast<const stbi_uc*>(file.data());
     const int length = static_cast<int>(file.size());
     int width = 0, height = 0, channels = 0;

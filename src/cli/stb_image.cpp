@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one home of stb_image's and stb_image_write's code (Debian's libstb-dev
-// ships them as headers). Only the formats the import reads are built in, and
-// no side may claim more than the import accepts, so a hostile header is
-// refused by stb itself as well.
+// ships them as headers). Only the formats the import reads are built in. The
+// size a header claims is left to stb's own wide limit so that stbi_info tells
+// it, and picture_input refuses it by its own, narrower one with a message
+// that says so.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
@@ -11,7 +12,6 @@
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS 16384
 #include <stb/stb_image.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION

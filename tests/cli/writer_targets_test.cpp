@@ -61,6 +61,12 @@ const VerbCase Verbs[] = {
          return std::vector<std::string>{"decode-pcx", in.pcx.string(), target};
      },
      [](const Inputs& in) { return in.pcx; }},
+    {"import-picture", false,
+     [](const Inputs& in, const std::string& target) {
+         return std::vector<std::string>{"import-picture", in.pcx.string(), target, "--palette-from",
+                                         in.pcx.string(), "--res", "vga", "--resize", "sharp"};
+     },
+     [](const Inputs& in) { return in.pcx; }},
     {"zlt-extract", false,
      [](const Inputs& in, const std::string& target) {
          return std::vector<std::string>{"zlt-extract", in.zlt.string(), target};
