@@ -3,9 +3,15 @@
 
 #include <algorithm>
 #include <climits>
-#include <iterator>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
+
+#include <jpeglib.h>
+// After jpeglib.h: the message codes.
+#include <jerror.h>
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -66,10 +72,81 @@ RgbPicture decodePcx(std::span<const std::uint8_t> file, const std::string& name
     return picture;
 }
 
+// libjpeg reports errors by calling error_exit, which must not return: it
+// jumps back to decodeJpeg, past libjpeg's own (C) frames only.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpegFailed(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    errors->manager.format_message(info, errors->message);
+    std::longjmp(errors->back, 1);
+}
+
+void jpegSaysNothing(j_common_ptr) {}
+
+// Warnings pass silently, but for a file that ends early: libjpeg would fill
+// the rest with grey, and a picture cut short is a broken picture here.
+void jpegWarning(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+        auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+        std::snprintf(errors->message, sizeof errors->message, "the file ends before the picture does");
+        std::longjmp(errors->back, 1);
+    }
+}
+
+// JPEG goes through libjpeg-turbo: stb_image's JPEG reader, as Debian ships
+// it, writes past a table on a crafted Huffman header.
+RgbPicture decodeJpeg(std::span<const std::uint8_t> file, const std::string& name) {
+    RgbPicture picture;
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFailed;
+    errors.manager.output_message = jpegSaysNothing;
+    errors.manager.emit_message = jpegWarning;
+    if (setjmp(errors.back)) {
+        jpeg_destroy_decompress(&info);
+        throw PictureReadError("cannot decode " + name + ": " + errors.message);
+    }
+    jpeg_create_decompress(&info);
+    // Larger than any picture within the limits needs; a crafted file asking
+    // for more fails instead of taking the machine's memory.
+    info.mem->max_memory_to_use = 1024L * 1024 * 1024;
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    try {
+        checkSize(info.image_width, info.image_height, name);
+    } catch (const PictureReadError& error) {
+        jpeg_destroy_decompress(&info);
+        throw;
+    }
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_components != 3) {
+        std::snprintf(errors.message, sizeof errors.message, "not a colour or grey picture");
+        std::longjmp(errors.back, 1);
+    }
+    picture.width = static_cast<int>(info.output_width);
+    picture.height = static_cast<int>(info.output_height);
+    picture.rgb.resize(3 * static_cast<std::size_t>(info.output_width) * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = picture.rgb.data() + 3 * static_cast<std::size_t>(info.output_width) * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return picture;
+}
+
 }  // namespace
 
 RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& name) {
     if (!file.empty() && file[0] == 10) return decodePcx(file, name);
+    if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF) return decodeJpeg(file, name);
     if (file.size() > INT_MAX) throw PictureReadError(name + " is too large");
     // stb_image turns down a PNG header of more than a gigabyte of pixels
     // before we see its size; read the size itself, so the message says it.

@@ -183,7 +183,16 @@ TEST_F(ImportPictureTest, HostileAndBrokenInput) {
         {"a palette PCX of 16 colours", Testing::readWholeFile(good), encodePcx(sixteen), "has no 256-colour palette"},
         {"a palette that is a PNG", Testing::readWholeFile(good), Testing::readWholeFile(good), "has no 256-colour palette"},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // A JPEG cut short, when Pillow is there to make one.
+    const fs::path jpeg = folder_ / "good.jpg";
+    if (std::system(("/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2])\" '" +
+                     good.string() + "' '" + jpeg.string() + "' 2>/dev/null").c_str()) == 0) {
+        Bytes cut = Testing::readWholeFile(jpeg);
+        cut.resize(cut.size() / 2);
+        all.push_back({"a truncated JPEG", cut, palettePcx, "cannot decode"});
+    }
+    for (const Case& c : all) {
         const fs::path in = folder_ / "in.bin", colours = folder_ / "colours.pcx", out = folder_ / "out.pcx";
         Testing::writeWholeFile(in, c.input);
         Testing::writeWholeFile(colours, c.palette);
