@@ -11,6 +11,10 @@ namespace Pitwright {
 namespace {
 
 constexpr int cacheBits = 16;
+constexpr std::uint16_t cellUnknown = 0xFFFF;
+constexpr std::uint16_t cellExact = 0xFFFE;
+
+std::size_t cellOf(std::uint32_t rgb) { return ((rgb >> 6) & 0x3F000) | ((rgb >> 4) & 0xFC0) | ((rgb >> 2) & 0x3F); }
 
 const std::array<float, 256>& linearOfSrgb() {
     static const std::array<float, 256> table = [] {
@@ -50,16 +54,14 @@ PaletteMapper::Lab PaletteMapper::labOf(std::uint32_t rgb) {
 }
 
 PaletteMapper::PaletteMapper(const PcxPalette& palette)
-    : palette_(palette), cacheKeys_(std::size_t{1} << cacheBits, 0), cacheAnswers_(std::size_t{1} << cacheBits, 0) {
+    : palette_(palette), cells_(std::size_t{1} << 18, cellUnknown), cacheKeys_(std::size_t{1} << cacheBits, 0), cacheAnswers_(std::size_t{1} << cacheBits, 0) {
     std::array<Lab, 256> lab{};
     for (std::size_t i = 0; i < 256; ++i) lab[i] = labOf(packed(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]));
     std::iota(sortedIndex_.begin(), sortedIndex_.end(), 0);
     std::stable_sort(sortedIndex_.begin(), sortedIndex_.end(),
                      [&](std::uint8_t x, std::uint8_t y) { return lab[x].l < lab[y].l; });
-    for (std::size_t p = 0; p < 256; ++p) {
-        sorted_[p] = lab[sortedIndex_[p]];
-        positionOf_[sortedIndex_[p]] = static_cast<std::uint8_t>(p);
-    }
+    for (std::size_t p = 0; p < 256; ++p) sorted_[p] = lab[sortedIndex_[p]];
+    for (std::size_t i = 0; i < 256; ++i) cells_[cellOf(packed(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]))] = cellExact;
 }
 
 std::uint8_t PaletteMapper::search(std::uint32_t rgb) {
@@ -100,6 +102,15 @@ std::uint8_t PaletteMapper::search(std::uint32_t rgb) {
 
 std::uint8_t PaletteMapper::nearest(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     const std::uint32_t rgb = packed(red, green, blue);
+    std::uint16_t& cell = cells_[cellOf(rgb)];
+    if (cell < 256) return static_cast<std::uint8_t>(cell);
+    if (cell == cellExact) return exactNearest(rgb);
+    // The centre of the cell: each channel's third of its four values.
+    cell = search((rgb & 0xFCFCFC) | 0x020202);
+    return static_cast<std::uint8_t>(cell);
+}
+
+std::uint8_t PaletteMapper::exactNearest(std::uint32_t rgb) {
     const std::size_t slot = slotOf(rgb);
     if (cacheKeys_[slot] == rgb + 1) return cacheAnswers_[slot];
     const std::uint8_t answer = search(rgb);

@@ -23,9 +23,14 @@ struct RgbPicture {
 // of the palette by lightness alone. Of equally near colours the lowest index
 // wins, so a colour that is in the palette maps to its first entry.
 //
-// Answers are kept in a cache keyed by the exact colour, so a picture costs one
-// search per distinct colour; a mapper is meant for one picture or a few of the
-// same palette, on one thread.
+// A painting has hundreds of thousands of distinct colours (dithering adds
+// more), too many to search each. So colours share answers in cells of 4x4x4
+// (red, green, blue): a cell's answer is the entry nearest its centre, found
+// once, which puts any colour within two steps a channel of its own nearest
+// answer; dithering carries that small difference on like any other. A cell
+// that holds a colour of the palette is searched colour by colour (through a
+// cache), so palette colours and their close neighbours map exactly. A mapper
+// is meant for one picture or a few of the same palette, on one thread.
 class PaletteMapper {
 public:
     explicit PaletteMapper(const PcxPalette& palette);
@@ -42,13 +47,16 @@ private:
     };
     static Lab labOf(std::uint32_t rgb);
     std::uint8_t search(std::uint32_t rgb);
+    std::uint8_t exactNearest(std::uint32_t rgb);
 
     PcxPalette palette_;
     // The palette in Lab, sorted by lightness, with each entry's index.
     std::array<Lab, 256> sorted_{};
     std::array<std::uint8_t, 256> sortedIndex_{};
-    std::array<std::uint8_t, 256> positionOf_{};
     int lastPosition_ = 0;
+    // Per cell of 4x4x4 colours: its answer, cellUnknown, or cellExact for a
+    // cell searched colour by colour.
+    std::vector<std::uint16_t> cells_;
     // Direct-mapped: slot holds the colour plus one (0 = empty) and its answer.
     std::vector<std::uint32_t> cacheKeys_;
     std::vector<std::uint8_t> cacheAnswers_;

@@ -65,19 +65,33 @@ TEST(PaletteMapperTest, NearestByHowColoursLookNotByRgb) {
     EXPECT_EQ(mapper.nearest(20, 0, 0), 0);  // the black entries after 7 never win over entry 0
 }
 
-// Every colour of a coarse grid: the answer is as near as the nearest entry,
-// whatever the search skipped and whatever the cache held before.
+// The centres of cells of 4x4x4 colours get the nearest entry, whatever the
+// search skipped; any other colour one at most twice as far off as its
+// cell's centre is from it.
 TEST(PaletteMapperTest, AnswersAreTheNearestEntry) {
     const PcxPalette palette = Testing::pcxDistinctPalette(17);
     PaletteMapper mapper(palette);
+    const auto nearestDistance = [&](const std::uint8_t* q) {
+        double best = 1e9;
+        for (int i = 0; i < 256; ++i) best = std::min(best, distance(q, palette.data() + 3 * i));
+        return best;
+    };
+    for (int r = 2; r < 256; r += 16)
+        for (int g = 2; g < 256; g += 16)
+            for (int b = 2; b < 256; b += 16) {
+                const std::uint8_t q[3] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+                const std::uint8_t answer = mapper.nearest(q[0], q[1], q[2]);
+                ASSERT_NEAR(distance(q, palette.data() + 3 * answer), nearestDistance(q), 1e-3) << r << "," << g << "," << b;
+            }
     for (int r = 0; r < 256; r += 15)
         for (int g = 0; g < 256; g += 15)
             for (int b = 0; b < 256; b += 15) {
                 const std::uint8_t q[3] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
-                double best = 1e9;
-                for (int i = 0; i < 256; ++i) best = std::min(best, distance(q, palette.data() + 3 * i));
+                const std::uint8_t centre[3] = {static_cast<std::uint8_t>((r & ~3) | 2), static_cast<std::uint8_t>((g & ~3) | 2),
+                                                static_cast<std::uint8_t>((b & ~3) | 2)};
                 const std::uint8_t answer = mapper.nearest(q[0], q[1], q[2]);
-                ASSERT_NEAR(distance(q, palette.data() + 3 * answer), best, 1e-3) << r << "," << g << "," << b;
+                ASSERT_LE(distance(q, palette.data() + 3 * answer), nearestDistance(q) + 2 * distance(q, centre) + 1e-3)
+                    << r << "," << g << "," << b;
             }
 }
 
@@ -110,11 +124,14 @@ TEST(PaletteMapperTest, DitheringMixesTheNearestColoursInProportion) {
         const double white = static_cast<double>(std::count(dithered.begin(), dithered.end(), 1)) / (64 * 64);
         EXPECT_NEAR(white, grey / 255.0, 0.01) << grey;
         // Spread, not in blocks: once the error has come down from the lines
-        // above, no line is all one colour.
-        for (int y = 4; y < 64; ++y) {
-            const auto line = dithered.begin() + 64 * y;
-            EXPECT_NE(std::count(line, line + 64, 1) % 64, 0) << grey << ", line " << y;
-        }
+        // above, no 8x8 block is all one colour.
+        for (int top = 8; top < 64; top += 8)
+            for (int left = 0; left < 64; left += 8) {
+                int whites = 0;
+                for (int y = top; y < top + 8; ++y)
+                    whites += static_cast<int>(std::count(dithered.begin() + 64 * y + left, dithered.begin() + 64 * y + left + 8, 1));
+                EXPECT_TRUE(whites > 0 && whites < 64) << grey << ", block at " << left << "," << top;
+            }
     }
 }
 
