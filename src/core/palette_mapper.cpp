@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <numeric>
 
 namespace Pitwright {
 
@@ -29,14 +27,39 @@ const std::array<float, 256>& linearOfSrgb() {
     return table;
 }
 
+// The Lab curve (a cube root above a small linear part) from a table with
+// straight lines between its points: a few hundred-thousandths of a unit of
+// lightness off, and the same for every colour, palette colours included.
+constexpr int curvePoints = 4096;
+
+const std::array<float, curvePoints + 2>& labCurveTable() {
+    static const std::array<float, curvePoints + 2> table = [] {
+        std::array<float, curvePoints + 2> t{};
+        constexpr double delta = 6.0 / 29.0;
+        for (int i = 0; i < curvePoints + 2; ++i) {
+            const double x = static_cast<double>(i) / curvePoints;
+            t[static_cast<std::size_t>(i)] =
+                static_cast<float>(x > delta * delta * delta ? std::cbrt(x) : x / (3 * delta * delta) + 4.0 / 29.0);
+        }
+        return t;
+    }();
+    return table;
+}
+
 float labCurve(float t) {
-    constexpr float delta = 6.0f / 29.0f;
-    return t > delta * delta * delta ? std::cbrt(t) : t / (3 * delta * delta) + 4.0f / 29.0f;
+    const auto& table = labCurveTable();
+    const float at = std::clamp(t, 0.0f, 1.0f) * curvePoints;
+    const auto i = static_cast<std::size_t>(at);
+    return table[i] + (table[i + 1] - table[i]) * (at - static_cast<float>(i));
 }
 
 std::uint32_t packed(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
 }
+
+// Lab in quarter units: L 0..400, a and b within +-600, so a squared distance
+// stays below 2^23 and leaves the low byte of a 32-bit key for the index.
+std::int32_t quarterUnits(float value) { return static_cast<std::int32_t>(std::lround(value * 4)); }
 
 std::size_t slotOf(std::uint32_t rgb) { return (rgb * 2654435761u) >> (32 - cacheBits); }
 
@@ -55,49 +78,29 @@ PaletteMapper::Lab PaletteMapper::labOf(std::uint32_t rgb) {
 
 PaletteMapper::PaletteMapper(const PcxPalette& palette)
     : palette_(palette), cells_(std::size_t{1} << 18, cellUnknown), cacheKeys_(std::size_t{1} << cacheBits, 0), cacheAnswers_(std::size_t{1} << cacheBits, 0) {
-    std::array<Lab, 256> lab{};
-    for (std::size_t i = 0; i < 256; ++i) lab[i] = labOf(packed(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]));
-    std::iota(sortedIndex_.begin(), sortedIndex_.end(), 0);
-    std::stable_sort(sortedIndex_.begin(), sortedIndex_.end(),
-                     [&](std::uint8_t x, std::uint8_t y) { return lab[x].l < lab[y].l; });
-    for (std::size_t p = 0; p < 256; ++p) sorted_[p] = lab[sortedIndex_[p]];
+    for (std::size_t i = 0; i < 256; ++i) {
+        const Lab lab = labOf(packed(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]));
+        paletteL_[i] = quarterUnits(lab.l);
+        paletteA_[i] = quarterUnits(lab.a);
+        paletteB_[i] = quarterUnits(lab.b);
+    }
     for (std::size_t i = 0; i < 256; ++i) cells_[cellOf(packed(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]))] = cellExact;
 }
 
 std::uint8_t PaletteMapper::search(std::uint32_t rgb) {
-    const Lab q = labOf(rgb);
-    float best = std::numeric_limits<float>::infinity();
-    int bestIndex = 256;
-    int bestPosition = 0;
-    const auto consider = [&](int p) {
-        const Lab& c = sorted_[static_cast<std::size_t>(p)];
-        const float dl = c.l - q.l, da = c.a - q.a, db = c.b - q.b;
-        const float d = dl * dl + da * da + db * db;
-        const int index = sortedIndex_[static_cast<std::size_t>(p)];
-        if (d < best || (d == best && index < bestIndex)) {
-            best = d;
-            bestIndex = index;
-            bestPosition = p;
-        }
-    };
-    // The last answer is usually near (neighbouring pixels are alike): it gives
-    // the bound that ends both scans early.
-    consider(lastPosition_);
-    const int start = static_cast<int>(
-        std::lower_bound(sorted_.begin(), sorted_.end(), q.l, [](const Lab& c, float l) { return c.l < l; }) -
-        sorted_.begin());
-    for (int p = start; p < 256; ++p) {
-        const float dl = sorted_[static_cast<std::size_t>(p)].l - q.l;
-        if (dl * dl > best) break;
-        consider(p);
+    const Lab lab = labOf(rgb);
+    const std::int32_t l = quarterUnits(lab.l), a = quarterUnits(lab.a), b = quarterUnits(lab.b);
+    // Every entry, each distance with its index in the low byte: the smallest
+    // key is the nearest entry, and of equally near ones the first. A straight
+    // loop over all 256 costs no more than skipping by lightness did, which
+    // saves little when the picture's colours are far from the palette's.
+    std::uint32_t best = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < 256; ++i) {
+        const std::int32_t dl = paletteL_[i] - l, da = paletteA_[i] - a, db = paletteB_[i] - b;
+        const auto key = static_cast<std::uint32_t>(dl * dl + da * da + db * db) << 8 | static_cast<std::uint32_t>(i);
+        best = std::min(best, key);
     }
-    for (int p = start - 1; p >= 0; --p) {
-        const float dl = q.l - sorted_[static_cast<std::size_t>(p)].l;
-        if (dl * dl > best) break;
-        consider(p);
-    }
-    lastPosition_ = bestPosition;
-    return static_cast<std::uint8_t>(bestIndex);
+    return static_cast<std::uint8_t>(best & 0xFF);
 }
 
 std::uint8_t PaletteMapper::nearest(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {

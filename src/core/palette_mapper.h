@@ -17,11 +17,11 @@ struct RgbPicture {
 };
 
 // Maps true colours onto a 256-colour palette: the nearest colour in CIE Lab
-// (sRGB, D65), by plain Euclidean distance. Lab is near enough to even in how
-// people see differences that a painter's dark reds do not drift to browns the
-// way they do by RGB distance, and being Euclidean it lets the search skip most
-// of the palette by lightness alone. Of equally near colours the lowest index
-// wins, so a colour that is in the palette maps to its first entry.
+// (sRGB, D65), by plain Euclidean distance, to a quarter of a unit. Lab is
+// near enough to even in how people see differences that a painter's dark reds
+// do not drift to browns the way they do by RGB distance, and being Euclidean
+// it costs a few integer operations an entry. Of equally near colours the
+// lowest index wins, so a colour that is in the palette maps to its first entry.
 //
 // A painting has hundreds of thousands of distinct colours (dithering adds
 // more), too many to search each. So colours share answers in cells of 4x4x4
@@ -50,10 +50,10 @@ private:
     std::uint8_t exactNearest(std::uint32_t rgb);
 
     PcxPalette palette_;
-    // The palette in Lab, sorted by lightness, with each entry's index.
-    std::array<Lab, 256> sorted_{};
-    std::array<std::uint8_t, 256> sortedIndex_{};
-    int lastPosition_ = 0;
+    // The palette in Lab, in quarter units.
+    alignas(32) std::array<std::int32_t, 256> paletteL_{};
+    alignas(32) std::array<std::int32_t, 256> paletteA_{};
+    alignas(32) std::array<std::int32_t, 256> paletteB_{};
     // Per cell of 4x4x4 colours: its answer, cellUnknown, or cellExact for a
     // cell searched colour by colour.
     std::vector<std::uint16_t> cells_;

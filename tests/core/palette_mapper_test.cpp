@@ -65,7 +65,8 @@ TEST(PaletteMapperTest, NearestByHowColoursLookNotByRgb) {
     EXPECT_EQ(mapper.nearest(20, 0, 0), 0);  // the black entries after 7 never win over entry 0
 }
 
-// The centres of cells of 4x4x4 colours get the nearest entry, whatever the
+// The centres of cells of 4x4x4 colours get the nearest entry (to the half
+// unit that quarter units of Lab allow on either side), whatever the
 // search skipped; any other colour one at most twice as far off as its
 // cell's centre is from it.
 TEST(PaletteMapperTest, AnswersAreTheNearestEntry) {
@@ -81,7 +82,7 @@ TEST(PaletteMapperTest, AnswersAreTheNearestEntry) {
             for (int b = 2; b < 256; b += 16) {
                 const std::uint8_t q[3] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
                 const std::uint8_t answer = mapper.nearest(q[0], q[1], q[2]);
-                ASSERT_NEAR(distance(q, palette.data() + 3 * answer), nearestDistance(q), 1e-3) << r << "," << g << "," << b;
+                ASSERT_NEAR(distance(q, palette.data() + 3 * answer), nearestDistance(q), 0.5) << r << "," << g << "," << b;
             }
     for (int r = 0; r < 256; r += 15)
         for (int g = 0; g < 256; g += 15)
@@ -90,7 +91,7 @@ TEST(PaletteMapperTest, AnswersAreTheNearestEntry) {
                 const std::uint8_t centre[3] = {static_cast<std::uint8_t>((r & ~3) | 2), static_cast<std::uint8_t>((g & ~3) | 2),
                                                 static_cast<std::uint8_t>((b & ~3) | 2)};
                 const std::uint8_t answer = mapper.nearest(q[0], q[1], q[2]);
-                ASSERT_LE(distance(q, palette.data() + 3 * answer), nearestDistance(q) + 2 * distance(q, centre) + 1e-3)
+                ASSERT_LE(distance(q, palette.data() + 3 * answer), nearestDistance(q) + 2 * distance(q, centre) + 0.5)
                     << r << "," << g << "," << b;
             }
 }
