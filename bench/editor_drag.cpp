@@ -15,7 +15,7 @@
 #include <map>
 #include <memory>
 
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "gui/app/main_window.h"
 #include "gui/common/prompts.h"
 #include "gui/editor/cockpit_picture.h"

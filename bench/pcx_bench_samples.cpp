@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/atomic_file.h"
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 
 namespace {
 

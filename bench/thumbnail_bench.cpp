@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "demo/demo_game.h"
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "thumbnail/zlt_thumbnail.h"
 
 namespace {

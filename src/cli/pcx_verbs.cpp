@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// decode-pcx: a PCX picture as a binary PPM, the colours the program shows.
+// decode-pcx: a PCX picture as a binary PPM, the colours the program shows
+// (a PNG when the output's name ends in .png: picture_verbs).
 // The picture goes out line by line as it is decoded, through a buffer of a
 // few dozen kilobytes, so a big one never sits in memory whole.
 #include <algorithm>
@@ -145,7 +146,11 @@ private:
 
 }  // namespace
 
+bool namesPng(const std::string& output);
+int runDecodePcxToPng(const Arguments& args);
+
 int runDecodePcx(const Arguments& args) {
+    if (namesPng(args.positional[1])) return runDecodePcxToPng(args);
     const std::string& input = args.positional[0];
     PcxDecoder decoder;
     PpmWriter ppm(input, args.positional[1]);

@@ -21,18 +21,34 @@ int runZltCreate(const Arguments& args);
 int runMakeDemo(const Arguments& args);
 int runDirectPatch(const Arguments& args);
 int runThumbnail(const Arguments& args);
+int runImportPicture(const Arguments& args);
 
 std::span<const Verb> verbs() {
     static const std::vector<Verb> table{
         {"decode-pcx",
-         "decode-pcx IN.pcx OUT.ppm",
-         "decode a PCX picture into a binary PPM (RGB, top line first)",
-         "OUT.ppm may be - for standard output.",
+         "decode-pcx IN.pcx OUT.ppm|OUT.png",
+         "decode a PCX picture into a PNG (when OUT ends in .png) or a binary PPM (RGB, top line "
+         "first)",
+         "OUT may be - for standard output (PPM).",
          2,
          {},
          {},
          {},
          runDecodePcx},
+        {"import-picture",
+         "import-picture IN OUT.pcx --palette-from P.pcx [--res svga|vga] [--dither] [--resize "
+         "sharp|smooth]",
+         "make a picture (PNG, JPEG, BMP, GIF, PCX) into an 8-bit cockpit PCX in the colours of "
+         "P.pcx (nearest by eye, --dither: Floyd-Steinberg); another size is scaled with "
+         "--resize; says the size and whether it fits a layout file",
+         "IN is read whole (at most 16384 pixels a side); OUT is never one of the inputs, the "
+         "game's cockpit pictures or GP2.EXE. The size of OUT and whether it fits in a layout "
+         "file (150001 bytes) go to standard error.",
+         2,
+         {"--palette-from", "--res", "--resize"},
+         {"--dither"},
+         {"--palette-from"},
+         runImportPicture},
         {"show-layout",
          "show-layout GP2.EXE --res svga|vga [--json]",
          "print the 59 layout values kept in GP2.EXE",

@@ -9,7 +9,7 @@
 
 #include "core/catalogue.h"
 #include "core/cockpit_options.h"
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 
 namespace Pitwright {
 

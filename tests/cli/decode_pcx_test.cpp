@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "support/pcx_fixtures.h"
 
 namespace {

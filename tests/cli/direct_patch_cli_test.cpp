@@ -4,7 +4,7 @@
 #include "cli_run.h"
 #include "core/game_exe.h"
 #include "demo/demo_game.h"
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "support/gp2_exe_standin.h"
 #include "support/pcx_fixtures.h"
 #include "support/zlt_fixtures.h"

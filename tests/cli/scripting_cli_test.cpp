@@ -13,7 +13,7 @@
 
 #include "cli_run.h"
 #include "core/zlt_file.h"
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "support/gp2_exe_standin.h"
 #include "support/zlt_fixtures.h"
 

@@ -9,7 +9,7 @@
 
 #include "cli_run.h"
 #include "core/zlt_file.h"
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "support/gp2_exe_standin.h"
 #include "support/pcx_fixtures.h"
 #include "support/write_targets.h"
@@ -59,6 +59,12 @@ const VerbCase Verbs[] = {
     {"decode-pcx", false,
      [](const Inputs& in, const std::string& target) {
          return std::vector<std::string>{"decode-pcx", in.pcx.string(), target};
+     },
+     [](const Inputs& in) { return in.pcx; }},
+    {"import-picture", false,
+     [](const Inputs& in, const std::string& target) {
+         return std::vector<std::string>{"import-picture", in.pcx.string(), target, "--palette-from",
+                                         in.pcx.string(), "--res", "vga", "--resize", "sharp"};
      },
      [](const Inputs& in) { return in.pcx; }},
     {"zlt-extract", false,

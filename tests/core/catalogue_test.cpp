@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/game_picture.h"
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "support/pcx_fixtures.h"
 
 namespace Pitwright {

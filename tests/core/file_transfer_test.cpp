@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "support/pcx_fixtures.h"
 
 namespace Pitwright {

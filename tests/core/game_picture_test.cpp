@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "support/gp2_exe_standin.h"
 #include "support/pcx_fixtures.h"
 

@@ -8,7 +8,7 @@
 #include "demo/demo_game.h"
 #include "core/game_exe.h"
 #include "core/layout_patch.h"
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "support/gp2_exe_standin.h"
 #include "support/pcx_fixtures.h"
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds a libFuzzer target with clang into BUILD/fuzz/TARGET, seeds it with
-# one small picture of every layout and runs it for SECONDS, its memory and
-# the time of one input capped.
+# small inputs of every layout and runs it for SECONDS, its memory and the
+# time of one input capped.
 #   pcx            the PCX decoder
 #   zlt_thumbnail  the thumbnailer's road: layout file, PCX, shrinking, PNG
+#   picture        the import's reading of pictures (PNG, JPEG, BMP, GIF, PCX)
 # Usage: tests/fuzz/run_fuzz.sh SOURCE_DIR BUILD_DIR SECONDS [TARGET]
 set -euo pipefail
 
@@ -22,6 +23,10 @@ case $target in
   zlt_thumbnail)
     sources=("$source_dir"/src/core/*.cpp "$source_dir"/src/thumbnail/*.cpp)
     libraries=(-lpng) seeds=zlt max_len=160000 ;;
+  picture)
+    sources=("$source_dir/src/cli/picture_input.cpp" "$source_dir/src/cli/stb_image.cpp"
+             "$source_dir"/src/core/*.cpp)
+    libraries=(-ljpeg) seeds=pcx max_len=65536 ;;
   *) echo "run_fuzz.sh: no fuzz target $target" >&2; exit 2 ;;
 esac
 
@@ -30,8 +35,13 @@ esac
   "$source_dir/tests/fuzz/${target}_fuzz.cpp" "${sources[@]}" "${libraries[@]}" -o "$out/fuzz"
 "$clang" "${common[@]}" -O1 \
   "$source_dir/tests/fuzz/make_seeds.cpp" "$source_dir"/tests/support/*_fixtures.cpp \
-  "$source_dir"/src/demo/pcx_writer.cpp "$source_dir"/src/core/*.cpp -o "$out/make_seeds"
+  "$source_dir"/src/core/*.cpp -o "$out/make_seeds"
 "$out/make_seeds" "$seeds" "$out/seeds"
+if [ "$target" = picture ]; then
+  # PNG, JPEG, BMP and GIF seeds beside the PCX ones.
+  "$clang" "${common[@]}" -O1 -w "$source_dir/tests/fuzz/make_picture_seeds.cpp" -o "$out/make_picture_seeds"
+  "$out/make_picture_seeds" "$out/seeds"
+fi
 
 # One worker: the machine's cores are shared. The PCX decoder's own output
 # cap keeps a single input below a quarter of a gigabyte, well inside the

@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "gui/common/native_path.h"
 #include "gui/common/settings.h"
 #include "gui/support/app_fixture.h"

@@ -19,7 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "gui/app/main_window.h"
 #include "gui/common/colour_box.h"
 #include "gui/common/settings.h"

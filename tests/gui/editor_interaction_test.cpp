@@ -11,7 +11,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "gui/app/main_window.h"
 #include "gui/common/colour_box.h"
 #include "gui/common/command_registry.h"

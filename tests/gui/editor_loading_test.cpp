@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "gui/app/main_window.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"

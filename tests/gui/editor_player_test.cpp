@@ -12,7 +12,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "gui/app/main_window.h"
 #include "gui/common/command_registry.h"
 #include "gui/document/cockpit_document.h"

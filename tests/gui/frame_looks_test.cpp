@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "gui/app/about_box.h"
 #include "gui/app/first_run_dialog.h"
 #include "gui/app/main_window.h"

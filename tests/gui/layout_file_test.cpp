@@ -16,7 +16,7 @@
 #include "core/game_exe.h"
 #include "core/zlt_file.h"
 #include "demo/demo_game.h"
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "gui/app/main_window.h"
 #include "gui/common/app_folders.h"
 #include "gui/common/settings.h"

@@ -23,7 +23,7 @@
 #include "demo/demo_game.h"
 #include "core/layout_patch.h"
 #include "core/layout_restore.h"
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
 #include "gui/editor/navigator_window.h"

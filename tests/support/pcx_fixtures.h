@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 
 namespace Pitwright::Testing {
 

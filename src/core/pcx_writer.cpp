@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 
 #include <algorithm>
 

@@ -11,6 +11,12 @@
 
 namespace Pitwright {
 
+// The program's one PCX writer: imported pictures, the demo's pictures and the
+// test fixtures all go through it. Every line of every plane is run-length
+// encoded on its own (runs of at most 63; a single byte of 0xC0 or above is
+// written as a run of one), bytes per line are even, and the 256-colour
+// palette follows the image data behind its marker.
+//
 // A picture to be written as a run-length encoded ZSoft PCX file, in any of the
 // six layouts the decoder reads: bitsPerPixel x planes of 1x1, 4x1, 1x4, 8x1,
 // 24x1 or 8x3. Anything else is written as asked, which tests use to make

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/picture_input.h"
+
+#include <algorithm>
+#include <climits>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+#include <jpeglib.h>
+// After jpeglib.h: the message codes.
+#include <jerror.h>
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include "core/whole_file_read.h"
+#include "core/pcx.h"
+
+namespace Pitwright::Cli {
+
+namespace {
+
+void checkSize(std::uint64_t width, std::uint64_t height, const std::string& name) {
+    if (width == 0 || height == 0) throw PictureReadError(name + " holds an empty picture");
+    if (width > maxPictureSide || height > maxPictureSide || width * height > maxPicturePixels)
+        throw PictureReadError(name + " says it is " + std::to_string(width) + "x" + std::to_string(height) +
+                               " pixels: more than a picture may have here (" + std::to_string(maxPictureSide) +
+                               " a side, " + std::to_string(maxPicturePixels / 1'000'000) + " million in all)");
+}
+
+RgbPicture decodePcx(std::span<const std::uint8_t> file, const std::string& name) {
+    // The size the header claims, checked before the decoder allocates for it.
+    if (file.size() >= 12) {
+        const auto word = [&](std::size_t at) { return file[at] | (file[at + 1] << 8); };
+        const int width = word(8) - word(4) + 1, height = word(10) - word(6) + 1;
+        if (width > 0 && height > 0) checkSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), name);
+    }
+    PcxPalette table{};
+    PcxDecoder decoder(table);
+    const auto bitmap = decoder.LoadFromMemory(file);
+    if (!bitmap)
+        throw PictureReadError("cannot decode " + name + ": PcxError " + std::to_string(decoder.PcxError) + " (" +
+                               pcxErrorMeaning(decoder.PcxError) + ")");
+    checkSize(static_cast<std::uint64_t>(bitmap->width), static_cast<std::uint64_t>(bitmap->height), name);
+    RgbPicture picture{bitmap->width, bitmap->height, {}};
+    picture.rgb.resize(3 * static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height));
+    std::uint8_t* out = picture.rgb.data();
+    for (int y = 0; y < bitmap->height; ++y) {
+        const std::uint8_t* row = bitmap->topDownRow(y);
+        for (int x = 0; x < bitmap->width; ++x, out += 3) {
+            if (bitmap->bitCount == 24) {
+                out[0] = row[3 * x + 2];
+                out[1] = row[3 * x + 1];
+                out[2] = row[3 * x];
+                continue;
+            }
+            int index = 0;
+            switch (bitmap->bitCount) {
+                case 8: index = row[x]; break;
+                case 4: index = x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F; break;
+                default: index = (row[x / 8] >> (7 - x % 8)) & 1; break;
+            }
+            const std::uint8_t* entry = bitmap->colourTable.data() + 4 * index;
+            out[0] = entry[2];
+            out[1] = entry[1];
+            out[2] = entry[0];
+        }
+    }
+    return picture;
+}
+
+// libjpeg reports errors by calling error_exit, which must not return: it
+// jumps back to decodeJpeg, past libjpeg's own (C) frames only.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpegFailed(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    errors->manager.format_message(info, errors->message);
+    std::longjmp(errors->back, 1);
+}
+
+void jpegSaysNothing(j_common_ptr) {}
+
+// Warnings pass silently, but for a file that ends early: libjpeg would fill
+// the rest with grey, and a picture cut short is a broken picture here.
+void jpegWarning(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+        auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+        std::snprintf(errors->message, sizeof errors->message, "the file ends before the picture does");
+        std::longjmp(errors->back, 1);
+    }
+}
+
+// JPEG goes through libjpeg-turbo: stb_image's JPEG reader, as Debian ships
+// it, writes past a table on a crafted Huffman header.
+RgbPicture decodeJpeg(std::span<const std::uint8_t> file, const std::string& name) {
+    RgbPicture picture;
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFailed;
+    errors.manager.output_message = jpegSaysNothing;
+    errors.manager.emit_message = jpegWarning;
+    if (setjmp(errors.back)) {
+        jpeg_destroy_decompress(&info);
+        throw PictureReadError("cannot decode " + name + ": " + errors.message);
+    }
+    jpeg_create_decompress(&info);
+    // Larger than any picture within the limits needs; a crafted file asking
+    // for more fails instead of taking the machine's memory.
+    info.mem->max_memory_to_use = 1024L * 1024 * 1024;
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    try {
+        checkSize(info.image_width, info.image_height, name);
+    } catch (const PictureReadError& error) {
+        jpeg_destroy_decompress(&info);
+        throw;
+    }
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_components != 3) {
+        std::snprintf(errors.message, sizeof errors.message, "not a colour or grey picture");
+        std::longjmp(errors.back, 1);
+    }
+    picture.width = static_cast<int>(info.output_width);
+    picture.height = static_cast<int>(info.output_height);
+    picture.rgb.resize(3 * static_cast<std::size_t>(info.output_width) * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = picture.rgb.data() + 3 * static_cast<std::size_t>(info.output_width) * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return picture;
+}
+
+}  // namespace
+
+RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& name) {
+    if (!file.empty() && file[0] == 10) return decodePcx(file, name);
+    if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF) return decodeJpeg(file, name);
+    if (file.size() > INT_MAX) throw PictureReadError(name + " is too large");
+    // stb_image turns down a PNG header of more than a gigabyte of pixels
+    // before we see its size; read the size itself, so the message says it.
+    static constexpr std::uint8_t pngStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (file.size() >= 24 && std::equal(std::begin(pngStart), std::end(pngStart), file.begin())) {
+        const auto word = [&](std::size_t at) {
+            return std::uint64_t{file[at]} << 24 | std::uint64_t{file[at + 1]} << 16 | std::uint64_t{file[at + 2]} << 8 | file[at + 3];
+        };
+        checkSize(word(16), word(20), name);
+    }
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(file.data());
+    const int length = static_cast<int>(file.size());
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes, length, &width, &height, &channels))
+        throw PictureReadError(name + " is not a picture this tool reads (PNG, JPEG, BMP, GIF or PCX): " +
+                               stbi_failure_reason());
+    checkSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), name);
+    const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(bytes, length, &width, &height, &channels, 3), stbi_image_free);
+    if (!pixels) throw PictureReadError("cannot decode " + name + ": " + stbi_failure_reason());
+    // Whatever the header said, the decoded size is the one that counts.
+    checkSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), name);
+    RgbPicture picture{width, height, {}};
+    picture.rgb.assign(pixels.get(), pixels.get() + 3 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    return picture;
+}
+
+RgbPicture readPictureFile(const std::filesystem::path& path) {
+    std::vector<std::uint8_t> file;
+    try {
+        file = readFileBytes(path, maxPictureFileBytes);
+    } catch (const FileReadError& error) {
+        throw PictureReadError("cannot read " + path.string() + ": " + error.what());
+    }
+    return decodePicture(file, path.string());
+}
+
+std::vector<std::uint8_t> encodePng(const RgbPicture& picture) {
+    std::vector<std::uint8_t> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.rgb.data(), 3 * picture.width))
+        throw std::runtime_error("cannot make a PNG of the picture");
+    return png;
+}
+
+}  // namespace Pitwright::Cli

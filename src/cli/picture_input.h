@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "core/palette_mapper.h"
+
+namespace Pitwright::Cli {
+
+// A picture that cannot be read; the message names the file and says why.
+class PictureReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A painting is no poster: a picture of more pixels than this is refused
+// before its pixels are decoded, whatever its file says about itself.
+inline constexpr std::uint64_t maxPicturePixels = 50'000'000;
+inline constexpr int maxPictureSide = 16384;
+inline constexpr std::size_t maxPictureFileBytes = 256u * 1024 * 1024;
+
+// A PNG, BMP or GIF (its first frame) through stb_image, a JPEG through
+// libjpeg-turbo, or a PCX through the core's decoder, as true colour; a transparent part keeps the colour
+// stored under it. Raises PictureReadError.
+RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& name);
+// The same for a file, read read-only.
+RgbPicture readPictureFile(const std::filesystem::path& path);
+
+// The picture as a PNG file's bytes.
+std::vector<std::uint8_t> encodePng(const RgbPicture& picture);
+
+}  // namespace Pitwright::Cli
