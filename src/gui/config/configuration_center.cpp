@@ -229,7 +229,7 @@ void ConfigurationCenter::readSettings() {
 }
 
 void ConfigurationCenter::connectSignals() {
-    commands_.on("SetPaths1", this, [this] { showDialog(frame_, this); });
+    commands_.on(Commands::ConfigurationCenter, this, [this] { showDialog(frame_, this); });
     connect(CheckBoxMask, &QCheckBox::clicked, this, &ConfigurationCenter::CheckBoxMaskClick);
     connect(CheckBoxPrompt, &QCheckBox::clicked, this, &ConfigurationCenter::CheckBoxPromptClick);
     connect(CheckBoxUserinfo, &QCheckBox::clicked, this,
@@ -323,7 +323,7 @@ void ConfigurationCenter::ButtonOKClick() {
             const QSignalBlocker blocker(toolbarColourBox_);
             selectColour(&toolbarColourBox_, currentColour(SelectedColour));
         }
-        if (document_.hasPicture()) commands_.trigger("setvalues");
+        if (document_.hasPicture()) commands_.trigger(Commands::ReapplyMaskLook);
         hide();
     });
 }

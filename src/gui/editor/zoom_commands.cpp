@@ -28,9 +28,9 @@ ZoomCommands::ZoomCommands(ZoomLevel& zoom, EditorHost& editor, CommandRegistry&
 }
 
 void ZoomCommands::connectSignals() {
-    commands_.on("BitBtn6", this, [this] { BitBtn6Click(); });
-    commands_.on("SpeedButton1", this, [this] { SpeedButton1Click(); });
-    commands_.on("SpeedButton2", this, [this] { SpeedButton2Click(); });
+    commands_.on(Commands::ActualSizeButton, this, [this] { BitBtn6Click(); });
+    commands_.on(Commands::ZoomModeButton, this, [this] { SpeedButton1Click(); });
+    commands_.on(Commands::PointerModeButton, this, [this] { SpeedButton2Click(); });
     connect(&zoomBox_, &QComboBox::currentIndexChanged, this, &ZoomCommands::ComboBox1Change);
     connect(&colourBox_, &QComboBox::currentIndexChanged, this,
             &ZoomCommands::ColorComboBox1Change);

@@ -24,7 +24,7 @@
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/common/window_placement.h"
-#include "gui/editor/picture_loader.h"
+#include "gui/common/decoded_image.h"
 
 namespace Pitwright {
 
@@ -188,7 +188,7 @@ void ArrangeCockpits::buildControls() {
 }
 
 void ArrangeCockpits::connectSignals() {
-    commands_.on("ArrangeCockpits1", this, [this] { showDialog(frame_, this); });
+    commands_.on(Commands::ArrangeCockpits, this, [this] { showDialog(frame_, this); });
     connect(FileListBox1, &QListWidget::itemClicked, this, &ArrangeCockpits::FileListBox1Click);
     connect(FileListBox2, &QListWidget::itemClicked, this, &ArrangeCockpits::FileListBox2Click);
     connect(CheckBoxCopy, &QCheckBox::clicked, this, &ArrangeCockpits::CheckBoxCopyClick);

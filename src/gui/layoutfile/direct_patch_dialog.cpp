@@ -25,7 +25,7 @@
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/common/window_placement.h"
-#include "gui/editor/picture_loader.h"
+#include "gui/common/decoded_image.h"
 #include "gui/layoutfile/direct_patch_preview.h"
 
 namespace Pitwright {
