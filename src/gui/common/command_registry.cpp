@@ -55,6 +55,14 @@ void CommandRegistry::connectGuarded(QAction* action, QObject* context,
             [this, handler = std::move(handler)] { guarded(handler); });
 }
 
+void CommandRegistry::onToggled(CommandId id, QObject* context,
+                                std::function<void(bool)> handler) {
+    connect(command(id), &QAction::toggled, context, [this, handler = std::move(handler)](bool on) {
+        guarded([&] { handler(on); });
+    });
+    handled_.insert(id.objectName());
+}
+
 void CommandRegistry::guarded(const std::function<void()>& body) const {
     try {
         body();

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -50,7 +51,12 @@ public:
     template <typename Handler>
     void on(CommandId id, QObject* context, Handler handler) {
         connectGuarded(command(id), context, std::function<void()>(handler));
+        handled_.insert(id.objectName());
     }
+    // Connects a handler to a ticked command's toggle, inside the wrapper.
+    void onToggled(CommandId id, QObject* context, std::function<void(bool)> handler);
+    // Some part of the program runs when the command is pressed.
+    bool hasHandler(CommandId id) const { return handled_.contains(id.objectName()); }
     // Runs a body inside the same wrapper (for handlers of other signals).
     void guarded(const std::function<void()>& body) const;
 
@@ -71,6 +77,7 @@ private:
 
     QHash<QString, QAction*> actions_;
     QHash<QString, QWidget*> controls_;
+    QSet<QString> handled_;
     CommandFacts facts_;
     ErrorSink errorSink_;
 };

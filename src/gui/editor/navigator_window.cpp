@@ -207,8 +207,8 @@ NavigatorHost::NavigatorHost(CockpitDocument& document, ZoomLevel& zoom, Command
                              QWidget& frame)
     : QObject(&frame), document_(document), zoom_(zoom), commands_(commands), frame_(frame) {
     setObjectName(QStringLiteral("NavigatorHost"));
-    connect(commands_.command(Commands::ShowNavigator), &QAction::toggled, this,
-            [this](bool ticked) { commands_.guarded([&] { Navigator1Toggled(ticked); }); });
+    commands_.onToggled(Commands::ShowNavigator, this,
+                        [this](bool ticked) { Navigator1Toggled(ticked); });
 }
 
 void NavigatorHost::Navigator1Toggled(bool ticked) {
