@@ -242,7 +242,10 @@ void MainWindow::showDialog(QWidget* dialog) {
 void MainWindow::showDefaultError(const QString& text) {
     QString message = text;
     if (!message.isEmpty() && message.back().unicode() > '.') message += '.';
-    prompts_.defaultError(this, message);
+    // Above the window the failed command came from (an always-on-top
+    // dialog would otherwise hide the box).
+    QWidget* front = QApplication::activeWindow();
+    prompts_.defaultError(front && front->isVisible() ? front : this, message);
 }
 
 void MainWindow::ViewToggle(QAction* item, QWidget* window) {
