@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QToolBar>
 
 #include "gui/app/about_box.h"
@@ -91,7 +92,7 @@ void MainWindow::buildSubsystems() {
     editorHost_ = new EditorHost(*document_, *zoom_, *commands_, *mdiArea_, this);
     auto* pictures =
         new PictureLoader(*document_, *session_, *zoom_, *commands_, prompts_, *editorHost_, *this);
-    new ZoomCommands(*zoom_, *editorHost_, *commands_, *zoomBox_, *colourBox_, this);
+    new ZoomCommands(*zoom_, *editorHost_, *commands_, this);
     new StatusReadout(*document_, *this, this);
     new LayoutCommands(*document_, *commands_, prompts_, *this);
     new HistoryCommands(*document_, *commands_, this);
@@ -145,6 +146,27 @@ void MainWindow::connectSignals() {
         ViewToggle(commands_->command(C::ShowDisplaySelection), displaysWindow_);
     });
     on(C::ShowAllToolWindows, [this] { All1Click(); });
+    connectToolbar();
+}
+
+// The toolbar's two boxes show state that lives elsewhere: the zoom level and
+// the selected-mask colour (Options/Color). A change the player makes in a box
+// goes to that state; the boxes follow the state, and nobody else writes them.
+void MainWindow::connectToolbar() {
+    connect(zoom_, &ZoomLevel::changed, this, [this](int index) {
+        const QSignalBlocker blocker(zoomBox_);
+        zoomBox_->setCurrentIndex(index);
+    });
+    connect(zoomBox_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { commands_->guarded([&] { zoom_->setZoomIndex(index); }); });
+    connect(colourBox_, &QComboBox::currentIndexChanged, this, [this] {
+        commands_->guarded([this] { Settings::setSelectedMaskColour(currentColour(colourBox_)); });
+    });
+    // Pressed after the mask's look changed in the settings.
+    commands_->on(Commands::ReapplyMaskLook, this, [this] {
+        const QSignalBlocker blocker(colourBox_);
+        selectColour(colourBox_, Settings::selectedMaskColour());
+    });
 }
 
 EditorWindow* MainWindow::editorWindow() const {
@@ -174,7 +196,7 @@ void MainWindow::createStartupWindows(const std::function<void(int)>& progress) 
     };
     about_ = new AboutBox(*this);
     created(about_, 2);
-    created(new ConfigurationCenter(*document_, *commands_, prompts_, *colourBox_, *this), 3);
+    created(new ConfigurationCenter(*commands_, prompts_, *this), 3);
     firstRun_ = new FirstRunDialog(prompts_, *commands_, *this);
     created(firstRun_, 4);
     created(layoutFiles_->createDirectPatchDialog(), 5);

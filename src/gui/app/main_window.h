@@ -89,6 +89,7 @@ private:
     void buildStatusBar();
     void buildSubsystems();
     void connectSignals();
+    void connectToolbar();
     void creationHandler();
     void rebuildRecentFileMenu();
     void RecentFileClick(const QString& path);

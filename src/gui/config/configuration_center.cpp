@@ -55,13 +55,11 @@ void checkOption(QButtonGroup* group, long long value) {
 
 }  // namespace
 
-ConfigurationCenter::ConfigurationCenter(const CockpitDocument& document, CommandRegistry& commands,
-                                         Prompts& prompts, QComboBox& colourBox, QWidget& frame)
+ConfigurationCenter::ConfigurationCenter(CommandRegistry& commands, Prompts& prompts,
+                                         QWidget& frame)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      document_(document),
       commands_(commands),
       prompts_(prompts),
-      toolbarColourBox_(colourBox),
       frame_(frame) {
     setObjectName("FormConfigurationCenter");
     setWindowTitle("Pitwright - Configuration Center");
@@ -318,12 +316,9 @@ void ConfigurationCenter::ButtonOKClick() {
     commands_.guarded([this] {
         writeSettings();
         frame_.setEnabled(true);
-        {
-            // The box only shows the colour just stored; it must not store it again.
-            const QSignalBlocker blocker(toolbarColourBox_);
-            selectColour(&toolbarColourBox_, currentColour(SelectedColour));
-        }
-        if (document_.hasPicture()) commands_.trigger(Commands::ReapplyMaskLook);
+        // Whoever shows the mask's look (the editor, the toolbar's colour box)
+        // reads it again from the settings just written.
+        commands_.trigger(Commands::ReapplyMaskLook);
         hide();
     });
 }
