@@ -191,8 +191,9 @@ private slots:
         QCOMPARE(navigator->width(), 100);
         const QRect frame = cockpit.main().frameGeometry();
         QCOMPARE(navigator->frameGeometry().left(), frame.right() + 1 - 120);
+        // Its whole frame sits just above the status bar, overlapping nothing.
         QCOMPARE(navigator->frameGeometry().bottom() + 1,
-                 frame.bottom() + 1 - cockpit.main().statusBar()->height());
+                 cockpit.main().statusBar()->mapToGlobal(QPoint(0, 0)).y());
 
         // No display selected: the arrows do nothing.
         navigator->findChild<QToolButton*>("BitBtn3")->click();

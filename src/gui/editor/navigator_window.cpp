@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTimer>
+#include <algorithm>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -117,13 +119,18 @@ void NavigatorWindow::setStep(int step) {
     spinEdit1_->setValue(step);
 }
 
+// The whole window, its title bar included, sits above the status bar: the
+// bottom is measured from the status bar's top on the screen, the height is
+// the window's frame once the window manager has given it one.
 void NavigatorWindow::placeInFrame(const QWidget& frame) {
     const QRect area = frame.frameGeometry();
     const QStatusBar* statusBar = frame.findChild<QStatusBar*>();
-    const int statusHeight = statusBar && statusBar->isVisible() ? statusBar->height() : 0;
-    const int height = frameGeometry().height() > 0 ? frameGeometry().height() : this->height();
-    move(area.x() + area.width() - NavigatorWidth - 20,
-         area.y() + area.height() - height - statusHeight);
+    const int bottom = statusBar && statusBar->isVisible()
+                           ? statusBar->mapToGlobal(QPoint(0, 0)).y()
+                           : frame.mapToGlobal(QPoint(0, frame.height())).y();
+    const int height = std::max(frameGeometry().height(), this->height());
+    const int top = std::max(area.y(), bottom - height);
+    move(area.x() + area.width() - NavigatorWidth - 20, top);
 }
 
 void NavigatorWindow::BitBtn1Click() {
@@ -227,8 +234,12 @@ void NavigatorHost::Navigator1Toggled(bool ticked) {
     window_->setStep(Settings::navigatorStep());
     window_->placeInFrame(frame_);
     window_->show();
-    // Once shown, the window knows its frame; it then sits exactly in the corner.
+    // Once shown, the window knows its frame; it then sits exactly in the
+    // corner. A window manager may add the title bar a moment later.
     window_->placeInFrame(frame_);
+    QTimer::singleShot(50, window_, [this] {
+        if (window_) window_->placeInFrame(frame_);
+    });
 }
 
 void NavigatorHost::NavigatorCloseBox() {
