@@ -104,6 +104,7 @@ ArrangeCockpits::ArrangeCockpits(CommandRegistry& commands, Prompts& prompts, QW
     buildControls();
     connectSignals();
     gameFolder_ = bitmapsFolderOf(Settings::gameExe());
+    if (auto* left = findChild<QGroupBox*>("GroupBitmaps")) left->setToolTip(gameFolder_);
     fillPlaces();
     const QString gameExe = Settings::gameExe();
     setAvailableFolder(gameExe.isEmpty() ? QDir::homePath() : gameFolderOf(gameExe));
@@ -113,10 +114,21 @@ ArrangeCockpits::ArrangeCockpits(CommandRegistry& commands, Prompts& prompts, QW
 
 void ArrangeCockpits::buildControls() {
     auto* left = new QGroupBox(" ...\\GP2\\Bitmaps Directory ", this);
+    left->setObjectName("GroupBitmaps");
     left->setGeometry(4, 4, 153, 315);
     FileListBox1 = new QListWidget(left);
     FileListBox1->setObjectName("FileListBox1");
     FileListBox1->setGeometry(8, 22, 137, 285);
+    // The caption keeps its words and shows them whole: its font gives way
+    // until it fits the column (the list keeps the dialog's font); its
+    // tooltip names the real folder.
+    const QFont listFont = FileListBox1->font();
+    QFont captionFont = left->font();
+    while (QFontMetrics(captionFont).horizontalAdvance(left->title()) + 16 > left->width() &&
+           captionFont.pointSizeF() > 6)
+        captionFont.setPointSizeF(captionFont.pointSizeF() - 0.5);
+    left->setFont(captionFont);
+    FileListBox1->setFont(listFont);
 
     auto* right = new QGroupBox(" Available Cockpits ", this);
     right->setGeometry(359, 4, 153, 315);
@@ -240,6 +252,7 @@ void ArrangeCockpits::setAvailableFolder(const QString& folder) {
 
 void ArrangeCockpits::showEvent(QShowEvent* event) {
     gameFolder_ = bitmapsFolderOf(Settings::gameExe());
+    if (auto* left = findChild<QGroupBox*>("GroupBitmaps")) left->setToolTip(gameFolder_);
     fillPlaces();
     const int place = DriveComboBox1->findData(availableFolder_);
     if (place >= 0) DriveComboBox1->setCurrentIndex(place);
@@ -347,6 +360,8 @@ void ArrangeCockpits::transfer(const QString& source, const QString& target) {
                       source + " to " + target + ": " + reason + ".");
     }
     readLists();
+    // The preview shows what the file holds now, not what a copy just replaced.
+    if (QFileInfo(PanelPath->toolTip()) == QFileInfo(target)) preview(target);
 }
 
 void ArrangeCockpits::ButtonHelpClick() {
