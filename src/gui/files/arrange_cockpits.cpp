@@ -122,7 +122,8 @@ void ArrangeCockpits::buildControls() {
     // The caption keeps its words and shows them whole: its font gives way
     // until it fits the column (the list keeps the dialog's font); its
     // tooltip names the real folder.
-    const QFont listFont = FileListBox1->font();
+    QFont listFont = FileListBox1->font();
+    listFont.setPointSizeF(listFont.pointSizeF());  // set, not inherited from the caption
     QFont captionFont = left->font();
     while (QFontMetrics(captionFont).horizontalAdvance(left->title()) + 16 > left->width() &&
            captionFont.pointSizeF() > 6)
