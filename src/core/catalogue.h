@@ -28,6 +28,13 @@ struct ResolutionInfo {
 const ResolutionInfo& resolutionInfo(CockpitResolution resolution);
 std::string_view resolutionName(CockpitResolution resolution);  // "VGA" / "SVGA"
 
+// The game draws the VGA cockpit's LCD display unit no higher than this line
+// (its coded byte in GP2.EXE counts from here); in SVGA it may go up to line 0.
+constexpr int VgaDisplayUnitTopLine = 126;
+constexpr int displayUnitTopLine(CockpitResolution resolution) {
+    return resolution == CockpitResolution::VGA ? VgaDisplayUnitTopLine : 0;
+}
+
 constexpr int InstrumentCount = 30;
 constexpr int LayoutValueCount = 59;
 constexpr int DisplayUnitNumber = 0;

@@ -89,7 +89,7 @@ const DamageGaugeParts& GameExeLayoutTable::damageGaugeParts(CockpitResolution r
 }
 
 int GameExeLayoutTable::lcdMinimumY(CockpitResolution resolution) {
-    return resolution == CockpitResolution::SVGA ? 0 : 126;
+    return displayUnitTopLine(resolution);
 }
 
 int GameExeLayoutTable::lcdMaximumY(CockpitResolution resolution) {
@@ -100,7 +100,7 @@ std::uint8_t GameExeLayoutTable::encodeLcdY(CockpitResolution resolution, int y)
     // SVGA: Y x 0.475, done in whole numbers so that the halves are exact.
     const std::int64_t byte = resolution == CockpitResolution::SVGA
                                   ? roundHalfToEven(std::int64_t{y} * 475, 1000)
-                                  : std::int64_t{y} - 126;
+                                  : std::int64_t{y} - VgaDisplayUnitTopLine;
     return static_cast<std::uint8_t>(byte);
 }
 
@@ -108,7 +108,7 @@ int GameExeLayoutTable::decodeLcdByte(CockpitResolution resolution, std::uint8_t
     // SVGA: b x 2.10526
     return resolution == CockpitResolution::SVGA
                ? static_cast<int>(roundHalfToEven(std::int64_t{byte} * 210526, 100000))
-               : byte + 126;
+               : byte + VgaDisplayUnitTopLine;
 }
 
 bool GameExeLayoutTable::valueFits(CockpitResolution resolution, int index, LayoutValue value) {

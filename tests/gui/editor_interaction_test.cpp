@@ -47,7 +47,6 @@ struct Cockpit {
         for (int index = 0; index < LayoutValueCount; ++index) layout[index] = 10 + index;
         layout[0] = svga ? 300 : 150;
         app.showLayout(layout, svga ? 230 : 112);
-        main.commands().applyCommandEvent(CommandEvent::LayoutShown);
     }
     MainWindow& main() { return *app.main; }
     const CockpitLayout& layout() { return app.layout(); }

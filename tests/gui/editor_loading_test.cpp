@@ -273,7 +273,6 @@ private slots:
         MainWindow& main = *app.main;
         openPcx(app, writePicture(app.path("c.pcx"), 640, 480));
         app.setLayoutValue(1, 77);
-        main.commands().applyCommandEvent(CommandEvent::LayoutShown);
         main.setStatusText(1, "Gear Gauge");
         main.setStatusText(3, "77");
         app.trigger("FileOpenItem");

@@ -48,7 +48,6 @@ struct Cockpit {
         layout[1] = 216;  // gear1 X
         layout[2] = 200;
         app.showLayout(layout, 230);
-        main.commands().applyCommandEvent(CommandEvent::LayoutShown);
     }
     MainWindow& main() { return *app.main; }
     EditorWindow* editor() { return app.main->editorWindow(); }

@@ -16,7 +16,9 @@
 #include "gui/launch/dosbox.h"
 #include "gui/launch/program_start.h"
 #include "gui/support/app_fixture.h"
+#include "demo/pcx_writer.h"
 #include "gui/support/files.h"
+#include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
@@ -347,17 +349,24 @@ private slots:
     void theGraphicsProgramGetsThePictureAsOneArgument() {
         Launching launch;
         launch.addRunner("paint");
-        const QString picture = launch.app.path("my pictures/red cockpit.pcx");
         Settings::setGraphicsProgram("paint");
-        Settings::setCurrentPicture(picture);
-        launch.app.trigger("BitBtn8");
-        QCOMPARE(recorded(launch.bin + "/paint"), (QStringList{launch.here, picture}));
 
-        // Never a picture loaded: no argument at all.
-        QFile::remove(launch.bin + "/paint.record");
-        Settings::setCurrentPicture(QString());
+        // Never a picture loaded: no argument at all, whatever ZLT.INI holds.
+        Settings::setCurrentPicture(launch.app.path("other copy.pcx"));
         launch.app.trigger("LaunchGraphicsProgram1");
         QCOMPARE(recorded(launch.bin + "/paint"), QStringList{launch.here});
+        QFile::remove(launch.bin + "/paint.record");
+
+        // The picture this copy opened, not the one a second copy of the
+        // program has since written into the shared ZLT.INI.
+        const QString picture = launch.app.path("my pictures/red cockpit.pcx");
+        QDir().mkpath(launch.app.path("my pictures"));
+        writePcxFile(picture.toStdString(), Testing::pcxPatternPicture(8, 1, 640, 480));
+        launch.app.main->session().setPendingFileName(picture);
+        launch.app.trigger("FromPCXFile1");
+        Settings::setCurrentPicture(launch.app.path("other copy.pcx"));
+        launch.app.trigger("BitBtn8");
+        QCOMPARE(recorded(launch.bin + "/paint"), (QStringList{launch.here, picture}));
         QCOMPARE(launch.app.prompts.shown, QStringList());
     }
 

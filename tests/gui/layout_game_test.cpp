@@ -133,12 +133,16 @@ private slots:
             QCOMPARE(road.layout(), demoLayout(CockpitResolution::SVGA));
     }
 
-    // Opening the picture again and showing one display by its tick box must
-    // not turn the layout into zeros: the patch then writes only what moved.
+    // A picture opened again shows no layout: nothing can be patched from it
+    // until a layout is shown for it. Loading the mask again keeps the values
+    // (never zeros), and the patch then writes only what moved.
     void reopeningThePictureKeepsTheLayoutForThePatch() {
         GameOnScreen road(true);
         road.app.trigger("LoadMaskfromGP21");
         road.app.trigger("DefaultSVGACockpit1");
+        QVERIFY(!road.app.main->command("BitBtn2")->isEnabled());
+        QVERIFY(!road.app.main->command("PatchGP21")->isEnabled());
+        road.app.trigger("LoadMaskfromGP21");
         auto* list = road.app.main->displaysWindow()->findChild<QListWidget*>("RxCheckListBox1");
         list->item(2)->setCheckState(Qt::Unchecked);  // "Rev 1"
         list->item(2)->setCheckState(Qt::Checked);

@@ -118,20 +118,21 @@ private slots:
         QVERIFY(!enabled("PatchGP21"));
         QVERIFY(enabled("Navigator1"));
 
-        main.commands().applyCommandEvent(CommandEvent::PictureOpened);
+        main.session().setLastPicture("c.pcx");
+        main.document().openPicture(QImage(640, 480, QImage::Format_Indexed8), "c.pcx",
+                                    CockpitResolution::SVGA);
         QVERIFY(enabled("BitBtn3"));
         QVERIFY(enabled("ComboBox1"));
         QVERIFY(enabled("LoadMaskfromGP21"));
         QVERIFY(!enabled("BitBtn2"));
         QVERIFY(!enabled("PatchGP21"));
 
-        main.commands().applyCommandEvent(CommandEvent::LayoutShown);
+        main.document().showLayout(CockpitLayout{}, 230, "layout");
         QVERIFY(enabled("BitBtn2"));
         QVERIFY(enabled("PatchGP21"));
 
-        main.setStatusText(1, "Gear Gauge");
-        main.setStatusText(3, "10");
-        main.commands().applyCommandEvent(CommandEvent::EditorClosed);
+        main.document().select(&instrumentByNumber(1));
+        main.document().closePicture();
         for (const char* name :
              {"BitBtn2", "BitBtn3", "BitBtn8", "ComboBox1", "PatchGP21", "FileOpenItem"})
             QVERIFY2(!enabled(name), name);

@@ -54,7 +54,6 @@ struct Cockpit {
         for (int index = 0; index < LayoutValueCount; ++index) layout[index] = 10 + index;
         layout[0] = svga ? 300 : 150;
         app.showLayout(layout, svga ? 230 : 112);
-        main().commands().applyCommandEvent(CommandEvent::LayoutShown);
     }
     MainWindow& main() { return *app.main; }
     CockpitDocument& document() { return main().document(); }
@@ -123,8 +122,17 @@ private slots:
             << true << 2 << "gear1" << QPoint(100, 50) << 3 << "BitBtn4" << 3 << QPoint(100, 54);
         QTest::newRow("step 0 moves nothing")
             << true << 1 << "gear1" << QPoint(100, 50) << 0 << "BitBtn1" << 1 << QPoint(100, 50);
-        QTest::newRow("past the left edge")
-            << true << 1 << "rev1led" << QPoint(1, 50) << 4 << "BitBtn2" << 1 << QPoint(-3, 50);
+        // The arrows stop where a drag stops: at the picture's edges.
+        QTest::newRow("stops at the left edge")
+            << true << 1 << "rev1led" << QPoint(1, 50) << 4 << "BitBtn2" << 1 << QPoint(0, 50);
+        QTest::newRow("stops at the right edge")
+            << true << 1 << "rev1led" << QPoint(635, 50) << 10 << "BitBtn3" << 2 << QPoint(639, 50);
+        QTest::newRow("stops at the bottom edge at 200 %")
+            << true << 2 << "gear1" << QPoint(100, 475) << 10 << "BitBtn4" << 1 << QPoint(100, 479);
+        QTest::newRow("beyond the edge: no further out")
+            << true << 1 << "rev1led" << QPoint(-20, 50) << 4 << "BitBtn2" << 1 << QPoint(-20, 50);
+        QTest::newRow("beyond the edge: back towards the picture")
+            << true << 1 << "rev1led" << QPoint(-20, 50) << 4 << "BitBtn3" << 2 << QPoint(-12, 50);
         QTest::newRow("LCD unit: left does nothing")
             << true << 1 << "displayunit" << QPoint(230, 300) << 10 << "BitBtn2" << 1
             << QPoint(230, 300);
@@ -137,8 +145,9 @@ private slots:
         QTest::newRow("VGA LCD unit stops at line 126 at 300 %")
             << false << 3 << "displayunit" << QPoint(112, 128) << 10 << "BitBtn1" << 1
             << QPoint(112, 126);
-        QTest::newRow("SVGA LCD unit has no line") << true << 1 << "displayunit" << QPoint(230, 5)
-                                                   << 10 << "BitBtn1" << 1 << QPoint(230, -5);
+        QTest::newRow("SVGA LCD unit stops at the picture's top")
+            << true << 1 << "displayunit" << QPoint(230, 5) << 10 << "BitBtn1" << 1
+            << QPoint(230, 0);
     }
     void navigatorArrowStep() {
         QFETCH(bool, svga);
@@ -181,8 +190,9 @@ private slots:
         QCOMPARE(navigator->width(), 100);
         const QRect frame = cockpit.main().frameGeometry();
         QCOMPARE(navigator->frameGeometry().left(), frame.right() + 1 - 120);
+        // Its whole frame sits just above the status bar, overlapping nothing.
         QCOMPARE(navigator->frameGeometry().bottom() + 1,
-                 frame.bottom() + 1 - cockpit.main().statusBar()->height());
+                 cockpit.main().statusBar()->mapToGlobal(QPoint(0, 0)).y());
 
         // No display selected: the arrows do nothing.
         navigator->findChild<QToolButton*>("BitBtn3")->click();

@@ -65,6 +65,9 @@ FirstRunDialog::FirstRunDialog(Prompts& prompts, CommandRegistry& commands, QWid
     ButtonOK->setEnabled(false);
     ButtonOK->setAutoDefault(false);
     ButtonCancel->setAutoDefault(false);
+    ButtonBrowse->setAutoDefault(false);
+    // Enter after typing the path presses OK (once typing has enabled it).
+    ButtonOK->setDefault(true);
 
     connectSignals();
     centreOnScreen(this);

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QToolBar>
 
 #include "gui/app/about_box.h"
@@ -23,6 +24,7 @@
 #include "gui/common/settings.h"
 #include "gui/config/configuration_center.h"
 #include "gui/document/cockpit_document.h"
+#include "gui/document/command_state_keeper.h"
 #include "gui/document/recent_files.h"
 #include "gui/document/history_commands.h"
 #include "gui/document/session.h"
@@ -70,7 +72,8 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent, bool loadPlugins)
     connect(session_, &Session::recentFilesChanged, this, &MainWindow::rebuildRecentFileMenu);
     session_->loadRecentFiles();
     creationHandler();
-    commands_->applyCommandEvent(CommandEvent::Start);
+    // Goes with the registry, before the document it listens to.
+    new CommandStateKeeper(*document_, *session_, *commands_, commands_);
     connectSignals();
     buildSubsystems();
 }
@@ -90,15 +93,15 @@ void MainWindow::buildSubsystems() {
     editorHost_ = new EditorHost(*document_, *zoom_, *commands_, *mdiArea_, this);
     auto* pictures =
         new PictureLoader(*document_, *session_, *zoom_, *commands_, prompts_, *editorHost_, *this);
-    new ZoomCommands(*zoom_, *editorHost_, *commands_, *zoomBox_, *colourBox_, this);
-    new StatusReadout(*document_, *commands_, *this, this);
+    new ZoomCommands(*zoom_, *editorHost_, *commands_, this);
+    new StatusReadout(*document_, *this, this);
     new LayoutCommands(*document_, *commands_, prompts_, *this);
     new HistoryCommands(*document_, *commands_, this);
-    new NavigatorHost(*document_, *zoom_, *editorHost_, *commands_, *this, *this);
+    new NavigatorHost(*document_, *zoom_, *commands_, *this);
     new PictureExport(*document_, *editorHost_, *commands_, prompts_, *this);
     layoutFiles_ = new LayoutFileCommands(*document_, *session_, *commands_, prompts_, *pictures,
                                           *editorHost_, *this);
-    new Launchers(*commands_, prompts_, *this, this);
+    new Launchers(*session_, *commands_, prompts_, *this, this);
 }
 
 void MainWindow::creationHandler() {
@@ -124,24 +127,49 @@ void MainWindow::creationHandler() {
 }
 
 void MainWindow::connectSignals() {
-    auto on = [this](const char* name, auto handler) { commands_->on(name, this, handler); };
-    auto runs = [this, on](const char* name, const char* target) {
-        on(name, [this, target] { commands_->trigger(target); });
+    namespace C = Commands;
+    auto on = [this](CommandId id, auto handler) { commands_->on(id, this, handler); };
+    auto runs = [this, on](CommandId id, CommandId target) {
+        on(id, [this, target] { commands_->trigger(target); });
     };
-    runs("PatchGP21", "BitBtn2");
-    runs("LaunchGP2Edit1", "BitBtn5");
-    runs("BitBtn11", "ArrangeCockpits1");
-    runs("Button1", "LoadMaskfromGP21");
-    runs("BitBtn7", "ClearMask1");
-    runs("BitBtn10", "PlayGP21");
-    runs("BitBtn8", "LaunchGraphicsProgram1");
-    runs("BitBtn4", "Help2");
-    on("FileExitItem", [this] { close(); });
-    on("Help2", [this] { openHelpTopic(prompts_, this, "Pitwright"); });
-    on("AboutPitwright1", [this] { showDialog(about_); });
-    on("Toolbar1", [this] { ViewToggle(command("Toolbar1"), speedPanel_); });
-    on("DisplaySelection1", [this] { ViewToggle(command("DisplaySelection1"), displaysWindow_); });
-    on("All1", [this] { All1Click(); });
+    runs(C::PatchGame, C::PatchGameButton);
+    runs(C::LaunchGameEditor, C::LaunchGameEditorButton);
+    runs(C::ArrangeCockpitsButton, C::ArrangeCockpits);
+    runs(C::LoadLayoutFromGameButton, C::LoadLayoutFromGame);
+    runs(C::HideAllDisplaysButton, C::HideAllDisplays);
+    runs(C::LaunchGameButton, C::LaunchGame);
+    runs(C::LaunchGraphicsProgramButton, C::LaunchGraphicsProgram);
+    runs(C::HelpButton, C::Help);
+    on(C::Exit, [this] { close(); });
+    on(C::Help, [this] { openHelpTopic(prompts_, this, "Pitwright"); });
+    on(C::About, [this] { showDialog(about_); });
+    on(C::ShowToolbar,
+       [this] { ViewToggle(commands_->command(C::ShowToolbar), speedPanel_); });
+    on(C::ShowDisplaySelection, [this] {
+        ViewToggle(commands_->command(C::ShowDisplaySelection), displaysWindow_);
+    });
+    on(C::ShowAllToolWindows, [this] { All1Click(); });
+    connectToolbar();
+}
+
+// The toolbar's two boxes show state that lives elsewhere: the zoom level and
+// the selected-mask colour (Options/Color). A change the player makes in a box
+// goes to that state; the boxes follow the state, and nobody else writes them.
+void MainWindow::connectToolbar() {
+    connect(zoom_, &ZoomLevel::changed, this, [this](int index) {
+        const QSignalBlocker blocker(zoomBox_);
+        zoomBox_->setCurrentIndex(index);
+    });
+    connect(zoomBox_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { commands_->guarded([&] { zoom_->setZoomIndex(index); }); });
+    connect(colourBox_, &QComboBox::currentIndexChanged, this, [this] {
+        commands_->guarded([this] { Settings::setSelectedMaskColour(currentColour(colourBox_)); });
+    });
+    // Pressed after the mask's look changed in the settings.
+    commands_->on(Commands::ReapplyMaskLook, this, [this] {
+        const QSignalBlocker blocker(colourBox_);
+        selectColour(colourBox_, Settings::selectedMaskColour());
+    });
 }
 
 EditorWindow* MainWindow::editorWindow() const {
@@ -149,12 +177,16 @@ EditorWindow* MainWindow::editorWindow() const {
 }
 
 QAction* MainWindow::command(const QString& name) const {
-    if (QAction* action = commands_->command(name)) return action;
+    if (QAction* action = commands_->find(name)) return action;
     return findChild<QAction*>(name);  // a menu's own action ("Plugins1")
 }
 
-QAction* MainWindow::addCommand(const QString& name, const QString& text) {
-    QAction* action = commands_->add(name, text);
+QAction* MainWindow::command(CommandId id) const {
+    return commands_->command(id);
+}
+
+QAction* MainWindow::addCommand(CommandId id, const QString& text) {
+    QAction* action = commands_->add(id, text);
     // Shortcuts of hidden commands and of hidden menus still work.
     addAction(action);
     return action;
@@ -167,7 +199,7 @@ void MainWindow::createStartupWindows(const std::function<void(int)>& progress) 
     };
     about_ = new AboutBox(*this);
     created(about_, 2);
-    created(new ConfigurationCenter(*document_, *commands_, prompts_, *colourBox_, *this), 3);
+    created(new ConfigurationCenter(*commands_, prompts_, *this), 3);
     firstRun_ = new FirstRunDialog(prompts_, *commands_, *this);
     created(firstRun_, 4);
     created(layoutFiles_->createDirectPatchDialog(), 5);
@@ -209,12 +241,9 @@ void MainWindow::rebuildRecentFileMenu() {
 
 void MainWindow::RecentFileClick(const QString& path) {
     const QString extension = QFileInfo(path).suffix().toUpper();
-    const char* target = extension == "ZLT"   ? "FromZLTFile1"
-                         : extension == "PCX" ? "FromPCXFile1"
-                                              : nullptr;
-    if (!target) return;
+    if (extension != "ZLT" && extension != "PCX") return;
     session_->setPendingFileName(path);
-    commands_->trigger(target);
+    commands_->trigger(extension == "ZLT" ? Commands::OpenLayoutFile : Commands::OpenPicture);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -238,7 +267,10 @@ void MainWindow::showDialog(QWidget* dialog) {
 void MainWindow::showDefaultError(const QString& text) {
     QString message = text;
     if (!message.isEmpty() && message.back().unicode() > '.') message += '.';
-    prompts_.defaultError(this, message);
+    // Above the window the failed command came from (an always-on-top
+    // dialog would otherwise hide the box).
+    QWidget* front = QApplication::activeWindow();
+    prompts_.defaultError(front && front->isVisible() ? front : this, message);
 }
 
 void MainWindow::ViewToggle(QAction* item, QWidget* window) {
@@ -247,11 +279,11 @@ void MainWindow::ViewToggle(QAction* item, QWidget* window) {
 }
 
 void MainWindow::All1Click() {
-    command("DisplaySelection1")->setChecked(true);
+    command(Commands::ShowDisplaySelection)->setChecked(true);
     if (displaysWindow_) displaysWindow_->show();
-    command("Toolbar1")->setChecked(true);
+    command(Commands::ShowToolbar)->setChecked(true);
     speedPanel_->show();
-    command("Navigator1")->setChecked(true);
+    command(Commands::ShowNavigator)->setChecked(true);
 }
 
 }  // namespace Pitwright

@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-#include "gui/common/command_states.h"
+#include "gui/common/command_ids.h"
 #include "gui/common/status_sink.h"
 
 class QAction;
@@ -52,8 +52,11 @@ public:
     QMdiArea* mdiArea() const { return mdiArea_; }
     EditorWindow* editorWindow() const;
 
-    // The named command (menu item, toolbar button or hidden button); null if unknown.
+    // The command of that control name (menu item, toolbar button, hidden
+    // button or a menu's own action); null if unknown.
     QAction* command(const QString& name) const;
+    // The command; raises when it is not registered.
+    QAction* command(CommandId id) const;
 
     // The windows created once at start-up, in their creation order; each
     // creation reports its number (2..11) for the splash window's progress bar.
@@ -87,12 +90,13 @@ private:
     void buildStatusBar();
     void buildSubsystems();
     void connectSignals();
+    void connectToolbar();
     void creationHandler();
     void rebuildRecentFileMenu();
     void RecentFileClick(const QString& path);
     void ViewToggle(QAction* item, QWidget* window);
     void All1Click();
-    QAction* addCommand(const QString& name, const QString& text);
+    QAction* addCommand(CommandId id, const QString& text);
 
     Prompts& prompts_;
     CommandRegistry* commands_ = nullptr;

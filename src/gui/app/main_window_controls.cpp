@@ -22,27 +22,33 @@ namespace Pitwright {
 
 namespace {
 
+namespace C = Commands;
+
+// A menu item, or a separator (no text) of that objectName.
 struct MenuEntry {
-    const char* name;  // objectName
-    const char* text;  // nullptr: a separator
+    CommandId id;
+    const char* text;
 };
+constexpr MenuEntry separator(const char* name) {
+    return {CommandId(name), nullptr};
+}
 
 // Menu items that do what a toolbar button does carry its picture.
 struct MenuPicture {
-    const char* name;
+    CommandId id;
     const char* icon;
 };
 constexpr MenuPicture MenuPictures[] = {
-    {"FromPCXFile1", "document-open"},
-    {"LoadMaskfromGP21", "mask-import"},
-    {"PatchGP21", "mask-export"},
-    {"LoadMask1", "document-save"},
-    {"ClearMask1", "edit-clear"},
-    {"ArrangeCockpits1", "arrange-cockpits"},
-    {"PlayGP21", "launch-gp2"},
-    {"LaunchGP2Edit1", "launch-gp2edit"},
-    {"LaunchGraphicsProgram1", "graphics-program"},
-    {"Help2", "help-contents"},
+    {C::OpenPicture, "document-open"},
+    {C::LoadLayoutFromGame, "mask-import"},
+    {C::PatchGame, "mask-export"},
+    {C::SaveLayoutFile, "document-save"},
+    {C::HideAllDisplays, "edit-clear"},
+    {C::ArrangeCockpits, "arrange-cockpits"},
+    {C::LaunchGame, "launch-gp2"},
+    {C::LaunchGameEditor, "launch-gp2edit"},
+    {C::LaunchGraphicsProgram, "graphics-program"},
+    {C::Help, "help-contents"},
 };
 
 }  // namespace
@@ -58,82 +64,85 @@ void MainWindow::buildMenus() {
     auto addItems = [&](QMenu* menu, std::initializer_list<MenuEntry> entries) {
         for (const MenuEntry& entry : entries) {
             if (!entry.text) {
-                menu->addSeparator()->setObjectName(entry.name);
+                menu->addSeparator()->setObjectName(entry.id.objectName());
                 continue;
             }
-            menu->addAction(addCommand(entry.name, entry.text));
+            menu->addAction(addCommand(entry.id, entry.text));
         }
     };
 
     fileMenu_ = addMenu(nullptr, "File1", "&File");
     QMenu* load = addMenu(fileMenu_, "FileNewItem", "&Load Cockpit");
-    addItems(load, {{"FromPCXFile1", "From PC&X File"},
-                    {"FromZLTFile1", "From ZL&T File"},
-                    {"N6", nullptr},
-                    {"DefaultVGACockpit1", "Current &VGA Cockpit"},
-                    {"DefaultSVGACockpit1", "Current &SVGA Cockpit"}});
-    addItems(fileMenu_, {{"LoadMaskfromGP21", "Load Mask from GP2"},
-                         {"LoadMaskfromZLTfile1", "Load Mask from ZLT file"},
-                         {"FileOpenItem", "&Close File"},
-                         {"FileCloseItem", nullptr},
-                         {"PatchGP21", "&Patch GP2"},
-                         {"LoadMask1", "&Save to ZLT File"},
-                         {"ExportPicture1", "Export Picture..."},
-                         {"N1", nullptr},
-                         {"DirectPatch1", "&Direct Patch"},
-                         {"N4", nullptr},
-                         {"FileExitItem", "&Exit"}});
+    addItems(load, {{C::OpenPicture, "From PC&X File"},
+                    {C::OpenLayoutFile, "From ZL&T File"},
+                    separator("N6"),
+                    {C::OpenGameVgaCockpit, "Current &VGA Cockpit"},
+                    {C::OpenGameSvgaCockpit, "Current &SVGA Cockpit"}});
+    addItems(fileMenu_, {{C::LoadLayoutFromGame, "Load Mask from GP2"},
+                         {C::LoadLayoutFromFile, "Load Mask from ZLT file"},
+                         {C::ClosePicture, "&Close File"},
+                         separator("FileCloseItem"),
+                         {C::PatchGame, "&Patch GP2"},
+                         {C::SaveLayoutFile, "&Save to ZLT File"},
+                         // "&Exit" has the E.
+                         {C::ExportPicture, "E&xport Picture..."},
+                         separator("N1"),
+                         {C::DirectPatch, "&Direct Patch"},
+                         separator("N4"),
+                         {C::Exit, "&Exit"}});
 
     QMenu* edit = addMenu(nullptr, "Edit1", "&Edit");
-    addItems(edit, {{"Undo1", "&Undo"}, {"Redo1", "&Redo"}});
+    addItems(edit, {{C::Undo, "&Undo"}, {C::Redo, "&Redo"}});
 
     QMenu* mask = addMenu(nullptr, "Mask1", "&Mask");
     QMenu* arrange = addMenu(mask, "Arrange1", "Arrange");
-    addItems(arrange, {{"BringtoFront1", "Bring to Front"},
-                       {"SendtoBack1", "Send to Back"},
-                       {"BringForward1", "Bring Forward"},
-                       {"SendBackward1", "Send Backward"}});
-    addItems(mask, {{"LockPosition1", "&Lock Position"}, {"UnlockPosition1", "&Unlock Position"}});
+    addItems(arrange, {{C::BringToFront, "Bring to Front"},
+                       {C::SendToBack, "Send to Back"},
+                       {C::BringForward, "Bring Forward"},
+                       {C::SendBackward, "Send Backward"}});
+    addItems(mask,
+             {{C::LockPosition, "&Lock Position"}, {C::UnlockPosition, "&Unlock Position"}});
     mask->menuAction()->setVisible(false);
 
     QMenu* options = addMenu(nullptr, "Options1", "&Options");
-    addItems(options, {{"ClearMask1", "&Clear Mask"},
-                       {"SetMasktodefault1", "&Set Mask to default"},
-                       {"N5", nullptr},
-                       {"CockpitOptions1", "&Cockpit Options"},
-                       {"N7", nullptr},
-                       {"ArrangeCockpits1", "&Arrange Cockpits"},
-                       {"N3", nullptr},
-                       {"PlayGP21", "Launch GP2"},
-                       {"LaunchGP2Edit1", "Launch GP2Edit"},
-                       {"LaunchGraphicsProgram1", "Launch Graphics Program"},
-                       {"Hidden1", "Hidden"}});
-    command("Hidden1")->setVisible(false);
+    addItems(options, {{C::HideAllDisplays, "&Clear Mask"},
+                       {C::RestoreShippedLayout, "&Set Mask to default"},
+                       separator("N5"),
+                       {C::CockpitOptions, "&Cockpit Options"},
+                       separator("N7"),
+                       {C::ArrangeCockpits, "&Arrange Cockpits"},
+                       separator("N3"),
+                       {C::LaunchGame, "Launch GP2"},
+                       {C::LaunchGameEditor, "Launch GP2Edit"},
+                       {C::LaunchGraphicsProgram, "Launch Graphics Program"},
+                       {C::HiddenOptionsItem, "Hidden"}});
+    commands_->command(C::HiddenOptionsItem)->setVisible(false);
 
     QMenu* view = addMenu(nullptr, "View1", "&View");
-    addItems(view, {{"Navigator1", "&Navigator"},
-                    {"DisplaySelection1", "&Display Selection"},
-                    {"Toolbar1", "&Toolbar"},
-                    {"N8", nullptr},
-                    {"All1", "&All"}});
-    for (const char* name : {"Navigator1", "DisplaySelection1", "Toolbar1"})
-        command(name)->setCheckable(true);
-    command("Toolbar1")->setChecked(true);
-    command("All1")->setShortcut(QKeySequence("Ctrl+A"));
+    addItems(view, {{C::ShowNavigator, "&Navigator"},
+                    {C::ShowDisplaySelection, "&Display Selection"},
+                    {C::ShowToolbar, "&Toolbar"},
+                    separator("N8"),
+                    {C::ShowAllToolWindows, "&All"}});
+    for (CommandId id : {C::ShowNavigator, C::ShowDisplaySelection, C::ShowToolbar})
+        commands_->command(id)->setCheckable(true);
+    commands_->command(C::ShowToolbar)->setChecked(true);
+    commands_->command(C::ShowAllToolWindows)->setShortcut(QKeySequence("Ctrl+A"));
 
     QMenu* configure = addMenu(nullptr, "Configure1", "&Configure");
-    addItems(configure, {{"SetPaths1", "&Configuration Center"}});
+    addItems(configure, {{C::ConfigurationCenter, "&Configuration Center"}});
     addMenu(configure, "Plugins1", "&Plug Ins");
 
     QMenu* help = addMenu(nullptr, "Help1", "&Help");
-    addItems(help, {{"Help2", "&Help"}, {"N2", nullptr}, {"AboutPitwright1", "&About Pitwright"}});
+    addItems(help, {{C::Help, "&Help"}, separator("N2"), {C::About, "&About Pitwright"}});
 
     for (const MenuPicture& picture : MenuPictures)
-        command(picture.name)->setIcon(commandIcon(picture.icon));
+        commands_->command(picture.id)->setIcon(commandIcon(picture.icon));
 
     // Never shown: commands other parts press from code.
-    for (const char* name : {"loadzlt", "ButtonPatchSVGA", "ButtonPatchVGA"})
-        addAction(addCommand(name, name));
+    for (CommandId id : {C::LoadChosenLayoutFile, C::PatchGameSvga, C::PatchGameVga,
+                         C::ReapplyMaskLook})
+        addCommand(id, id.objectName());
 }
 
 void MainWindow::buildToolbar() {
@@ -152,32 +161,33 @@ void MainWindow::buildToolbar() {
 
     struct ButtonEntry {
         int x;
-        const char* name;
+        CommandId id;
         const char* hint;
         const char* icon;
         const char* caption;
     };
     const ButtonEntry buttons[] = {
-        {4, "BitBtn1", "Load Cockpit File", "document-open", nullptr},
-        {28, "BitBtn3", "Save to ZLT file", "document-save", nullptr},
-        {60, "BitBtn11", "Arrange Cockpits", "arrange-cockpits", nullptr},
-        {160, "BitBtn6", "Set view to 100%", nullptr, "1:1"},
-        {184, "SpeedButton1", "Zoom", "zoom-in", nullptr},
-        {208, "SpeedButton2", "Default", "pointer", nullptr},
-        {244, "Button1", "Import mask from GP2", "mask-import", nullptr},
-        {268, "BitBtn2", "Export mask to GP2", "mask-export", nullptr},
-        {292, "BitBtn7", "Clear Mask", "edit-clear", nullptr},
-        {528, "BitBtn10", "Launch GP2", "launch-gp2", nullptr},
-        {552, "BitBtn5", "Launch GP2Edit", "launch-gp2edit", nullptr},
-        {576, "BitBtn8", "Launch Graphics Program", "graphics-program", nullptr},
-        {616, "BitBtn4", "Help", "help-contents", nullptr},
+        {4, C::OpenFileButton, "Load Cockpit File", "document-open", nullptr},
+        {28, C::SaveLayoutFileButton, "Save to ZLT file", "document-save", nullptr},
+        {60, C::ArrangeCockpitsButton, "Arrange Cockpits", "arrange-cockpits", nullptr},
+        {160, C::ActualSizeButton, "Set view to 100%", nullptr, "1:1"},
+        {184, C::ZoomModeButton, "Zoom", "zoom-in", nullptr},
+        {208, C::PointerModeButton, "Default", "pointer", nullptr},
+        {244, C::LoadLayoutFromGameButton, "Import mask from GP2", "mask-import", nullptr},
+        {268, C::PatchGameButton, "Export mask to GP2", "mask-export", nullptr},
+        {292, C::HideAllDisplaysButton, "Clear Mask", "edit-clear", nullptr},
+        {528, C::LaunchGameButton, "Launch GP2", "launch-gp2", nullptr},
+        {552, C::LaunchGameEditorButton, "Launch GP2Edit", "launch-gp2edit", nullptr},
+        {576, C::LaunchGraphicsProgramButton, "Launch Graphics Program", "graphics-program",
+         nullptr},
+        {616, C::HelpButton, "Help", "help-contents", nullptr},
     };
     for (const ButtonEntry& entry : buttons) {
-        QAction* action = addCommand(entry.name, entry.caption ? entry.caption : entry.hint);
+        QAction* action = addCommand(entry.id, entry.caption ? entry.caption : entry.hint);
         action->setToolTip(entry.hint);
         if (entry.icon) action->setIcon(commandIcon(entry.icon));
         auto* button = new QToolButton(panel);
-        button->setObjectName(entry.name);
+        button->setObjectName(entry.id.objectName());
         button->setDefaultAction(action);
         button->setToolButtonStyle(entry.caption ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
         button->setIconSize(QSize(18, 18));
@@ -185,17 +195,17 @@ void MainWindow::buildToolbar() {
         button->setGeometry(entry.x, 5, 23, 23);
     }
     auto* modes = new QActionGroup(this);
-    for (const char* name : {"SpeedButton1", "SpeedButton2"}) {
-        command(name)->setCheckable(true);
-        modes->addAction(command(name));
+    for (CommandId id : {C::ZoomModeButton, C::PointerModeButton}) {
+        commands_->command(id)->setCheckable(true);
+        modes->addAction(commands_->command(id));
     }
-    command("SpeedButton2")->setChecked(true);
+    commands_->command(C::PointerModeButton)->setChecked(true);
 
     zoomBox_ = new QComboBox(panel);
-    zoomBox_->setObjectName("ComboBox1");
+    zoomBox_->setObjectName(C::ZoomList.objectName());
     zoomBox_->setToolTip("Zoom into Cockpit");
     zoomBox_->setGeometry(92, 5, 65, 23);
-    commands_->addControl("ComboBox1", zoomBox_);
+    commands_->addControl(C::ZoomList, zoomBox_);
 
     auto* colourPanel = new QWidget(panel);
     colourPanel->setObjectName("Panel1");

@@ -72,7 +72,7 @@ void SplashWindow::Timer1Timer() {
     if (!fileArgument_.isEmpty()) {
         // Whatever its extension, the argument is opened as a layout file.
         main_.session().setPendingFileName(fileArgument_);
-        main_.commands().trigger("FromZLTFile1");
+        main_.commands().trigger(Commands::OpenLayoutFile);
     }
 }
 

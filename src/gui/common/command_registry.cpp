@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QWidget>
+#include <stdexcept>
 
 namespace Pitwright {
 
@@ -10,29 +11,56 @@ CommandRegistry::CommandRegistry(QObject* parent) : QObject(parent) {
     setObjectName("CommandRegistry");
 }
 
-QAction* CommandRegistry::add(const QString& name, const QString& text) {
+void CommandRegistry::checkNew(CommandId id) const {
+    if (has(id))
+        throw std::logic_error("The command " + std::string(id.controlName()) +
+                               " is registered twice");
+}
+
+QAction* CommandRegistry::add(CommandId id, const QString& text) {
+    checkNew(id);
     auto* action = new QAction(text, this);
-    action->setObjectName(name);
-    actions_.insert(name, action);
+    action->setObjectName(id.objectName());
+    action->setEnabled(isCommandEnabled(id, facts_));
+    actions_.insert(id.objectName(), action);
     return action;
 }
 
-void CommandRegistry::addControl(const QString& name, QWidget* control) {
-    controls_.insert(name, control);
+void CommandRegistry::addControl(CommandId id, QWidget* control) {
+    checkNew(id);
+    control->setEnabled(isCommandEnabled(id, facts_));
+    controls_.insert(id.objectName(), control);
 }
 
-QAction* CommandRegistry::command(const QString& name) const {
-    return actions_.value(name, nullptr);
+bool CommandRegistry::has(CommandId id) const {
+    return actions_.contains(id.objectName()) || controls_.contains(id.objectName());
 }
 
-void CommandRegistry::trigger(const QString& name) const {
-    if (QAction* action = command(name)) action->trigger();
+QAction* CommandRegistry::command(CommandId id) const {
+    if (QAction* action = actions_.value(id.objectName(), nullptr)) return action;
+    throw std::logic_error("There is no command " + std::string(id.controlName()));
+}
+
+QAction* CommandRegistry::find(const QString& controlName) const {
+    return actions_.value(controlName, nullptr);
+}
+
+void CommandRegistry::trigger(CommandId id) const {
+    command(id)->trigger();
 }
 
 void CommandRegistry::connectGuarded(QAction* action, QObject* context,
                                      std::function<void()> handler) {
     connect(action, &QAction::triggered, context,
             [this, handler = std::move(handler)] { guarded(handler); });
+}
+
+void CommandRegistry::onToggled(CommandId id, QObject* context,
+                                std::function<void(bool)> handler) {
+    connect(command(id), &QAction::toggled, context, [this, handler = std::move(handler)](bool on) {
+        guarded([&] { handler(on); });
+    });
+    handled_.insert(id.objectName());
 }
 
 void CommandRegistry::guarded(const std::function<void()>& body) const {
@@ -47,17 +75,15 @@ void CommandRegistry::reportError(const QString& text) const {
     if (errorSink_) errorSink_(text);
 }
 
-void CommandRegistry::applyCommandEvent(CommandEvent event) {
-    for (const CommandStateRow& row : commandStateTable()) {
-        const std::optional<bool> state = row.stateAfter(event);
-        if (!state) continue;
-        const QString name = QString::fromLatin1(row.command.data(), qsizetype(row.command.size()));
-        if (QAction* action = command(name))
-            action->setEnabled(*state);
-        else if (QWidget* control = controls_.value(name, nullptr))
-            control->setEnabled(*state);
+void CommandRegistry::applyStates(const CommandFacts& facts) {
+    facts_ = facts;
+    for (const CommandStateRule& rule : commandStateRules()) {
+        const bool enabled = isMet(rule.requirement, facts);
+        const QString name = rule.command.objectName();
+        if (QAction* action = actions_.value(name, nullptr)) action->setEnabled(enabled);
+        if (QWidget* control = controls_.value(name, nullptr)) control->setEnabled(enabled);
     }
-    emit commandEvent(event);
+    emit statesApplied(facts);
 }
 
 }  // namespace Pitwright

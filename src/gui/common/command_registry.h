@@ -3,10 +3,12 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <exception>
 #include <functional>
 
+#include "gui/common/command_ids.h"
 #include "gui/common/command_states.h"
 
 class QAction;
@@ -14,14 +16,19 @@ class QWidget;
 
 namespace Pitwright {
 
-// The program's named commands: one QAction per control name ("FromPCXFile1",
-// "BitBtn2", "ButtonPatchSVGA", ...), whether it sits in a menu, on the
-// toolbar or nowhere. Subsystems connect their handlers with on() and run each
-// other's commands with trigger(), as a user would press the control.
+// The program's named commands: one QAction per CommandId, whether it sits in
+// a menu, on the toolbar or nowhere. Subsystems connect their handlers with
+// on() and run each other's commands with trigger(), as a user would press the
+// control. A command that is not registered, or registered twice, is a fault
+// of the program: it raises std::logic_error at once instead of doing nothing.
 //
 // Every handler connected through on() runs inside one exception wrapper: an
 // error that its command did not catch ends the command and is shown in the
 // application's default error box, and never escapes into Qt's event loop.
+//
+// The enabled states are set here, in one place, from CommandFacts (the
+// document and the session as they are); a disabled command does nothing
+// when it is triggered.
 class CommandRegistry : public QObject {
     Q_OBJECT
 public:
@@ -29,39 +36,49 @@ public:
 
     explicit CommandRegistry(QObject* parent = nullptr);
 
-    QAction* add(const QString& name, const QString& text);
-    // A control that is not an action but follows the command-state table
-    // (the zoom list "ComboBox1").
-    void addControl(const QString& name, QWidget* control);
+    QAction* add(CommandId id, const QString& text);
+    // A control that is not an action but follows the state rules (the zoom list).
+    void addControl(CommandId id, QWidget* control);
+    bool has(CommandId id) const;
 
-    // The named command; null if unknown.
-    QAction* command(const QString& name) const;
-    void trigger(const QString& name) const;
+    // The command's action; raises when it is not registered.
+    QAction* command(CommandId id) const;
+    // The action of that objectName, null if none (for lookups by control name).
+    QAction* find(const QString& controlName) const;
+    void trigger(CommandId id) const;
 
     // Connects a handler to the command's trigger, inside the wrapper.
     template <typename Handler>
-    void on(const QString& name, QObject* context, Handler handler) {
-        if (QAction* action = command(name))
-            connectGuarded(action, context, std::function<void()>(handler));
+    void on(CommandId id, QObject* context, Handler handler) {
+        connectGuarded(command(id), context, std::function<void()>(handler));
+        handled_.insert(id.objectName());
     }
+    // Connects a handler to a ticked command's toggle, inside the wrapper.
+    void onToggled(CommandId id, QObject* context, std::function<void(bool)> handler);
+    // Some part of the program runs when the command is pressed.
+    bool hasHandler(CommandId id) const { return handled_.contains(id.objectName()); }
     // Runs a body inside the same wrapper (for handlers of other signals).
     void guarded(const std::function<void()>& body) const;
 
     void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
     void reportError(const QString& text) const;
 
-    // Sets the enabled state of every command the table lists for the event,
-    // then tells the listeners (Displays On/Off, status bar, ...).
-    void applyCommandEvent(CommandEvent event);
+    // Sets every registered command's enabled state from the facts, then
+    // tells the listeners (the Displays On/Off panel).
+    void applyStates(const CommandFacts& facts);
+    const CommandFacts& facts() const { return facts_; }
 
 signals:
-    void commandEvent(CommandEvent event);
+    void statesApplied(const Pitwright::CommandFacts& facts);
 
 private:
     void connectGuarded(QAction* action, QObject* context, std::function<void()> handler);
+    void checkNew(CommandId id) const;
 
     QHash<QString, QAction*> actions_;
     QHash<QString, QWidget*> controls_;
+    QSet<QString> handled_;
+    CommandFacts facts_;
     ErrorSink errorSink_;
 };
 

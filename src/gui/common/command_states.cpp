@@ -6,33 +6,62 @@
 namespace Pitwright {
 
 namespace {
-constexpr bool E = true;
-constexpr bool D = false;
-constexpr std::optional<bool> Same = std::nullopt;
 
-constexpr std::array<CommandStateRow, 17> Table{{
-    {"BitBtn3", D, E, Same, D},               // Save to ZLT file
-    {"BitBtn8", E, E, Same, D},               // Launch Graphics Program (toolbar only)
-    {"BitBtn7", D, E, Same, D},               // Clear Mask
-    {"BitBtn6", D, E, Same, D},               // 1:1
-    {"ComboBox1", D, E, Same, D},             // zoom list
-    {"SpeedButton1", D, E, Same, D},          // Zoom mode
-    {"SpeedButton2", D, E, Same, D},          // Default mode
-    {"Button1", D, E, Same, D},               // Import mask from GP2
-    {"BitBtn2", D, Same, E, D},               // Export mask to GP2
-    {"Navigator1", E, E, Same, Same},         // &Navigator
-    {"FileOpenItem", D, E, Same, D},          // &Close File
-    {"ClearMask1", D, E, Same, D},            // &Clear Mask
-    {"LoadMask1", D, E, Same, D},             // &Save to ZLT File
-    {"ExportPicture1", D, E, Same, D},        // Export Picture...
-    {"LoadMaskfromGP21", D, E, Same, D},      // Load Mask from GP2
-    {"LoadMaskfromZLTfile1", D, E, Same, D},  // Load Mask from ZLT file
-    {"PatchGP21", D, Same, E, D},             // &Patch GP2
-}};
+using enum Requirement;
+namespace C = Commands;
+
+constexpr std::array Rules{
+    CommandStateRule{C::SaveLayoutFileButton, OpenPicture},
+    CommandStateRule{C::LaunchGraphicsProgramButton, OpenPictureOrNoneYet},
+    CommandStateRule{C::HideAllDisplaysButton, OpenPicture},
+    CommandStateRule{C::ActualSizeButton, OpenPicture},
+    CommandStateRule{C::ZoomList, OpenPicture},
+    CommandStateRule{C::ZoomModeButton, OpenPicture},
+    CommandStateRule{C::PointerModeButton, OpenPicture},
+    CommandStateRule{C::LoadLayoutFromGameButton, OpenPicture},
+    CommandStateRule{C::PatchGameButton, ShownLayout},
+    CommandStateRule{C::ClosePicture, OpenPicture},
+    CommandStateRule{C::HideAllDisplays, OpenPicture},
+    CommandStateRule{C::SaveLayoutFile, OpenPicture},
+    CommandStateRule{C::ExportPicture, OpenPicture},
+    CommandStateRule{C::LoadLayoutFromGame, OpenPicture},
+    CommandStateRule{C::LoadLayoutFromFile, OpenPicture},
+    CommandStateRule{C::PatchGame, ShownLayout},
+    // The hidden patch commands write the layout into the offsets of one
+    // resolution: only a layout shown for a picture of that resolution.
+    CommandStateRule{C::PatchGameSvga, ShownSvgaLayout},
+    CommandStateRule{C::PatchGameVga, ShownVgaLayout},
+    CommandStateRule{C::Undo, UndoStep},
+    CommandStateRule{C::Redo, RedoStep},
+    CommandStateRule{C::LockPosition, SelectedDisplay},
+    CommandStateRule{C::UnlockPosition, SelectedDisplay},
+};
+
 }  // namespace
 
-std::span<const CommandStateRow> commandStateTable() {
-    return Table;
+bool isMet(Requirement requirement, const CommandFacts& facts) {
+    const bool shown = facts.pictureOpen && facts.layoutShown;
+    switch (requirement) {
+        case OpenPicture: return facts.pictureOpen;
+        case ShownLayout: return shown;
+        case ShownSvgaLayout: return shown && facts.resolution == CockpitResolution::SVGA;
+        case ShownVgaLayout: return shown && facts.resolution == CockpitResolution::VGA;
+        case UndoStep: return facts.canUndo;
+        case RedoStep: return facts.canRedo;
+        case SelectedDisplay: return facts.pictureOpen && facts.displaySelected;
+        case OpenPictureOrNoneYet: return facts.pictureOpen || !facts.pictureOpenedBefore;
+    }
+    return false;
+}
+
+std::span<const CommandStateRule> commandStateRules() {
+    return Rules;
+}
+
+bool isCommandEnabled(CommandId command, const CommandFacts& facts) {
+    for (const CommandStateRule& rule : Rules)
+        if (rule.command == command) return isMet(rule.requirement, facts);
+    return true;
 }
 
 }  // namespace Pitwright

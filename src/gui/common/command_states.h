@@ -1,38 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <optional>
 #include <span>
-#include <string_view>
+
+#include "core/catalogue.h"
+#include "gui/common/command_ids.h"
 
 namespace Pitwright {
 
-// The three events after which commands change their enabled state.
-enum class CommandEvent { Start, PictureOpened, LayoutShown, EditorClosed };
+// What the commands' enabled states depend on: the document and the session
+// as they are now. Nothing here remembers how they got so, so an undo, a redo
+// or a failed load cannot leave a command enabled that the document does not
+// support.
+struct CommandFacts {
+    bool pictureOpen = false;
+    CockpitResolution resolution = CockpitResolution::SVGA;
+    // A whole layout was shown for the open picture (and not undone since).
+    bool layoutShown = false;
+    bool displaySelected = false;
+    bool canUndo = false;
+    bool canRedo = false;
+    // This copy of the program has opened a picture at some time.
+    bool pictureOpenedBefore = false;
 
-struct CommandStateRow {
-    std::string_view command;  // objectName of the action
-    bool atStart;
-    std::optional<bool> pictureOpened;  // empty: unchanged
-    std::optional<bool> layoutShown;
-    std::optional<bool> editorClosed;
-
-    std::optional<bool> stateAfter(CommandEvent event) const {
-        switch (event) {
-            case CommandEvent::Start:
-                return atStart;
-            case CommandEvent::PictureOpened:
-                return pictureOpened;
-            case CommandEvent::LayoutShown:
-                return layoutShown;
-            case CommandEvent::EditorClosed:
-                return editorClosed;
-        }
-        return std::nullopt;
-    }
+    friend bool operator==(const CommandFacts&, const CommandFacts&) = default;
 };
 
-// Which command is enabled after which event. Commands not listed stay enabled.
-std::span<const CommandStateRow> commandStateTable();
+// What a command needs to be enabled.
+enum class Requirement {
+    OpenPicture,
+    ShownLayout,      // a layout shown for the open picture
+    ShownSvgaLayout,  // ... and the picture is SVGA
+    ShownVgaLayout,   // ... and the picture is VGA
+    UndoStep,
+    RedoStep,
+    SelectedDisplay,
+    // The toolbar's graphics-program button: enabled until a picture that
+    // was opened is closed again (the menu item stays enabled throughout).
+    OpenPictureOrNoneYet,
+};
+
+bool isMet(Requirement requirement, const CommandFacts& facts);
+
+struct CommandStateRule {
+    CommandId command;
+    Requirement requirement;
+};
+
+// Which command needs what. Commands not listed are always enabled.
+std::span<const CommandStateRule> commandStateRules();
+
+// Whether the command is enabled for these facts.
+bool isCommandEnabled(CommandId command, const CommandFacts& facts);
 
 }  // namespace Pitwright

@@ -2,8 +2,11 @@
 #include "gui/common/decoded_image.h"
 
 #include <QList>
+#include <QString>
 #include <algorithm>
 #include <cstring>
+
+#include "gui/common/native_path.h"
 
 namespace Pitwright {
 
@@ -58,6 +61,14 @@ QImage toQImage(const DecodedBitmap& bitmap) {
     for (int y = 0; y < bitmap.height; ++y)
         std::memcpy(image.scanLine(y), bitmap.topDownRow(y), bytes);
     return image;
+}
+
+// The picture decoded with PcxDecoder, with its own palette; a null image when
+// the file cannot be decoded (the editor then opens empty).
+QImage decodeCockpitPicture(const QString& path) {
+    PcxDecoder pcx;
+    const std::optional<DecodedBitmap> bitmap = pcx.LoadFromFile(nativePath(path));
+    return bitmap ? toQImage(*bitmap) : QImage();
 }
 
 }  // namespace Pitwright

@@ -13,4 +13,7 @@ namespace Pitwright {
 // Format_BGR888. A bitmap whose sizes do not agree gives a null image.
 QImage toQImage(const DecodedBitmap& bitmap);
 
+// A cockpit picture file decoded; a null image when it cannot be read or decoded.
+QImage decodeCockpitPicture(const QString& path);
+
 }  // namespace Pitwright

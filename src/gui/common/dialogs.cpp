@@ -40,6 +40,10 @@ void showDialog(QWidget& frame, QWidget* dialog) {
     if (!dialog) return;
     reenableWhenHidden(frame, dialog);
     frame.setEnabled(false);
+    // A dialog left minimised comes back: with the frame disabled, nothing
+    // else could bring it back, and the program would look frozen.
+    if (dialog->isMinimized())
+        dialog->setWindowState((dialog->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

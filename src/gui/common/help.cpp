@@ -22,6 +22,11 @@ void openHelpTopic(Prompts& prompts, QWidget* parent, const QString& topic) {
         window = new HelpWindow;
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
     }
+    // Called from an always-on-top dialog, the help opens above it too.
+    const bool onTop =
+        parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     window->showPage(page);
 }
 

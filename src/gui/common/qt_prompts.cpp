@@ -11,8 +11,15 @@ namespace Pitwright {
 
 namespace {
 
+// A box of an always-on-top dialog stays above it, or the dialog would look dead.
+void keepAboveParent(QWidget& box, QWidget* parent) {
+    if (parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text) {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    keepAboveParent(box, parent);
     box.exec();
 }
 
@@ -54,6 +61,7 @@ void QtPrompts::defaultError(QWidget* parent, const QString& text) {
 bool QtPrompts::confirm(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Question, "Confirm", text, QMessageBox::Yes | QMessageBox::No,
                     parent);
+    keepAboveParent(box, parent);
     return box.exec() == QMessageBox::Yes;
 }
 

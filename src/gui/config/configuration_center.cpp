@@ -41,12 +41,18 @@ QRadioButton* addOption(QButtonGroup* group, QWidget* parent, const QString& tex
     return button;
 }
 
-// The dialog keeps its small size; a caption's font gives way until it fits.
-void fitCaption(QCheckBox* box) {
-    QFont font = box->font();
-    while (box->sizeHint().width() > box->width() && font.pointSizeF() > 6) {
+// The dialog keeps its small size; the captions' font gives way until every
+// one of them fits, and all keep one size.
+void fitCaptions(const QList<QCheckBox*>& boxes) {
+    QFont font = boxes.front()->font();
+    const auto allFit = [&] {
+        for (QCheckBox* box : boxes)
+            if (box->sizeHint().width() > box->width()) return false;
+        return true;
+    };
+    while (!allFit() && font.pointSizeF() > 6) {
         font.setPointSizeF(font.pointSizeF() - 0.5);
-        box->setFont(font);
+        for (QCheckBox* box : boxes) box->setFont(font);
     }
 }
 
@@ -56,13 +62,11 @@ void checkOption(QButtonGroup* group, long long value) {
 
 }  // namespace
 
-ConfigurationCenter::ConfigurationCenter(const CockpitDocument& document, CommandRegistry& commands,
-                                         Prompts& prompts, QComboBox& colourBox, QWidget& frame)
+ConfigurationCenter::ConfigurationCenter(CommandRegistry& commands, Prompts& prompts,
+                                         QWidget& frame)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      document_(document),
       commands_(commands),
       prompts_(prompts),
-      toolbarColourBox_(colourBox),
       frame_(frame) {
     setObjectName("FormConfigurationCenter");
     setWindowTitle("Pitwright - Configuration Center");
@@ -104,21 +108,25 @@ QWidget* ConfigurationCenter::buildGeneralPage() {
         auto* box = new QCheckBox(text, group);
         box->setObjectName(name);
         box->setGeometry(x, y, width, 20);
-        fitCaption(box);
         return box;
     };
     CheckBoxMask = addCheckBox("Always load mask with PCX File", "CheckBoxMask", 8, 6, 220);
     CheckBoxPrompt = addCheckBox("Always prompt when patching GP2", "CheckBoxPrompt", 8, 26, 220);
     CheckBoxUserinfo = addCheckBox("Add User Info to ZLT files", "CheckBoxUserinfo", 230, 6, 165);
     CheckBoxComment = addCheckBox("Add comment to ZLT files", "CheckBoxComment", 230, 26, 165);
+    fitCaptions({CheckBoxMask, CheckBoxPrompt, CheckBoxUserinfo, CheckBoxComment});
 
     GP2Path = addPathBox(group, 48, "Path to GP2.EXE (required):", "GP2Path", "Browse to GP2.EXE",
                          "GP2.EXE|GP2.EXE");
-    // A graphics program on this system is seldom an .EXE: the second filter
-    // lets the user pick any program.
-    GraphicsPath =
-        addPathBox(group, 86, "Path to graphics program (optional):", "GraphicsPath",
-                   "Browse to your graphics program", "Executables (*.EXE)|*.EXE|All files (*)|*");
+    // A graphics program here is seldom an .EXE: any file comes first, except
+    // on Windows.
+#ifdef Q_OS_WIN
+    const char* graphicsFilter = "Executables (*.EXE)|*.EXE|All files (*)|*";
+#else
+    const char* graphicsFilter = "All files (*)|*|Executables (*.EXE)|*.EXE";
+#endif
+    GraphicsPath = addPathBox(group, 86, "Path to graphics program (optional):", "GraphicsPath",
+                              "Browse to your graphics program", graphicsFilter);
     GP2EditPath = addPathBox(group, 124, "Path to GP2edit (optional):", "GP2EditPath",
                              "Browse to GP2Edit", "GP2Edit|GP2Edit.exe");
 
@@ -233,7 +241,7 @@ void ConfigurationCenter::readSettings() {
 }
 
 void ConfigurationCenter::connectSignals() {
-    commands_.on("SetPaths1", this, [this] { showDialog(frame_, this); });
+    commands_.on(Commands::ConfigurationCenter, this, [this] { showDialog(frame_, this); });
     connect(CheckBoxMask, &QCheckBox::clicked, this, &ConfigurationCenter::CheckBoxMaskClick);
     connect(CheckBoxPrompt, &QCheckBox::clicked, this, &ConfigurationCenter::CheckBoxPromptClick);
     connect(CheckBoxUserinfo, &QCheckBox::clicked, this,
@@ -328,12 +336,9 @@ void ConfigurationCenter::ButtonOKClick() {
     commands_.guarded([this] {
         writeSettings();
         frame_.setEnabled(true);
-        {
-            // The box only shows the colour just stored; it must not store it again.
-            const QSignalBlocker blocker(toolbarColourBox_);
-            selectColour(&toolbarColourBox_, currentColour(SelectedColour));
-        }
-        if (document_.hasPicture()) commands_.trigger("setvalues");
+        // Whoever shows the mask's look (the editor, the toolbar's colour box)
+        // reads it again from the settings just written.
+        commands_.trigger(Commands::ReapplyMaskLook);
         hide();
     });
 }

@@ -14,7 +14,6 @@ class QToolButton;
 
 namespace Pitwright {
 
-class CockpitDocument;
 class CommandRegistry;
 class LaunchPage;
 class Prompts;
@@ -29,8 +28,7 @@ class ConfigurationCenter : public QDialog {
     Q_OBJECT
 public:
     // colourBox: the toolbar's selected-mask colour box, which "&OK" sets.
-    ConfigurationCenter(const CockpitDocument& document, CommandRegistry& commands,
-                        Prompts& prompts, QComboBox& colourBox, QWidget& frame);
+    ConfigurationCenter(CommandRegistry& commands, Prompts& prompts, QWidget& frame);
 
     // The options, as the check boxes show them.
     bool Mask = false;
@@ -63,10 +61,8 @@ private:
     void connectSignals();
     void writeSettings();
 
-    const CockpitDocument& document_;
     CommandRegistry& commands_;
     Prompts& prompts_;
-    QComboBox& toolbarColourBox_;
     QWidget& frame_;
 
     QTabWidget* PageControl1 = nullptr;

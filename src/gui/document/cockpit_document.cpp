@@ -22,21 +22,23 @@ enum StepId { MoveStepId = 1 };
 class LayoutStep : public QUndoCommand {
 public:
     LayoutStep(CockpitDocument& document, const CockpitLayout& layout, int lcdUnitX,
-               const QString& name)
+               const QString& name, bool whole)
         : QUndoCommand(name),
           document_(document),
           before_(document.layout_),
           beforeLcd_(document.lcdUnitX_),
+          beforeShown_(document.layoutShown_),
           beforeVisible_(document.visible_),
           after_(layout),
-          afterLcd_(lcdUnitX) {}
+          afterLcd_(lcdUnitX),
+          afterShown_(whole || beforeShown_) {}
     void redo() override {
-        document_.applyLayout(after_, afterLcd_);
+        document_.applyLayout(after_, afterLcd_, afterShown_);
         for (int number = 0; number < InstrumentCount; ++number)
             document_.applyVisibility(instrumentByNumber(number), true);
     }
     void undo() override {
-        document_.applyLayout(before_, beforeLcd_);
+        document_.applyLayout(before_, beforeLcd_, beforeShown_);
         for (int number = 0; number < InstrumentCount; ++number)
             document_.applyVisibility(instrumentByNumber(number),
                                       beforeVisible_[static_cast<std::size_t>(number)]);
@@ -46,9 +48,11 @@ private:
     CockpitDocument& document_;
     CockpitLayout before_;
     int beforeLcd_;
+    bool beforeShown_;
     std::array<bool, InstrumentCount> beforeVisible_;
     CockpitLayout after_;
     int afterLcd_;
+    bool afterShown_;
 };
 
 class MoveStep : public QUndoCommand {
@@ -128,10 +132,11 @@ void CockpitDocument::openPicture(const QImage& picture, const QString& path,
         resolution_ = *resolution;
         resolutionKnown_ = true;
     }
-    selected_ = nullptr;
     // A new picture shows no displays until a layout is shown on it.
+    layoutShown_ = false;
     visible_.fill(false);
     emit pictureChanged();
+    clearSelection();
 }
 
 void CockpitDocument::closePicture() {
@@ -140,8 +145,15 @@ void CockpitDocument::closePicture() {
     hasPicture_ = false;
     picture_ = QImage();
     picturePath_.clear();
-    selected_ = nullptr;
+    layoutShown_ = false;
     emit pictureChanged();
+    clearSelection();
+}
+
+void CockpitDocument::clearSelection() {
+    if (!selected_) return;
+    selected_ = nullptr;
+    emit selectionChanged(nullptr);
 }
 
 QPoint CockpitDocument::position(const Instrument& instrument) const {
@@ -150,8 +162,8 @@ QPoint CockpitDocument::position(const Instrument& instrument) const {
 }
 
 void CockpitDocument::showLayout(const CockpitLayout& layout, int lcdUnitX,
-                                 const QString& stepName) {
-    auto* step = new LayoutStep(*this, layout, lcdUnitX, stepName);
+                                 const QString& stepName, bool whole) {
+    auto* step = new LayoutStep(*this, layout, lcdUnitX, stepName, whole && hasPicture_);
     if (hasPicture_) {
         undoStack_->push(step);
     } else {
@@ -160,10 +172,18 @@ void CockpitDocument::showLayout(const CockpitLayout& layout, int lcdUnitX,
     }
 }
 
-void CockpitDocument::moveInstrument(const Instrument& instrument, QPoint position, int mergeKey) {
-    if (instrument.isDisplayUnit()) position.setX(lcdUnitX_);
-    if (position == this->position(instrument)) return;
-    undoStack_->push(new MoveStep(*this, instrument, position, mergeKey));
+QPoint CockpitDocument::placeFor(const Instrument& instrument, QPoint wanted,
+                                 MoveReach reach) const {
+    return placedPosition(instrument, resolution_, pictureSize(), position(instrument), wanted,
+                          reach);
+}
+
+QPoint CockpitDocument::moveInstrument(const Instrument& instrument, QPoint wanted, int mergeKey,
+                                       MoveReach reach) {
+    const QPoint placed = placeFor(instrument, wanted, reach);
+    if (placed != position(instrument))
+        undoStack_->push(new MoveStep(*this, instrument, placed, mergeKey));
+    return placed;
 }
 
 bool CockpitDocument::isVisible(const Instrument& instrument) const {
@@ -184,6 +204,7 @@ void CockpitDocument::setAllVisible(bool visible, const QString& stepName) {
 }
 
 void CockpitDocument::select(const Instrument* instrument) {
+    if (!hasPicture_) instrument = nullptr;
     selected_ = instrument;
     emit selectionChanged(instrument);
 }
@@ -196,9 +217,10 @@ void CockpitDocument::markSaved() {
     undoStack_->setClean();
 }
 
-void CockpitDocument::applyLayout(const CockpitLayout& layout, int lcdUnitX) {
+void CockpitDocument::applyLayout(const CockpitLayout& layout, int lcdUnitX, bool shown) {
     layout_ = layout;
     lcdUnitX_ = lcdUnitX;
+    layoutShown_ = shown;
     emit layoutReset();
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/catalogue.h"
+#include "gui/document/placing.h"
 
 class QUndoStack;
 
@@ -40,7 +41,8 @@ public:
     PixelSize pictureSize() const;
     // Opens a picture (a null image for one that could not be decoded) and
     // starts a fresh history; no resolution keeps the last one. The layout
-    // stays; every display is hidden until a layout is shown.
+    // stays; every display is hidden and nothing is selected until a layout
+    // is shown.
     void openPicture(const QImage& picture, const QString& path,
                      std::optional<CockpitResolution> resolution);
     void closePicture();
@@ -53,12 +55,23 @@ public:
     QPoint position(const Instrument& instrument) const;
 
     // A loader shows a whole layout: values, LCD X, and every display visible.
-    // One undo step named `stepName` while a picture is open.
-    void showLayout(const CockpitLayout& layout, int lcdUnitX, const QString& stepName);
-    // Moves one display (the LCD unit only vertically). Moves that carry the
-    // same non-zero mergeKey and follow each other make one undo step, so a
-    // whole drag is one step. Returns the key to pass for the next step.
-    void moveInstrument(const Instrument& instrument, QPoint position, int mergeKey = 0);
+    // One undo step named `stepName` while a picture is open. A layout that
+    // was read only in part (`whole` false) is shown but does not count as a
+    // layout shown for the picture; undoing the step returns to the state
+    // before it, layoutShown() included.
+    void showLayout(const CockpitLayout& layout, int lcdUnitX, const QString& stepName,
+                    bool whole = true);
+    // A whole layout was shown for the open picture (the patch commands write it).
+    bool layoutShown() const { return layoutShown_; }
+
+    // Where a display would land if moved to `wanted` (game pixels): the
+    // document's rules (placedPosition) for its picture and resolution.
+    QPoint placeFor(const Instrument& instrument, QPoint wanted, MoveReach reach) const;
+    // Moves one display to placeFor(wanted) and returns where it stands.
+    // Moves that carry the same non-zero mergeKey and follow each other make
+    // one undo step, so a whole drag is one step.
+    QPoint moveInstrument(const Instrument& instrument, QPoint wanted, int mergeKey = 0,
+                          MoveReach reach = MoveReach::Layout);
     // A fresh key for a run of moves that should read as one step.
     int newMergeKey() { return ++lastMergeKey_; }
 
@@ -67,11 +80,13 @@ public:
     void setVisible(const Instrument& instrument, bool visible);
     void setAllVisible(bool visible, const QString& stepName);
 
-    // The selected display, null for none. Not part of the history.
+    // The selected display, null for none; only a display of an open picture
+    // can be selected. Not part of the history.
     const Instrument* selected() const { return selected_; }
     void select(const Instrument* instrument);
 
     QUndoStack& undoStack() { return *undoStack_; }
+    const QUndoStack& undoStack() const { return *undoStack_; }
     // Changed since the history started or was last marked as saved.
     bool isModified() const;
     void markSaved();
@@ -88,7 +103,8 @@ private:
     friend class LayoutStep;
     friend class MoveStep;
     friend class VisibilityStep;
-    void applyLayout(const CockpitLayout& layout, int lcdUnitX);
+    void applyLayout(const CockpitLayout& layout, int lcdUnitX, bool shown);
+    void clearSelection();
     void applyPosition(const Instrument& instrument, QPoint position);
     void applyVisibility(const Instrument& instrument, bool visible);
 
@@ -99,6 +115,7 @@ private:
     bool resolutionKnown_ = false;
     CockpitLayout layout_{};
     int lcdUnitX_ = 0;
+    bool layoutShown_ = false;
     std::array<bool, InstrumentCount> visible_{};
     const Instrument* selected_ = nullptr;
     QUndoStack* undoStack_ = nullptr;

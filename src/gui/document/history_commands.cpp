@@ -24,8 +24,8 @@ HistoryCommands::HistoryCommands(CockpitDocument& document, CommandRegistry& com
                                  QObject* parent)
     : QObject(parent), document_(document), commands_(commands) {
     setObjectName("HistoryCommands");
-    undo1_ = commands_.command("Undo1");
-    redo1_ = commands_.command("Redo1");
+    undo1_ = commands_.command(Commands::Undo);
+    redo1_ = commands_.command(Commands::Redo);
     undo1_->setShortcut(QKeySequence::fromString("Ctrl+Z"));
     redo1_->setShortcuts(
         {QKeySequence::fromString("Ctrl+Shift+Z"), QKeySequence::fromString("Ctrl+Y")});
@@ -34,8 +34,8 @@ HistoryCommands::HistoryCommands(CockpitDocument& document, CommandRegistry& com
 }
 
 void HistoryCommands::connectSignals() {
-    commands_.on("Undo1", this, [this] { Undo1Click(); });
-    commands_.on("Redo1", this, [this] { Redo1Click(); });
+    commands_.on(Commands::Undo, this, [this] { Undo1Click(); });
+    commands_.on(Commands::Redo, this, [this] { Redo1Click(); });
     QUndoStack& stack = document_.undoStack();
     connect(&stack, &QUndoStack::indexChanged, this, &HistoryCommands::showState);
     connect(&stack, &QUndoStack::canUndoChanged, this, &HistoryCommands::showState);
@@ -57,9 +57,8 @@ void HistoryCommands::showState() {
     const QUndoStack& stack = document_.undoStack();
     QAction* undo = undo1_;
     QAction* redo = redo1_;
-    undo->setEnabled(stack.canUndo());
+    // Whether they are enabled is the command states' business.
     undo->setText(caption("&Undo", stack.canUndo(), stack.undoText()));
-    redo->setEnabled(stack.canRedo());
     redo->setText(caption("&Redo", stack.canRedo(), stack.redoText()));
 }
 

@@ -12,6 +12,12 @@ void Session::addRecentFile(const QString& path) {
     emit recentFilesChanged();
 }
 
+void Session::setLastPicture(const QString& path) {
+    if (path == lastPicture_) return;
+    lastPicture_ = path;
+    emit lastPictureChanged();
+}
+
 void Session::removeMissingRecentFiles() {
     if (recentFiles_.removeMissing()) emit recentFilesChanged();
 }

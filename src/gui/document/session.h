@@ -11,8 +11,9 @@
 namespace Pitwright {
 
 // What the program remembers between commands besides the cockpit itself:
-// PendingFileName (a file the next load opens without asking) and the
-// recent-file list, read from ZLT.INI at start and written back at exit.
+// PendingFileName (a file the next load opens without asking), the picture
+// this copy opened last, and the recent-file list, read from ZLT.INI at start
+// and written back at exit.
 class Session : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +24,12 @@ public:
     void setPendingFileName(const QString& fileName) { pendingFileName_ = fileName; }
     QString takePendingFileName() { return std::exchange(pendingFileName_, QString()); }
 
+    // The picture this copy of the program opened last, empty before any:
+    // what "Launch Graphics Program" opens. Kept per copy, so a second copy
+    // of the program changes nothing here.
+    QString lastPicture() const { return lastPicture_; }
+    void setLastPicture(const QString& path);
+
     QStringList RecentFiles() const { return recentFiles_.paths(); }
     void addRecentFile(const QString& path);
     // Drops entries whose file is gone (once, when the main window first shows).
@@ -32,9 +39,11 @@ public:
 
 signals:
     void recentFilesChanged();
+    void lastPictureChanged();
 
 private:
     QString pendingFileName_;
+    QString lastPicture_;
     RecentFileList recentFiles_;
 };
 

@@ -35,7 +35,7 @@ DisplaysWindow::DisplaysWindow(CockpitDocument& document, CommandRegistry& comma
     setWindowTitle(QStringLiteral("Displays On/Off"));
     buildControls();
     connectSignals();
-    setPanelEnabled(false);
+    setPanelEnabled(isMet(Requirement::ShownLayout, commands_.facts()));
     hide();
 }
 
@@ -117,9 +117,9 @@ void DisplaysWindow::connectSignals() {
             [this](const Instrument* instrument) {
                 selectLine(instrument ? instrument->listLine : -1);
             });
-    connect(&commands_, &CommandRegistry::commandEvent, this, [this](CommandEvent event) {
-        if (event == CommandEvent::LayoutShown) setPanelEnabled(true);
-        if (event == CommandEvent::EditorClosed) setPanelEnabled(false);
+    // The list works on a layout shown for the open picture, like the patch commands.
+    connect(&commands_, &CommandRegistry::statesApplied, this, [this](const CommandFacts& facts) {
+        setPanelEnabled(isMet(Requirement::ShownLayout, facts));
     });
 }
 
@@ -176,7 +176,7 @@ void DisplaysWindow::setAllLines(bool ticked) {
 }
 
 void DisplaysWindow::closeEvent(QCloseEvent* event) {
-    if (QAction* item = commands_.command(QStringLiteral("DisplaySelection1")))
+    if (QAction* item = commands_.command(Commands::ShowDisplaySelection))
         item->setChecked(false);
     QWidget::closeEvent(event);  // hidden, not destroyed
 }

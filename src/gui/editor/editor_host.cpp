@@ -16,22 +16,21 @@ EditorHost::EditorHost(CockpitDocument& document, ZoomLevel& zoom, CommandRegist
     connect(&document, &CockpitDocument::pictureChanged, this, &EditorHost::pictureChanged);
     // The editor's hidden button: other windows press it after changing the
     // mask's look in the settings, and whichever window is open re-reads it.
-    if (!commands.command("setvalues")) commands.add("setvalues", "setvalues");
-    commands.on("setvalues", this, [this] {
+    if (!commands.has(Commands::ReapplyMaskLook))
+        commands.add(Commands::ReapplyMaskLook, QStringLiteral("setvalues"));
+    commands.on(Commands::ReapplyMaskLook, this, [this] {
         if (window_) window_->setvalues();
     });
 }
 
 void EditorHost::closeEditor() {
-    if (!document_.hasPicture()) return;
-    commands_.applyCommandEvent(CommandEvent::EditorClosed);
-    document_.select(nullptr);
     document_.closePicture();
 }
 
 void EditorHost::pictureChanged() {
     if (EditorWindow* old = window_) {
         window_ = nullptr;
+        old->setEnabled(false);
         area_.removeSubWindow(old);
         old->hide();
         // Later: this may run inside the old window's own close event.

@@ -16,15 +16,11 @@
 #include "gui/document/cockpit_document.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
-#include "gui/editor/placing.h"
 #include "gui/editor/zoom_level.h"
 
 namespace Pitwright {
 
 namespace {
-
-// The game draws the VGA cockpit's LCD unit no higher than this line.
-constexpr int VgaDisplayUnitTopLimit = 126;
 
 struct MaskLook {
     QColor backColor;
@@ -287,23 +283,18 @@ void EditorWindow::shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint gra
     pointer = QPoint(std::clamp(pointer.x(), 0, image1_->width() - 1),
                      std::clamp(pointer.y(), 0, image1_->height() - 1));
     const ZoomScale scale = zoom_.scale();
-    // The corner stays on the picture, as it would if it sat under the pointer.
-    const QPoint wanted(std::clamp(pointer.x() - grabOffset.x(), 0, image1_->width() - 1),
+    // The corner goes under the pointer, as far as the document lets it.
+    const QPoint window(std::clamp(pointer.x() - grabOffset.x(), 0, image1_->width() - 1),
                         std::clamp(pointer.y() - grabOffset.y(), 0, image1_->height() - 1));
-    if (!shape->instrument().isDisplayUnit()) {
-        shape->setWindowPosition(wanted, scale);
-    } else {
-        int top = shape->y();
-        if (document_.resolution() == CockpitResolution::SVGA) {
-            top = wanted.y();
-        } else {
-            if (scale.toGame(top) >= VgaDisplayUnitTopLimit) top = wanted.y();
-            if (scale.toGame(top) < VgaDisplayUnitTopLimit)
-                top = scale.toWindow(VgaDisplayUnitTopLimit);
-        }
-        shape->setWindowTop(top, scale);
-    }
-    document_.moveInstrument(shape->instrument(), shape->gamePosition(), dragKey_);
+    const Instrument& instrument = shape->instrument();
+    const QPoint wanted(scale.toGame(window.x()), scale.toGame(window.y()));
+    const QPoint placed = document_.moveInstrument(instrument, wanted, dragKey_, MoveReach::Picture);
+    // The document placed the shape on the game pixel; within that pixel it
+    // stays exactly under the pointer, as a drag should feel.
+    if (!instrument.isDisplayUnit() && placed == wanted)
+        shape->setWindowPosition(window, scale);
+    else if (instrument.isDisplayUnit() && placed.y() == wanted.y())
+        shape->setWindowTop(window.y(), scale);
 }
 
 void EditorWindow::Image1Click() {
@@ -335,14 +326,13 @@ void EditorWindow::nudgeSelected(QPoint step) {
     if (!instrument || !document_.isVisible(*instrument)) return;
     // The LCD unit moves only up and down.
     if (instrument->isDisplayUnit() && step.x() != 0) return;
-    const QPoint current = document_.position(*instrument);
-    document_.moveInstrument(
-        *instrument,
-        placedPosition(*instrument, document_.resolution(), current, current + step), nudgeKey_);
+    document_.moveInstrument(*instrument, document_.position(*instrument) + step, nudgeKey_);
 }
 
 // Tab and Shift+Tab walk through the visible displays instead of the widgets.
 bool EditorWindow::focusNextPrevChild(bool next) {
+    // A window on its way out (its picture closed or replaced) picks nothing.
+    if (!isEnabled()) return false;
     const Instrument* neighbour = neighbourDisplay(
         document_.selected(), next,
         [this](const Instrument& instrument) { return document_.isVisible(instrument); });

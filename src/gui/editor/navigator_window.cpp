@@ -8,17 +8,14 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTimer>
+#include <algorithm>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "gui/common/command_registry.h"
 #include "gui/common/settings.h"
-#include "gui/common/status_sink.h"
 #include "gui/document/cockpit_document.h"
-#include "gui/editor/cockpit_shape.h"
-#include "gui/editor/editor_host.h"
-#include "gui/editor/editor_window.h"
-#include "gui/editor/placing.h"
 #include "gui/editor/zoom_level.h"
 
 namespace Pitwright {
@@ -40,12 +37,11 @@ QToolButton* arrowButton(const char* name, Qt::ArrowType arrow, QWidget* parent)
 
 }  // namespace
 
-NavigatorWindow::NavigatorWindow(CockpitDocument& document, ZoomLevel& zoom, EditorHost& editor,
-                                 CommandRegistry& commands, StatusSink& status, QWidget& frame)
+NavigatorWindow::NavigatorWindow(CockpitDocument& document, ZoomLevel& zoom,
+                                 CommandRegistry& commands, QWidget& frame)
     : QWidget(&frame, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       document_(document),
       zoom_(zoom),
-      editor_(editor),
       commands_(commands) {
     setObjectName(QStringLiteral("FormNavigator"));
     setWindowTitle(QStringLiteral("Navigator"));
@@ -53,8 +49,7 @@ NavigatorWindow::NavigatorWindow(CockpitDocument& document, ZoomLevel& zoom, Edi
     buildControls();
     connectSignals();
     stepKey_ = document_.newMergeKey();
-    edit1_->setText(status.statusText(StatusPanels::X));
-    edit2_->setText(status.statusText(StatusPanels::Y));
+    showPosition();
 }
 
 void NavigatorWindow::buildControls() {
@@ -109,6 +104,7 @@ void NavigatorWindow::connectSignals() {
     connect(edit2_, &QLineEdit::editingFinished, this, &NavigatorWindow::showPosition);
     connect(&document_, &CockpitDocument::selectionChanged, this, &NavigatorWindow::showPosition);
     connect(&document_, &CockpitDocument::layoutReset, this, &NavigatorWindow::showPosition);
+    connect(&document_, &CockpitDocument::pictureChanged, this, &NavigatorWindow::showPosition);
     connect(&document_, &CockpitDocument::instrumentMoved, this,
             [this](const Instrument& instrument) {
                 if (&instrument == document_.selected()) showPosition();
@@ -123,13 +119,18 @@ void NavigatorWindow::setStep(int step) {
     spinEdit1_->setValue(step);
 }
 
+// The whole window, its title bar included, sits above the status bar: the
+// bottom is measured from the status bar's top on the screen, the height is
+// the window's frame once the window manager has given it one.
 void NavigatorWindow::placeInFrame(const QWidget& frame) {
     const QRect area = frame.frameGeometry();
     const QStatusBar* statusBar = frame.findChild<QStatusBar*>();
-    const int statusHeight = statusBar && statusBar->isVisible() ? statusBar->height() : 0;
-    const int height = frameGeometry().height() > 0 ? frameGeometry().height() : this->height();
-    move(area.x() + area.width() - NavigatorWidth - 20,
-         area.y() + area.height() - height - statusHeight);
+    const int bottom = statusBar && statusBar->isVisible()
+                           ? statusBar->mapToGlobal(QPoint(0, 0)).y()
+                           : frame.mapToGlobal(QPoint(0, frame.height())).y();
+    const int height = std::max(frameGeometry().height(), this->height());
+    const int top = std::max(area.y(), bottom - height);
+    move(area.x() + area.width() - NavigatorWidth - 20, top);
 }
 
 void NavigatorWindow::BitBtn1Click() {
@@ -145,28 +146,26 @@ void NavigatorWindow::BitBtn4Click() {
     arrowStep({0, 1});
 }
 
-// The step is in window pixels: the shape moves on the screen, and its game
-// position is what that window position reads back as, so at 200 % an odd
-// step shows in the game position only once several steps add up.
+// The step is in window pixels: the game position is what the window
+// position reads back as, so at 200 % an odd step shows in the game position
+// only once several steps add up. The document decides where the display
+// lands.
 void NavigatorWindow::arrowStep(QPoint direction) {
-    EditorWindow* editor = editor_.window();
     const Instrument* instrument = document_.selected();
-    if (!editor || !instrument) return;
+    if (!document_.hasPicture() || !instrument) return;
     if (instrument->isDisplayUnit() && direction.x() != 0) return;
-    CockpitShape* shape = editor->shape(*instrument);
+    const QPoint current = document_.position(*instrument);
+    if (instrument != stepped_ || current != steppedTo_) remainder_ = {};
     const ZoomScale scale = zoom_.scale();
-    const int distance = step();
-    if (direction.x() != 0) {
-        shape->setWindowLeft(shape->x() + direction.x() * distance, scale);
-    } else {
-        int top = shape->y() + direction.y() * distance;
-        if (direction.y() < 0 && instrument->isDisplayUnit() &&
-            document_.resolution() == CockpitResolution::VGA &&
-            scale.toGame(top) < VgaDisplayUnitTopLine)
-            top = scale.toWindow(VgaDisplayUnitTopLine);
-        shape->setWindowTop(top, scale);
-    }
-    document_.moveInstrument(*instrument, shape->gamePosition(), stepKey_);
+    const QPoint window = QPoint(scale.toWindow(current.x()), scale.toWindow(current.y())) +
+                          remainder_ + direction * step();
+    const QPoint wanted(scale.toGame(window.x()), scale.toGame(window.y()));
+    const QPoint placed = document_.moveInstrument(*instrument, wanted, stepKey_, MoveReach::Picture);
+    remainder_ = placed == wanted ? window - QPoint(scale.toWindow(placed.x()),
+                                                    scale.toWindow(placed.y()))
+                                  : QPoint();
+    stepped_ = instrument;
+    steppedTo_ = placed;
     showPosition();
 }
 
@@ -182,22 +181,24 @@ void NavigatorWindow::moveToTypedPosition(QLineEdit* box, bool isX) {
     const Instrument* instrument = document_.selected();
     bool isNumber = false;
     const int typed = box->text().trimmed().toInt(&isNumber);
-    if (!instrument || !editor_.window() || !isNumber || typed < -LargestTypedPosition ||
+    if (!instrument || !document_.hasPicture() || !isNumber || typed < -LargestTypedPosition ||
         typed > LargestTypedPosition || (isX && instrument->isDisplayUnit())) {
         showPosition();
         return;
     }
     const QPoint current = document_.position(*instrument);
-    const QPoint wanted = isX ? QPoint(typed, current.y()) : QPoint(current.x(), typed);
     document_.moveInstrument(*instrument,
-                             placedPosition(*instrument, document_.resolution(), current, wanted));
+                             isX ? QPoint(typed, current.y()) : QPoint(current.x(), typed));
     showPosition();
 }
 
 void NavigatorWindow::showPosition() {
     const Instrument* instrument = document_.selected();
-    // Nothing selected leaves the last position standing, as in the status bar.
-    if (!instrument) return;
+    if (!instrument) {
+        edit1_->clear();
+        edit2_->clear();
+        return;
+    }
     const QPoint position = document_.position(*instrument);
     edit1_->setText(QString::number(position.x()));
     edit2_->setText(QString::number(position.y()));
@@ -209,18 +210,12 @@ void NavigatorWindow::closeEvent(QCloseEvent* event) {
     emit closeBoxClicked();
 }
 
-NavigatorHost::NavigatorHost(CockpitDocument& document, ZoomLevel& zoom, EditorHost& editor,
-                             CommandRegistry& commands, StatusSink& status, QWidget& frame)
-    : QObject(&frame),
-      document_(document),
-      zoom_(zoom),
-      editor_(editor),
-      commands_(commands),
-      status_(status),
-      frame_(frame) {
+NavigatorHost::NavigatorHost(CockpitDocument& document, ZoomLevel& zoom, CommandRegistry& commands,
+                             QWidget& frame)
+    : QObject(&frame), document_(document), zoom_(zoom), commands_(commands), frame_(frame) {
     setObjectName(QStringLiteral("NavigatorHost"));
-    connect(commands_.command(QStringLiteral("Navigator1")), &QAction::toggled, this,
-            [this](bool ticked) { commands_.guarded([&] { Navigator1Toggled(ticked); }); });
+    commands_.onToggled(Commands::ShowNavigator, this,
+                        [this](bool ticked) { Navigator1Toggled(ticked); });
 }
 
 void NavigatorHost::Navigator1Toggled(bool ticked) {
@@ -233,21 +228,25 @@ void NavigatorHost::Navigator1Toggled(bool ticked) {
         return;
     }
     if (window_) return;
-    window_ = new NavigatorWindow(document_, zoom_, editor_, commands_, status_, frame_);
+    window_ = new NavigatorWindow(document_, zoom_, commands_, frame_);
     connect(window_, &NavigatorWindow::closeBoxClicked, this,
             [this] { commands_.guarded([this] { NavigatorCloseBox(); }); });
     window_->setStep(Settings::navigatorStep());
     window_->placeInFrame(frame_);
     window_->show();
-    // Once shown, the window knows its frame; it then sits exactly in the corner.
+    // Once shown, the window knows its frame; it then sits exactly in the
+    // corner. A window manager may add the title bar a moment later.
     window_->placeInFrame(frame_);
+    QTimer::singleShot(50, window_, [this] {
+        if (window_) window_->placeInFrame(frame_);
+    });
 }
 
 void NavigatorHost::NavigatorCloseBox() {
     if (!window_) return;
     const int step = window_->step();
     // The window goes even when the step cannot be kept.
-    commands_.command(QStringLiteral("Navigator1"))->setChecked(false);
+    commands_.command(Commands::ShowNavigator)->setChecked(false);
     Settings::setNavigatorStep(step);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 
 class QLineEdit;
@@ -11,20 +12,21 @@ namespace Pitwright {
 
 class CockpitDocument;
 class CommandRegistry;
-class EditorHost;
-class StatusSink;
 class ZoomLevel;
+struct Instrument;
 
 // The navigator ("FormNavigator"): four arrows that move the selected display
 // by the step in window pixels (SpinEdit1, 0..99), and the display's position
 // in game pixels (Edit1, Edit2), where a typed number and Enter move it there.
-// It lives while View > "&Navigator" is ticked; NavigatorHost creates and
-// destroys it.
+// It asks the document for every move and shows what the document holds:
+// the selected display's position, or nothing. The arrows stop where a drag
+// stops (the picture's edges, the LCD unit's top line). It lives while
+// View > "&Navigator" is ticked; NavigatorHost creates and destroys it.
 class NavigatorWindow : public QWidget {
     Q_OBJECT
 public:
-    NavigatorWindow(CockpitDocument& document, ZoomLevel& zoom, EditorHost& editor,
-                    CommandRegistry& commands, StatusSink& status, QWidget& frame);
+    NavigatorWindow(CockpitDocument& document, ZoomLevel& zoom, CommandRegistry& commands,
+                    QWidget& frame);
 
     int step() const;
     void setStep(int step);
@@ -54,8 +56,13 @@ private:
 
     CockpitDocument& document_;
     ZoomLevel& zoom_;
-    EditorHost& editor_;
     CommandRegistry& commands_;
+    // Window pixels of the last arrow steps that do not yet make a whole game
+    // pixel (at 200 % a step of 1 moves the display every second press), for
+    // the display and position they were left at.
+    const Instrument* stepped_ = nullptr;
+    QPoint steppedTo_;
+    QPoint remainder_;
     QToolButton* bitBtn1_ = nullptr;
     QToolButton* bitBtn2_ = nullptr;
     QToolButton* bitBtn3_ = nullptr;
@@ -72,8 +79,8 @@ private:
 class NavigatorHost : public QObject {
     Q_OBJECT
 public:
-    NavigatorHost(CockpitDocument& document, ZoomLevel& zoom, EditorHost& editor,
-                  CommandRegistry& commands, StatusSink& status, QWidget& frame);
+    NavigatorHost(CockpitDocument& document, ZoomLevel& zoom, CommandRegistry& commands,
+                  QWidget& frame);
 
     NavigatorWindow* window() const { return window_; }
 
@@ -83,9 +90,7 @@ private:
 
     CockpitDocument& document_;
     ZoomLevel& zoom_;
-    EditorHost& editor_;
     CommandRegistry& commands_;
-    StatusSink& status_;
     QWidget& frame_;
     NavigatorWindow* window_ = nullptr;
 };

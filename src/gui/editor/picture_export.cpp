@@ -45,7 +45,7 @@ PictureExport::PictureExport(CockpitDocument& document, EditorHost& editor,
       prompts_(prompts),
       frame_(frame) {
     setObjectName(QStringLiteral("PictureExport"));
-    commands_.on(QStringLiteral("ExportPicture1"), this, [this] { ExportPicture1Click(); });
+    commands_.on(Commands::ExportPicture, this, [this] { ExportPicture1Click(); });
 }
 
 void PictureExport::ExportPicture1Click() {

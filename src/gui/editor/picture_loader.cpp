@@ -51,12 +51,6 @@ int readPictureXmax(const QString& path) {
 
 }  // namespace
 
-QImage decodeCockpitPicture(const QString& path) {
-    PcxDecoder pcx;
-    const std::optional<DecodedBitmap> bitmap = pcx.LoadFromFile(nativePath(path));
-    return bitmap ? toQImage(*bitmap) : QImage();
-}
-
 PictureLoader::PictureLoader(CockpitDocument& document, Session& session, ZoomLevel& zoom,
                              CommandRegistry& commands, Prompts& prompts, EditorHost& editor,
                              QWidget& frame)
@@ -73,18 +67,18 @@ PictureLoader::PictureLoader(CockpitDocument& document, Session& session, ZoomLe
 }
 
 void PictureLoader::connectSignals() {
-    commands_.on("FromPCXFile1", this, [this] { FromPCXFile1Click(); });
-    commands_.on("BitBtn1", this, [this] { BitBtn1Click(); });
-    commands_.on("DefaultVGACockpit1", this, [this] { DefaultVGACockpit1Click(); });
-    commands_.on("DefaultSVGACockpit1", this, [this] { DefaultSVGACockpit1Click(); });
-    commands_.on("FileOpenItem", this, [this] { editor_.closeEditor(); });
+    commands_.on(Commands::OpenPicture, this, [this] { FromPCXFile1Click(); });
+    commands_.on(Commands::OpenFileButton, this, [this] { BitBtn1Click(); });
+    commands_.on(Commands::OpenGameVgaCockpit, this, [this] { DefaultVGACockpit1Click(); });
+    commands_.on(Commands::OpenGameSvgaCockpit, this, [this] { DefaultSVGACockpit1Click(); });
+    commands_.on(Commands::ClosePicture, this, [this] { editor_.closeEditor(); });
 }
 
 void PictureLoader::showPicture(const QImage& picture, const QString& path,
                                 std::optional<CockpitResolution> resolution) {
     zoom_.setZoomIndex(1);
+    session_.setLastPicture(path);
     document_.openPicture(picture, path, resolution);
-    commands_.applyCommandEvent(CommandEvent::PictureOpened);
 }
 
 void PictureLoader::rememberPicture(const QString& path) {
@@ -93,7 +87,7 @@ void PictureLoader::rememberPicture(const QString& path) {
 }
 
 void PictureLoader::loadMaskIfAsked() {
-    if (Settings::alwaysLoadMask()) commands_.trigger("LoadMaskfromGP21");
+    if (Settings::alwaysLoadMask()) commands_.trigger(Commands::LoadLayoutFromGame);
 }
 
 void PictureLoader::FromPCXFile1Click() {
@@ -137,12 +131,9 @@ void PictureLoader::BitBtn1Click() {
     if (file.isEmpty()) return;
     session_.addRecentFile(file);
     const QString extension = QFileInfo(file).suffix().toUpper();
-    const char* command = extension == "ZLT"   ? "FromZLTFile1"
-                          : extension == "PCX" ? "FromPCXFile1"
-                                               : nullptr;
-    if (!command) return;
+    if (extension != "ZLT" && extension != "PCX") return;
     session_.setPendingFileName(file);
-    commands_.trigger(QString::fromLatin1(command));
+    commands_.trigger(extension == "ZLT" ? Commands::OpenLayoutFile : Commands::OpenPicture);
 }
 
 void PictureLoader::DefaultVGACockpit1Click() {

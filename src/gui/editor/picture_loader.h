@@ -19,10 +19,6 @@ class Prompts;
 class Session;
 class ZoomLevel;
 
-// The picture decoded with PcxDecoder, with its own palette; a null image when the
-// file cannot be decoded (the editor then opens empty).
-QImage decodeCockpitPicture(const QString& path);
-
 // Opening a cockpit picture: "From PC&X File", "Load Cockpit File" and
 // "Current &VGA/&SVGA Cockpit". Each ends with the picture in a new editor
 // window at 100 %, and the layout from the game when Options/Mask asks for it.

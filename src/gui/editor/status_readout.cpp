@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/editor/status_readout.h"
 
-#include "gui/common/command_registry.h"
 #include "gui/common/status_sink.h"
 #include "gui/document/cockpit_document.h"
 
 namespace Pitwright {
 
-StatusReadout::StatusReadout(CockpitDocument& document, CommandRegistry& commands,
-                             StatusSink& status, QObject* parent)
+StatusReadout::StatusReadout(CockpitDocument& document, StatusSink& status, QObject* parent)
     : QObject(parent), document_(document), status_(status) {
     connect(&document, &CockpitDocument::selectionChanged, this, &StatusReadout::show);
     connect(&document, &CockpitDocument::instrumentMoved, this,
@@ -16,16 +14,18 @@ StatusReadout::StatusReadout(CockpitDocument& document, CommandRegistry& command
                 if (&instrument == document_.selected()) show(&instrument);
             });
     connect(&document, &CockpitDocument::layoutReset, this, [this] { show(document_.selected()); });
-    connect(&commands, &CommandRegistry::commandEvent, this, [this](CommandEvent event) {
-        if (event != CommandEvent::EditorClosed) return;
-        for (int panel : {StatusPanels::X, StatusPanels::Y, StatusPanels::Hint})
-            status_.setStatusText(panel, QString());
-    });
+    connect(&document, &CockpitDocument::pictureChanged, this,
+            [this] { show(document_.selected()); });
 }
 
+// The readout is the selected display's, or empty: never a display that was
+// selected before.
 void StatusReadout::show(const Instrument* instrument) {
-    // Nothing selected leaves the last readout standing.
-    if (!instrument) return;
+    if (!instrument) {
+        for (int panel : {StatusPanels::X, StatusPanels::Y, StatusPanels::Hint})
+            status_.setStatusText(panel, QString());
+        return;
+    }
     status_.setStatusText(StatusPanels::Hint,
                           QString::fromLatin1(instrument->hint.data(),
                                               static_cast<qsizetype>(instrument->hint.size())));

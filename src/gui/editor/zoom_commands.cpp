@@ -15,35 +15,16 @@
 namespace Pitwright {
 
 ZoomCommands::ZoomCommands(ZoomLevel& zoom, EditorHost& editor, CommandRegistry& commands,
-                           QComboBox& zoomBox, QComboBox& colourBox, QObject* parent)
-    : QObject(parent),
-      zoom_(zoom),
-      editor_(editor),
-      commands_(commands),
-      zoomBox_(zoomBox),
-      colourBox_(colourBox) {
+                           QObject* parent)
+    : QObject(parent), zoom_(zoom), editor_(editor), commands_(commands) {
     setObjectName("ZoomCommands");
     connectSignals();
-    showZoom(zoom_.ZoomIndex());
 }
 
 void ZoomCommands::connectSignals() {
-    commands_.on("BitBtn6", this, [this] { BitBtn6Click(); });
-    commands_.on("SpeedButton1", this, [this] { SpeedButton1Click(); });
-    commands_.on("SpeedButton2", this, [this] { SpeedButton2Click(); });
-    connect(&zoomBox_, &QComboBox::currentIndexChanged, this, &ZoomCommands::ComboBox1Change);
-    connect(&colourBox_, &QComboBox::currentIndexChanged, this,
-            &ZoomCommands::ColorComboBox1Change);
-    connect(&zoom_, &ZoomLevel::changed, this, &ZoomCommands::showZoom);
-}
-
-void ZoomCommands::showZoom(int index) {
-    const QSignalBlocker blocker(zoomBox_);
-    zoomBox_.setCurrentIndex(index);
-}
-
-void ZoomCommands::ComboBox1Change(int index) {
-    commands_.guarded([&] { zoom_.setZoomIndex(index); });
+    commands_.on(Commands::ActualSizeButton, this, [this] { BitBtn6Click(); });
+    commands_.on(Commands::ZoomModeButton, this, [this] { SpeedButton1Click(); });
+    commands_.on(Commands::PointerModeButton, this, [this] { SpeedButton2Click(); });
 }
 
 void ZoomCommands::BitBtn6Click() {
@@ -62,10 +43,6 @@ void ZoomCommands::SpeedButton2Click() {
         editor->showPicture();
         editor->Image1()->setZoomPointer(false);
     }
-}
-
-void ZoomCommands::ColorComboBox1Change() {
-    commands_.guarded([this] { Settings::setSelectedMaskColour(currentColour(&colourBox_)); });
 }
 
 }  // namespace Pitwright

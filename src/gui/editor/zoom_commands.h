@@ -11,30 +11,23 @@ class CommandRegistry;
 class EditorHost;
 class ZoomLevel;
 
-// The toolbar's editor controls: the zoom list ComboBox1 ("50%" .. "400%"),
-// "1:1", the Zoom and Default pointer modes and the selected-mask colour box.
-// The two boxes show state (the zoom level, Options/Color); a change the user
-// makes in them goes to that state, and code never reads a box back.
+// The editor's zoom commands: "1:1" and the Zoom and Default pointer modes.
+// They change the zoom level; the toolbar's zoom list follows it (the frame
+// that owns the toolbar listens), so no command writes a toolbar widget.
 class ZoomCommands : public QObject {
     Q_OBJECT
 public:
-    ZoomCommands(ZoomLevel& zoom, EditorHost& editor, CommandRegistry& commands, QComboBox& zoomBox,
-                 QComboBox& colourBox, QObject* parent);
+    ZoomCommands(ZoomLevel& zoom, EditorHost& editor, CommandRegistry& commands, QObject* parent);
 
 private:
     void connectSignals();
-    void ComboBox1Change(int index);
     void BitBtn6Click();
     void SpeedButton1Click();
     void SpeedButton2Click();
-    void ColorComboBox1Change();
-    void showZoom(int index);
 
     ZoomLevel& zoom_;
     EditorHost& editor_;
     CommandRegistry& commands_;
-    QComboBox& zoomBox_;
-    QComboBox& colourBox_;
 };
 
 }  // namespace Pitwright

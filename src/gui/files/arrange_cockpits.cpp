@@ -31,7 +31,7 @@
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/common/window_placement.h"
-#include "gui/editor/picture_loader.h"
+#include "gui/common/decoded_image.h"
 
 namespace Pitwright {
 
@@ -119,6 +119,7 @@ ArrangeCockpits::ArrangeCockpits(CommandRegistry& commands, Prompts& prompts, QW
     buildControls();
     connectSignals();
     gameFolder_ = bitmapsFolderOf(Settings::gameExe());
+    if (auto* left = findChild<QGroupBox*>("GroupBitmaps")) left->setToolTip(gameFolder_);
     fillPlaces();
     const QString gameExe = Settings::gameExe();
     setAvailableFolder(gameExe.isEmpty() ? QDir::homePath() : gameFolderOf(gameExe));
@@ -128,10 +129,22 @@ ArrangeCockpits::ArrangeCockpits(CommandRegistry& commands, Prompts& prompts, QW
 
 void ArrangeCockpits::buildControls() {
     auto* left = new QGroupBox(" ...\\GP2\\Bitmaps Directory ", this);
+    left->setObjectName("GroupBitmaps");
     left->setGeometry(4, 4, 153, 315);
     FileListBox1 = new QListWidget(left);
     FileListBox1->setObjectName("FileListBox1");
     FileListBox1->setGeometry(8, 22, 137, 285);
+    // The caption keeps its words and shows them whole: its font gives way
+    // until it fits the column (the list keeps the dialog's font); its
+    // tooltip names the real folder.
+    QFont listFont = FileListBox1->font();
+    listFont.setPointSizeF(listFont.pointSizeF());  // set, not inherited from the caption
+    QFont captionFont = left->font();
+    while (QFontMetrics(captionFont).horizontalAdvance(left->title()) + 16 > left->width() &&
+           captionFont.pointSizeF() > 6)
+        captionFont.setPointSizeF(captionFont.pointSizeF() - 0.5);
+    left->setFont(captionFont);
+    FileListBox1->setFont(listFont);
 
     auto* right = new QGroupBox(" Available Cockpits ", this);
     right->setGeometry(359, 4, 153, 315);
@@ -203,7 +216,7 @@ void ArrangeCockpits::buildControls() {
 }
 
 void ArrangeCockpits::connectSignals() {
-    commands_.on("ArrangeCockpits1", this, [this] { showDialog(frame_, this); });
+    commands_.on(Commands::ArrangeCockpits, this, [this] { showDialog(frame_, this); });
     connect(FileListBox1, &QListWidget::itemClicked, this, &ArrangeCockpits::FileListBox1Click);
     connect(FileListBox2, &QListWidget::itemClicked, this, &ArrangeCockpits::FileListBox2Click);
     connect(CheckBoxCopy, &QCheckBox::clicked, this, &ArrangeCockpits::CheckBoxCopyClick);
@@ -256,6 +269,7 @@ void ArrangeCockpits::setAvailableFolder(const QString& folder) {
 
 void ArrangeCockpits::showEvent(QShowEvent* event) {
     gameFolder_ = bitmapsFolderOf(Settings::gameExe());
+    if (auto* left = findChild<QGroupBox*>("GroupBitmaps")) left->setToolTip(gameFolder_);
     fillPlaces();
     const int place = DriveComboBox1->findData(availableFolder_);
     if (place >= 0) DriveComboBox1->setCurrentIndex(place);
@@ -368,6 +382,8 @@ void ArrangeCockpits::transfer(const QString& source, const QString& target) {
                       source + " to " + target + ": " + reason + ".");
     }
     readLists();
+    // The preview shows what the file holds now, not what a copy just replaced.
+    if (QFileInfo(PanelPath->toolTip()) == QFileInfo(target)) preview(target);
 }
 
 void ArrangeCockpits::transferIntoGame(const QString& source, const GamePicturePaths& paths) {

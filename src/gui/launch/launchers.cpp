@@ -7,6 +7,7 @@
 #include "gui/common/command_registry.h"
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
+#include "gui/document/session.h"
 #include "gui/launch/dosbox.h"
 #include "gui/launch/program_start.h"
 
@@ -25,16 +26,17 @@ QString folderOfProgram(const QString& configured) {
 
 }  // namespace
 
-Launchers::Launchers(CommandRegistry& commands, Prompts& prompts, QWidget& frame, QObject* parent)
-    : QObject(parent), commands_(commands), prompts_(prompts), frame_(frame) {
+Launchers::Launchers(const Session& session, CommandRegistry& commands, Prompts& prompts,
+                     QWidget& frame, QObject* parent)
+    : QObject(parent), session_(session), commands_(commands), prompts_(prompts), frame_(frame) {
     setObjectName("Launchers");
     connectSignals();
 }
 
 void Launchers::connectSignals() {
-    commands_.on("PlayGP21", this, [this] { PlayGP21Click(); });
-    commands_.on("BitBtn5", this, [this] { BitBtn5Click(); });
-    commands_.on("LaunchGraphicsProgram1", this, [this] { LaunchGraphicsProgram1Click(); });
+    commands_.on(Commands::LaunchGame, this, [this] { PlayGP21Click(); });
+    commands_.on(Commands::LaunchGameEditorButton, this, [this] { BitBtn5Click(); });
+    commands_.on(Commands::LaunchGraphicsProgram, this, [this] { LaunchGraphicsProgram1Click(); });
 }
 
 // The game finds its files in its own folder. Here the DOS game runs in
@@ -76,15 +78,16 @@ void Launchers::BitBtn5Click() {
 #endif
 }
 
-// The picture being edited, as one argument whatever blanks its path holds;
-// none when no picture was ever loaded.
+// The picture this copy opened last, as one argument whatever blanks its path
+// holds; none before this copy opened any. ZLT.INI's CurrentPCXFile is shared
+// by every copy of the program and is not asked.
 void Launchers::LaunchGraphicsProgram1Click() {
     const QString program = Settings::graphicsProgram();
     if (program.isEmpty()) {
         prompts_.error(&frame_, "Unable to launch graphics program. Please configure correctly.");
         return;
     }
-    const QString picture = Settings::currentPicture();
+    const QString picture = session_.lastPicture();
     launch(program, picture.isEmpty() ? QStringList() : QStringList{picture}, QDir::currentPath());
 }
 

@@ -40,11 +40,11 @@ LayoutCommands::LayoutCommands(CockpitDocument& document, CommandRegistry& comma
 }
 
 void LayoutCommands::connectSignals() {
-    commands_.on("LoadMaskfromGP21", this, [this] { LoadMaskfromGP21Click(); });
-    commands_.on("BitBtn2", this, [this] { BitBtn2Click(); });
-    commands_.on("ButtonPatchSVGA", this, [this] { ButtonPatchSVGAClick(); });
-    commands_.on("ButtonPatchVGA", this, [this] { ButtonPatchVGAClick(); });
-    commands_.on("ClearMask1", this, [this] { ClearMask1Click(); });
+    commands_.on(Commands::LoadLayoutFromGame, this, [this] { LoadMaskfromGP21Click(); });
+    commands_.on(Commands::PatchGameButton, this, [this] { BitBtn2Click(); });
+    commands_.on(Commands::PatchGameSvga, this, [this] { ButtonPatchSVGAClick(); });
+    commands_.on(Commands::PatchGameVga, this, [this] { ButtonPatchVGAClick(); });
+    commands_.on(Commands::HideAllDisplays, this, [this] { ClearMask1Click(); });
 }
 
 void LayoutCommands::LoadMaskfromGP21Click() {
@@ -64,8 +64,7 @@ void LayoutCommands::LoadMaskfromGP21Click() {
     } catch (const GameExeError&) {
         prompts_.error(&frame_, QStringLiteral("Unable to load mask"));
     }
-    document_.showLayout(layout, lcdUnitX, QStringLiteral("Load Mask from GP2"));
-    if (complete) commands_.applyCommandEvent(CommandEvent::LayoutShown);
+    document_.showLayout(layout, lcdUnitX, QStringLiteral("Load Mask from GP2"), complete);
 }
 
 void LayoutCommands::BitBtn2Click() {
@@ -73,8 +72,8 @@ void LayoutCommands::BitBtn2Click() {
         prompts_.error(&frame_, CantFindGameExe);
         return;
     }
-    commands_.trigger(document_.resolution() == CockpitResolution::SVGA ? "ButtonPatchSVGA"
-                                                                        : "ButtonPatchVGA");
+    commands_.trigger(document_.resolution() == CockpitResolution::SVGA ? Commands::PatchGameSvga
+                                                                        : Commands::PatchGameVga);
 }
 
 void LayoutCommands::ButtonPatchSVGAClick() {

@@ -144,7 +144,7 @@ void SetDefaultDialog::buildControls() {
 }
 
 void SetDefaultDialog::connectSignals() {
-    commands_.on(QStringLiteral("SetMasktodefault1"), this, [this] { showDialog(frame_, this); });
+    commands_.on(Commands::RestoreShippedLayout, this, [this] { showDialog(frame_, this); });
     const auto guarded = [this](void (SetDefaultDialog::*handler)()) {
         return [this, handler] { commands_.guarded([this, handler] { (this->*handler)(); }); };
     };

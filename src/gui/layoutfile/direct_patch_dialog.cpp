@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFrame>
+#include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -24,7 +25,7 @@
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/common/window_placement.h"
-#include "gui/editor/picture_loader.h"
+#include "gui/common/decoded_image.h"
 #include "gui/layoutfile/direct_patch_preview.h"
 
 namespace Pitwright {
@@ -72,11 +73,17 @@ DirectPatchDialog::DirectPatchDialog(CommandRegistry& commands, Prompts& prompts
     RadioSVGA = new QRadioButton("SVGA Cockpit", GroupInfo);
     choices->addWidget(RadioVGA);
     choices->addWidget(RadioSVGA);
+    // The right-hand column grows with the desktop's font until "SVGA Cockpit"
+    // and the group's title show whole; the dialog widens with it.
+    const QSize info = GroupInfo->sizeHint();
+    const int column = std::max(122, info.width());
+    GroupInfo->setGeometry(348, 4, column, std::clamp(info.height(), 66, 120));
+    setFixedSize(348 + column + 5, 275);
 
-    auto button = [this](const char* text, const char* name, int y) {
+    auto button = [this, column](const char* text, const char* name, int y) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
-        b->setGeometry(348, y, 122, 27);
+        b->setGeometry(348, y, column, 27);
         b->setAutoDefault(false);
         return b;
     };

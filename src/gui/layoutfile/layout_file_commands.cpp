@@ -6,6 +6,7 @@
 
 #include "core/zlt_file.h"
 #include "gui/common/command_registry.h"
+#include "gui/common/decoded_image.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/native_path.h"
 #include "gui/common/prompts.h"
@@ -59,12 +60,12 @@ QWidget* LayoutFileCommands::createSaveDialog() {
 }
 
 void LayoutFileCommands::connectSignals() {
-    commands_.on("FromZLTFile1", this, [this] { FromZLTFile1Click(); });
-    commands_.on("loadzlt", this, [this] { loadzltClick(); });
-    commands_.on("LoadMaskfromZLTfile1", this, [this] { LoadMaskfromZLTfile1Click(); });
-    commands_.on("LoadMask1", this, [this] { LoadMask1Click(); });
-    commands_.on("BitBtn3", this, [this] { LoadMask1Click(); });
-    commands_.on("DirectPatch1", this, [this] { DirectPatch1Click(); });
+    commands_.on(Commands::OpenLayoutFile, this, [this] { FromZLTFile1Click(); });
+    commands_.on(Commands::LoadChosenLayoutFile, this, [this] { loadzltClick(); });
+    commands_.on(Commands::LoadLayoutFromFile, this, [this] { LoadMaskfromZLTfile1Click(); });
+    commands_.on(Commands::SaveLayoutFile, this, [this] { LoadMask1Click(); });
+    commands_.on(Commands::SaveLayoutFileButton, this, [this] { LoadMask1Click(); });
+    commands_.on(Commands::DirectPatch, this, [this] { DirectPatch1Click(); });
 }
 
 void LayoutFileCommands::FromZLTFile1Click() {
@@ -101,8 +102,7 @@ void LayoutFileCommands::loadzltClick() {
     pictures_.showPicture(decodeCockpitPicture(pictureFile), pictureFile, resolution);
     document_.showLayout(layout, resolutionInfo(resolution).lcdUnitXFromLayoutFile,
                          QStringLiteral("Load from ZLT File"));
-    commands_.applyCommandEvent(CommandEvent::LayoutShown);
-    commands_.trigger(QStringLiteral("BitBtn6"));
+    commands_.trigger(Commands::ActualSizeButton);
 }
 
 void LayoutFileCommands::LoadMaskfromZLTfile1Click() {
@@ -131,7 +131,6 @@ void LayoutFileCommands::LoadMaskfromZLTfile1Click() {
         return;
     }
     document_.showLayout(layout, document_.LcdUnitX(), QStringLiteral("Load Mask from ZLT file"));
-    commands_.applyCommandEvent(CommandEvent::LayoutShown);
 }
 
 void LayoutFileCommands::LoadMask1Click() {

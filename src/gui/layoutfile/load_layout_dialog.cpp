@@ -159,7 +159,7 @@ bool LoadLayoutDialog::FormShow(const QString& layoutFile) {
 
 void LoadLayoutDialog::ButtonOKClick() {
     hide();
-    if (LayoutFileRead) commands_.trigger(QStringLiteral("loadzlt"));
+    if (LayoutFileRead) commands_.trigger(Commands::LoadChosenLayoutFile);
 }
 
 void LoadLayoutDialog::ButtonHelpClick() {

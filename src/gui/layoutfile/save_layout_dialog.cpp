@@ -13,6 +13,7 @@
 
 #include "core/ansi_text.h"
 #include "core/atomic_file.h"
+#include "core/layout_patch.h"
 #include "core/whole_file_read.h"
 #include "core/zlt_file.h"
 #include "gui/common/help.h"
@@ -152,6 +153,14 @@ void SaveLayoutDialog::ButtonPictureClick() {
 }
 
 void SaveLayoutDialog::ButtonOKClick() {
+    // A value the file cannot hold is named with its value before a file is
+    // chosen; the dialog stays open with everything typed into it, so the
+    // display can be moved back and the layout saved.
+    if (const auto problem = checkLayoutForZlt(document_.resolution(), document_.CurrentLayout())) {
+        prompts_.error(this, QStringLiteral("Unable to write offsets to file") + "\r\n\r\n" +
+                                 QString::fromStdString(problem->message));
+        return;
+    }
     const QString target = prompts_.saveFileName(
         this, QStringLiteral("Save to ZLT File"), QString(),
         QStringLiteral("Pitwright Files (*.ZLT)|*.zlt"), QStringLiteral("ZLT"));
@@ -184,19 +193,6 @@ void SaveLayoutDialog::ButtonOKClick() {
     contents.author.AuthorComment = ansi(MemoComment->toPlainText(), "Comment");
     contents.resolution = document_.resolution();
     contents.layout = document_.CurrentLayout();
-
-    // A value the file cannot hold is reported for each such value, and the
-    // file is then not written at all rather than saved with a hole in it.
-    bool layoutFits = true;
-    for (int index = 0; index < LayoutValueCount; ++index) {
-        if (Zlt::valueFits(contents.resolution, index, contents.layout[index])) continue;
-        prompts_.error(this, QStringLiteral("Unable to write offsets to file"));
-        layoutFits = false;
-    }
-    if (!layoutFits) {
-        hide();
-        return;
-    }
 
     try {
         const std::filesystem::path inputs[] = {nativePath(picturePath)};

@@ -19,7 +19,7 @@
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/common/window_placement.h"
-#include "gui/editor/picture_loader.h"
+#include "gui/common/decoded_image.h"
 #include "gui/options/engine_speed_box.h"
 #include "gui/options/led_preview.h"
 
@@ -70,7 +70,7 @@ CockpitOptionsDialog::CockpitOptionsDialog(CommandRegistry& commands, Prompts& p
 }
 
 void CockpitOptionsDialog::connectSignals() {
-    commands_.on("CockpitOptions1", this, [this] { showDialog(frame_, this); });
+    commands_.on(Commands::CockpitOptions, this, [this] { showDialog(frame_, this); });
     connect(ComboBoxLevel, &QComboBox::currentIndexChanged, this,
             &CockpitOptionsDialog::ComboBoxLevelChange);
     for (int aid = 0; aid < DriverAidCount; ++aid)

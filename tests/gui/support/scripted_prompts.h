@@ -14,10 +14,16 @@ namespace Pitwright::Testing {
 // or dialog that nobody queued an answer for.
 class ScriptedPrompts : public Prompts {
 public:
-    void error(QWidget*, const QString& text) override { record("error", text); }
+    void error(QWidget* parent, const QString& text) override {
+        lastParent = parent;
+        record("error", text);
+    }
     void information(QWidget*, const QString& text) override { record("information", text); }
     void plain(QWidget*, const QString& text) override { record("plain", text); }
-    void defaultError(QWidget*, const QString& text) override { record("default error", text); }
+    void defaultError(QWidget* parent, const QString& text) override {
+        lastParent = parent;
+        record("default error", text);
+    }
     bool confirm(QWidget*, const QString& text) override;
     // Recorded as "information (don't ask again): text"; the box is left
     // unticked unless a tick was queued.
@@ -43,6 +49,8 @@ public:
     // The last file dialog's title, folder and filter, and a save dialog's
     // default extension.
     QString lastDialogTitle, lastDialogFolder, lastDialogFilter, lastDefaultExtension;
+    // The window the last error box was given to open over.
+    QWidget* lastParent = nullptr;
     // Set when a question or dialog came with no answer queued.
     QStringList unexpected;
 

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/common/command_ids.h"
+
+#include <array>
+
+namespace Pitwright {
+
+namespace {
+
+using enum CommandReach;
+namespace C = Commands;
+
+constexpr std::array Entries{
+    CommandEntry{C::OpenPicture, Menu},
+    CommandEntry{C::OpenLayoutFile, Menu},
+    CommandEntry{C::OpenGameVgaCockpit, Menu},
+    CommandEntry{C::OpenGameSvgaCockpit, Menu},
+    CommandEntry{C::LoadLayoutFromGame, Menu},
+    CommandEntry{C::LoadLayoutFromFile, Menu},
+    CommandEntry{C::ClosePicture, Menu},
+    CommandEntry{C::PatchGame, Menu},
+    CommandEntry{C::SaveLayoutFile, Menu},
+    CommandEntry{C::ExportPicture, Menu},
+    CommandEntry{C::DirectPatch, Menu},
+    CommandEntry{C::Exit, Menu},
+    CommandEntry{C::Undo, Menu},
+    CommandEntry{C::Redo, Menu},
+    CommandEntry{C::BringToFront, None},
+    CommandEntry{C::SendToBack, None},
+    CommandEntry{C::BringForward, None},
+    CommandEntry{C::SendBackward, None},
+    CommandEntry{C::LockPosition, None},
+    CommandEntry{C::UnlockPosition, None},
+    CommandEntry{C::HideAllDisplays, Menu},
+    CommandEntry{C::RestoreShippedLayout, Menu},
+    CommandEntry{C::CockpitOptions, Menu},
+    CommandEntry{C::ArrangeCockpits, Menu},
+    CommandEntry{C::LaunchGame, Menu},
+    CommandEntry{C::LaunchGameEditor, Menu},
+    CommandEntry{C::LaunchGraphicsProgram, Menu},
+    CommandEntry{C::HiddenOptionsItem, None},
+    CommandEntry{C::ShowNavigator, Menu},
+    CommandEntry{C::ShowDisplaySelection, Menu},
+    CommandEntry{C::ShowToolbar, Menu},
+    CommandEntry{C::ShowAllToolWindows, Menu},
+    CommandEntry{C::ConfigurationCenter, Menu},
+    CommandEntry{C::Help, Menu},
+    CommandEntry{C::About, Menu},
+    CommandEntry{C::OpenFileButton, Toolbar},
+    CommandEntry{C::SaveLayoutFileButton, Toolbar},
+    CommandEntry{C::ArrangeCockpitsButton, Toolbar},
+    CommandEntry{C::ZoomList, Toolbar},
+    CommandEntry{C::ActualSizeButton, Toolbar},
+    CommandEntry{C::ZoomModeButton, Toolbar},
+    CommandEntry{C::PointerModeButton, Toolbar},
+    CommandEntry{C::LoadLayoutFromGameButton, Toolbar},
+    CommandEntry{C::PatchGameButton, Toolbar},
+    CommandEntry{C::HideAllDisplaysButton, Toolbar},
+    CommandEntry{C::LaunchGameButton, Toolbar},
+    CommandEntry{C::LaunchGameEditorButton, Toolbar},
+    CommandEntry{C::LaunchGraphicsProgramButton, Toolbar},
+    CommandEntry{C::HelpButton, Toolbar},
+    CommandEntry{C::LoadChosenLayoutFile, Code},
+    CommandEntry{C::PatchGameSvga, Code},
+    CommandEntry{C::PatchGameVga, Code},
+    CommandEntry{C::ReapplyMaskLook, Code},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> allCommands() {
+    return Entries;
+}
+
+}  // namespace Pitwright
