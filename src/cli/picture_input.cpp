@@ -14,10 +14,10 @@
 #include <jerror.h>
 
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
 #include "core/whole_file_read.h"
 #include "core/pcx.h"
+#include "thumbnail/zlt_thumbnail.h"
 
 namespace Pitwright::Cli {
 
@@ -184,16 +184,9 @@ RgbPicture readPictureFile(const std::filesystem::path& path) {
     return decodePicture(file, path.string());
 }
 
+// One PNG writer in the project: the thumbnailer's, over libpng.
 std::vector<std::uint8_t> encodePng(const RgbPicture& picture) {
-    std::vector<std::uint8_t> png;
-    const auto append = [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-        const auto* bytes = static_cast<const std::uint8_t*>(data);
-        out->insert(out->end(), bytes, bytes + size);
-    };
-    if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.rgb.data(), 3 * picture.width))
-        throw std::runtime_error("cannot make a PNG of the picture");
-    return png;
+    return Pitwright::encodePng(ThumbnailPixels{picture.width, picture.height, picture.rgb});
 }
 
 }  // namespace Pitwright::Cli

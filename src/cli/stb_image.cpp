@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one home of stb_image's and stb_image_write's code (Debian's libstb-dev
-// ships them as headers). Only the formats the import reads through stb are
+// The one home of stb_image's code (Debian's libstb-dev ships it as a
+// header). Only the formats the import reads through stb are
 // built in (JPEG goes through libjpeg-turbo). The
 // size a header claims is left to stb's own wide limit so that stbi_info tells
 // it, and picture_input refuses it by its own, narrower one with a message
@@ -13,7 +13,3 @@
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
 #include <stb/stb_image.h>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>

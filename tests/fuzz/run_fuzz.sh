@@ -25,8 +25,8 @@ case $target in
     libraries=(-lpng) seeds=zlt max_len=160000 ;;
   picture)
     sources=("$source_dir/src/cli/picture_input.cpp" "$source_dir/src/cli/stb_image.cpp"
-             "$source_dir"/src/core/*.cpp)
-    libraries=(-ljpeg) seeds=pcx max_len=65536 ;;
+             "$source_dir"/src/core/*.cpp "$source_dir"/src/thumbnail/*.cpp)
+    libraries=(-ljpeg -lpng) seeds=pcx max_len=65536 ;;
   *) echo "run_fuzz.sh: no fuzz target $target" >&2; exit 2 ;;
 esac
 
