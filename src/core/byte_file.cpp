@@ -120,15 +120,15 @@ bool ByteFile::read(std::uint64_t offset, std::span<std::uint8_t> bytes) {
 
 namespace {
 
-bool tryLock(std::FILE* file) {
+bool tryLock(std::FILE* file, bool exclusive) {
 #ifdef _WIN32
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
     OVERLAPPED whole{};
-    return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                      MAXDWORD, &whole) != 0;
+    return LockFileEx(handle, (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY,
+                      0, MAXDWORD, MAXDWORD, &whole) != 0;
 #else
     int result;
-    do result = ::flock(fileno(file), LOCK_EX | LOCK_NB);
+    do result = ::flock(fileno(file), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
     while (result != 0 && errno == EINTR);
     return result == 0;
 #endif
@@ -137,9 +137,17 @@ bool tryLock(std::FILE* file) {
 }  // namespace
 
 bool ByteFile::lockExclusive(std::chrono::milliseconds wait) {
+    return lock(wait, true);
+}
+
+bool ByteFile::lockShared(std::chrono::milliseconds wait) {
+    return lock(wait, false);
+}
+
+bool ByteFile::lock(std::chrono::milliseconds wait, bool exclusive) {
     if (!file_) return false;
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!tryLock(file_)) {
+    while (!tryLock(file_, exclusive)) {
         if (std::chrono::steady_clock::now() >= deadline) {
             error_ = "the file is locked by another program";
             return false;

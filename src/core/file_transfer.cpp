@@ -11,7 +11,11 @@
 #include <string>
 #include <system_error>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/atomic_file.h"
+#include "core/open_for_reading.h"
 
 namespace Pitwright {
 
@@ -53,8 +57,21 @@ TransferProblem checkTransfer(const fs::path& source, const fs::path& target) {
 }
 
 void transferFile(const fs::path& source, const fs::path& target, TransferMode mode) {
-    std::unique_ptr<std::FILE, FileCloser> input(std::fopen(source.c_str(), "rb"));
-    if (!input) throw TransferError("cannot read " + source.string() + ": " + std::strerror(errno));
+    // Checked again right before the copy, on the open file: the source may
+    // have been swapped for a FIFO while the user answered a question, and a
+    // plain open of a FIFO nobody writes would wait forever.
+    const int fd = openForReading(source);
+    if (fd < 0) throw TransferError("cannot read " + source.string() + ": " + std::strerror(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw TransferError("cannot read " + source.string() + ": it is not a file");
+    }
+    std::unique_ptr<std::FILE, FileCloser> input(::fdopen(fd, "rb"));
+    if (!input) {
+        ::close(fd);
+        throw TransferError("cannot read " + source.string() + ": " + std::strerror(errno));
+    }
     // The whole-file writer follows a link to the file behind it; here the link
     // itself is replaced (it may point into the player's collection), so the
     // copy is made under a fresh name beside it and renamed over the link.
