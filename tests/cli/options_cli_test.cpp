@@ -1,5 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <fstream>
 #include <map>
@@ -268,6 +274,30 @@ TEST(OptionsCli, TwoRunsAtOnceWithDifferentOptionsLoseNoChange) {
         if (now.at(937730) != (odd ? 235 : 116) || now.at(1284432) != (odd ? 3 : 1)) ++lost;
     }
     EXPECT_EQ(lost, 0) << "of 40 rounds lost a change";
+}
+
+// Another program changes one option while set-options waits for the file:
+// set-options must write its own option into the file as it finds it then.
+TEST(OptionsCli, AChangeMadeWhileSetOptionsWaitsIsKept) {
+    ScratchFolder folder;
+    const fs::path exe = standin(folder, gameBlock());
+    writeText(folder / "fuel-on.json", R"({"fuel": true})");
+    const int holder = ::open(exe.c_str(), O_RDWR);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    CliResult result{};
+    std::thread setOptions([&] {
+        result = runCli(folder, {"set-options", exe.string(), (folder / "fuel-on.json").string()});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // it is waiting by now
+    const std::uint8_t red = 3;
+    ASSERT_EQ(::pwrite(holder, &red, 1, 1284432), 1);  // warning LED 1, was off
+    ::flock(holder, LOCK_UN);
+    ::close(holder);
+    setOptions.join();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const Bytes now = Testing::readWholeFile(exe);
+    EXPECT_EQ(now.at(937730), 235);
+    EXPECT_EQ(now.at(1284432), 3);
 }
 
 TEST(OptionsCli, ForceWritesAFileThatIsNotTheGame) {
