@@ -8,9 +8,11 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -53,18 +55,22 @@ ByteFile::ByteFile(const fs::path& path, Mode mode) {
         error_ = "cannot open " + path.string() + ": " + std::strerror(errno);
         return;
     }
-    if (std::fseek(file_, 0, SEEK_END) != 0) {
-        error_ = "cannot seek in " + path.string();
-        close();
-        return;
-    }
-    const long end = std::ftell(file_);
-    if (end < 0) {
+    // The length from the open file, not by seeking to its end: the C
+    // library reads the last block into its buffer on such a seek, before
+    // any lock is taken, and later reads in that block would come from there.
+#ifdef _WIN32
+    struct _stat64 opened {};
+    const bool known = ::_fstat64(_fileno(file_), &opened) == 0;
+#else
+    struct stat opened {};
+    const bool known = ::fstat(fileno(file_), &opened) == 0;
+#endif
+    if (!known || opened.st_size < 0) {
         error_ = "cannot tell the length of " + path.string();
         close();
         return;
     }
-    size_ = static_cast<std::uint64_t>(end);
+    size_ = static_cast<std::uint64_t>(opened.st_size);
 }
 
 ByteFile::~ByteFile() {

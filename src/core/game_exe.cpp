@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/byte_file.h"
+#include "core/game_exe_patch.h"
 
 namespace Pitwright {
 
@@ -225,12 +226,11 @@ bool WriteGameExeValue(const std::filesystem::path& path, CockpitResolution reso
                        LayoutValue value) noexcept {
     try {
         if (!GameExeLayoutTable::valueFits(resolution, index, value)) return false;
-        ByteFile file(path, ByteFile::Mode::Patch);
-        if (!file.isOpen() || !file.lockExclusive(GameExeLockWait)) return false;
-        if (file.size() < GameExeLayoutTable::sizeNeededToWrite(resolution, index)) return false;
-        for (const GameExeByte& byte : GameExeLayoutTable::bytesToWrite(resolution, index, value))
-            if (!file.writeByte(byte.offset, byte.value)) return false;
-        return file.close();
+        // The one way into GP2.EXE, as every other change takes it.
+        const std::string name = layoutValueName(index);
+        const GameExeChange change{
+            name, {{name, index, GameExeLayoutTable::bytesToWrite(resolution, index, value)}}};
+        return !writeGameExeChange(path, change);
     } catch (...) {
         return false;
     }

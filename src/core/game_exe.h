@@ -138,10 +138,11 @@ void readGameExeLayout(GameExeReader& reader, CockpitResolution resolution, Cock
 CockpitLayout readGameExeLayout(const std::filesystem::path& path, CockpitResolution resolution);
 
 // Writes one layout value into an existing GP2.EXE in place; for 57 and 58 the
-// ten damage parts as well. Returns false on any failure and never raises. A
-// value its field cannot hold, an index outside 0..58, a write-protected file
-// or a file too short for any byte of the write is refused before the first
-// byte is written.
+// ten damage parts as well. One change through writeGameExeChange (the
+// exclusive lock, the checks, the backup made once, the read-back); a file
+// that does not look like the game's is refused. Returns false on any failure
+// and never raises; a value its field cannot hold or an index outside 0..58
+// is refused before the file is opened.
 bool WriteGameExeValue(const std::filesystem::path& path, CockpitResolution resolution, int index,
                        LayoutValue value) noexcept;
 

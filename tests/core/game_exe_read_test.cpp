@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,12 +43,22 @@ TEST(GameExeRead, AWholeLayoutIsNeverHalfOfAnotherProgramsPatch) {
     // Another program patches the two layouts in turn, as fast as it can.
     const pid_t writer = fork();
     if (writer == 0) {
-        for (int round = 0;; ++round) writeLayoutToGameExe(exe, SVGA, round % 2 ? a : b);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the test
+        for (int round = 0;; ++round) {
+            writeLayoutToGameExe(exe, SVGA, round % 2 ? a : b);
+            usleep(1000);  // a loop of patches, as a script runs them
+        }
     }
     int mixed = 0;
     for (int round = 0; round < 40; ++round) {
         const CockpitLayout read = readGameExeLayout(exe, SVGA);
-        if (read != a && read != b) ++mixed;
+        if (read == a || read == b) continue;
+        ++mixed;
+        std::string differs;
+        for (int index = 0; index < LayoutValueCount; ++index)
+            differs += " " + std::to_string(read[index]) + "/" + std::to_string(a[index]) + "/" +
+                       std::to_string(b[index]);
+        ADD_FAILURE() << "read/a/b:" << differs;
     }
     kill(writer, SIGKILL);
     waitpid(writer, nullptr, 0);
