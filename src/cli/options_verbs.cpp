@@ -58,8 +58,7 @@ int runSetOptions(const Arguments& args) {
     // another program changes meanwhile in the others stays, and so does every
     // byte of an option left out, values this tool does not know included.
     CockpitOptionsEdit edit;
-    applyCockpitOptionsJson(readInput(json, 1 << 20), json == "-" ? "standard input" : json,
-                            edit);
+    applyCockpitOptionsJson(readInput(json, 1 << 20), json == "-" ? "standard input" : json, edit);
     if (const auto problem = editCockpitOptionsInGameExe(exe, edit, args.flag("--force")))
         throw Failed(gameExeProblemText(*problem));
     return Success;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-
 namespace Pitwright {
 
 const std::array<std::string_view, DriverLevelCount> DriverLevelNames{"Rookie", "Amateur",
@@ -108,8 +107,7 @@ CockpitOptionsEdit changedCockpitOptions(const CockpitOptions& before,
                 edit.revLedSpeeds[at(row)]);
     }
     for (int led = 0; led < WarningLedCount; ++led)
-        changed(before.warningLeds[at(led)], after.warningLeds[at(led)],
-                edit.warningLeds[at(led)]);
+        changed(before.warningLeds[at(led)], after.warningLeds[at(led)], edit.warningLeds[at(led)]);
     return edit;
 }
 
@@ -195,8 +193,7 @@ std::optional<GameExeProblem> checkCockpitOptionsEdit(const CockpitOptionsEdit& 
                                     " lies outside what the game can store (6154 to 38921).");
     }
     for (int led = 0; led < WarningLedCount; ++led)
-        if (auto problem = checkLed(edit.warningLeds[at(led)], warningLedName(led)))
-            return problem;
+        if (auto problem = checkLed(edit.warningLeds[at(led)], warningLedName(led))) return problem;
     return std::nullopt;
 }
 
@@ -205,10 +202,9 @@ GameExeChange cockpitOptionsChange(const CockpitOptionsEdit& edit) {
     GameExeChange change{"the cockpit options", {}};
     for (int level = 0; level < DriverLevelCount; ++level)
         if (const auto& aids = edit.driverAids[at(level)])
-            change.values.push_back(oneByte(std::string(DriverLevelNames[at(level)]) +
-                                                " driver aids",
-                                            Table::DriverAidsOffset + at(level),
-                                            Table::encodeDriverAids(*aids)));
+            change.values.push_back(
+                oneByte(std::string(DriverLevelNames[at(level)]) + " driver aids",
+                        Table::DriverAidsOffset + at(level), Table::encodeDriverAids(*aids)));
     if (edit.alwaysShowFuelLoad)
         change.values.push_back(oneByte("Fuel option", Table::FuelOffset,
                                         *edit.alwaysShowFuelLoad ? Table::FuelOn : Table::FuelOff));

@@ -27,8 +27,8 @@ struct GameExeProblem {
         FileNotWritable,
         FileTooShort,
         FileTooLarge,  // far larger than the game's: not copied whole, not written
-        Busy,        // another program is changing the file
-        NotTheGame,  // the identity values differ: ask, or refuse without --force
+        Busy,          // another program is changing the file
+        NotTheGame,    // the identity values differ: ask, or refuse without --force
         BackupFailed,
         // Found while or after writing.
         WriteFailed,       // the values before it were written

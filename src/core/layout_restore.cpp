@@ -3,8 +3,8 @@
 
 #include <array>
 #include <fstream>
-#include <optional>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "core/atomic_file.h"
@@ -83,7 +83,7 @@ void restoreCockpitPicture(const fs::path& sourceExe, const fs::path& targetExe,
 
 std::string describeLayoutDifferences(const fs::path& source, const fs::path& target) {
     constexpr std::array<CockpitResolution, 2> Resolutions{CockpitResolution::SVGA,
-                                                            CockpitResolution::VGA};
+                                                           CockpitResolution::VGA};
     // Both resolutions of one file come from one open: a patch running now
     // is seen whole or not at all.
     auto readBoth = [&Resolutions](const fs::path& exe) {

@@ -23,9 +23,8 @@ constexpr auto SVGA = CockpitResolution::SVGA;
 
 fs::path designFile(const ScratchFolder& folder) {
     const fs::path zlt = folder / "design.zlt";
-    Testing::writeWholeFile(
-        zlt, Testing::zltFixtureImage(SVGA, Testing::zltFixtureLayout(SVGA), "cpithi.pcx",
-                                      Bytes(300, 7)));
+    Testing::writeWholeFile(zlt, Testing::zltFixtureImage(SVGA, Testing::zltFixtureLayout(SVGA),
+                                                          "cpithi.pcx", Bytes(300, 7)));
     return zlt;
 }
 
@@ -73,8 +72,8 @@ TEST(InputKinds, APipeGivenOnPurposeIsReadAsItComes) {
     ASSERT_EQ(piped.exitCode, 0) << piped.err;
     EXPECT_EQ(piped.out, fromFile.out);
 
-    const CliResult extracted = runCliAfter(folder, "cat '" + zlt.string() + "' |",
-                                            {"zlt-extract", "/dev/stdin", "-"});
+    const CliResult extracted =
+        runCliAfter(folder, "cat '" + zlt.string() + "' |", {"zlt-extract", "/dev/stdin", "-"});
     ASSERT_EQ(extracted.exitCode, 0) << extracted.err;
     EXPECT_EQ(extracted.out, std::string(300, '\7'));
 }
@@ -100,10 +99,10 @@ TEST(InputKinds, AWriterAtTheFileSizeLimitSaysSoAndLeavesNoTemporaryFile) {
     EXPECT_NE(patched.err.find("GP2.EXE.bak"), std::string::npos) << patched.err;
     EXPECT_EQ(Testing::readWholeFile(exe), before);
 
-    const CliResult created = runCliAfter(
-        folder, "ulimit -f 100;",
-        {"zlt-create", (folder / "new.zlt").string(), "--picture", (folder / "pic.pcx").string(), "--from-exe",
-         exe.string(), "--res", "svga"});
+    const CliResult created =
+        runCliAfter(folder, "ulimit -f 100;",
+                    {"zlt-create", (folder / "new.zlt").string(), "--picture",
+                     (folder / "pic.pcx").string(), "--from-exe", exe.string(), "--res", "svga"});
     EXPECT_EQ(created.exitCode, 1) << "153 is death by SIGXFSZ";
     EXPECT_NE(created.err.find("new.zlt"), std::string::npos) << created.err;
 

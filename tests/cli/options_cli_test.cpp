@@ -5,12 +5,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
-
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <thread>
 
 #include "cli_run.h"
 #include "support/gp2_exe_standin.h"
@@ -200,9 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
 // does not understand: each must survive a change to another option.
 std::map<std::uint32_t, std::uint8_t> oddBlock() {
     auto bytes = gameBlock();
-    bytes[1224469] = 255;  // Amateur: bit 7 too
-    bytes[937730] = 7;     // fuel: neither on nor off
-    bytes[1284420] = 9;    // warning LED 4: no state the game knows
+    bytes[1224469] = 255;                 // Amateur: bit 7 too
+    bytes[937730] = 7;                    // fuel: neither on nor off
+    bytes[1284420] = 9;                   // warning LED 4: no state the game knows
     putLong(bytes, 1284448, 40000);       // rev row 1: above the range
     putLong(bytes, 1284444, 0xFFFFFFFF);  // row 2: -1
     putLong(bytes, 1284440, 0x7FFFFFFF);  // row 3: far above

@@ -71,7 +71,9 @@ TEST(GameExeRead, ReadersWaitForAWriterAndNotForEachOther) {
     const int holder = open(exe.c_str(), O_RDONLY);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);  // a writer at work
     for (auto read : std::initializer_list<void (*)(const fs::path&)>{
-             [](const fs::path& path) { GameExeReader reader(path, std::chrono::milliseconds(50)); },
+             [](const fs::path& path) {
+                 GameExeReader reader(path, std::chrono::milliseconds(50));
+             },
              [](const fs::path& path) { readGameExeLayout(path, SVGA); },
              [](const fs::path& path) { readCockpitOptions(path); },
              [](const fs::path& path) { ReadGameExeValue(path, SVGA, 1); }}) {

@@ -5,6 +5,8 @@
 // the mimeapps.list edit).
 #include "gui/config/file_association.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -14,8 +16,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
 
 #include "gui/config/mime_apps_list.h"
 #include "gui/support/app_fixture.h"
@@ -34,7 +34,6 @@ QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
 
 // Every file under the folder, relative to it, sorted.
 QStringList filesUnder(const QString& folder) {
@@ -186,9 +185,8 @@ private slots:
 
         QFile::remove(list);
         QCOMPARE(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
-        for (auto step : {&FileAssociation::registerLayoutFiles, +[](const QString&) {
-                              FileAssociation::unregisterLayoutFiles();
-                          }}) {
+        for (auto step : {&FileAssociation::registerLayoutFiles,
+                          +[](const QString&) { FileAssociation::unregisterLayoutFiles(); }}) {
             try {
                 step("/usr/bin/pitwright");
                 QFAIL("a FIFO was taken for the list");
@@ -276,20 +274,23 @@ private slots:
     void theDefaultListIsEditedInPlace_data() {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("registered");
-        const QByteArray ours = "application/x-pitwright-zlt=io.github.pitwright.Pitwright.desktop;";
+        const QByteArray ours =
+            "application/x-pitwright-zlt=io.github.pitwright.Pitwright.desktop;";
         QTest::newRow("no file") << QByteArray() << OurDefault;
         // Latin-1 and broken UTF-8 in lines that are not ours stay as they are.
         QTest::newRow("bytes that are no UTF-8")
             << QByteArray("# caf\xe9 \xff\xfe\n[Default Applications]\ntext/x-\xe9=\xe9.desktop;\n")
-            << QByteArray("# caf\xe9 \xff\xfe\n[Default Applications]\ntext/x-\xe9=\xe9.desktop;\n") +
+            << QByteArray(
+                   "# caf\xe9 \xff\xfe\n[Default Applications]\ntext/x-\xe9=\xe9.desktop;\n") +
                    ours + "\n";
         QTest::newRow("another section")
             << QByteArray("[Added Associations]\ntext/plain=gedit.desktop;\n")
             << "[Added Associations]\ntext/plain=gedit.desktop;\n\n" + OurDefault;
         QTest::newRow("another default first")
             << QByteArray("[Default Applications]\napplication/x-pitwright-zlt=other.desktop;\n")
-            << QByteArray("[Default Applications]\napplication/x-pitwright-zlt="
-                          "io.github.pitwright.Pitwright.desktop;other.desktop;\n");
+            << QByteArray(
+                   "[Default Applications]\napplication/x-pitwright-zlt="
+                   "io.github.pitwright.Pitwright.desktop;other.desktop;\n");
         QTest::newRow("a section after it")
             << QByteArray("[Default Applications]\ntext/plain=gedit.desktop;\n\n[Other]\nk=v\n")
             << "[Default Applications]\ntext/plain=gedit.desktop;\n" + ours + "\n\n[Other]\nk=v\n";

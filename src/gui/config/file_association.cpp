@@ -146,15 +146,16 @@ QByteArray readUserFile(const QString& path) {
     const int fd = openForReading(nativePath(path));
     if (fd < 0) {
         if (errno == ENOENT) return QByteArray();
-        throw AssociationError(
-            QString("Unable to read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))
-                .toStdString());
+        throw AssociationError(QString("Unable to read %1: %2")
+                                   .arg(path, QString::fromLocal8Bit(std::strerror(errno)))
+                                   .toStdString());
     }
     QFile file;
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        throw AssociationError(QString("Unable to read %1: it is not a file").arg(path).toStdString());
+        throw AssociationError(
+            QString("Unable to read %1: it is not a file").arg(path).toStdString());
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

@@ -41,9 +41,9 @@ std::array<QRect, 4> ledPlaces(GameExeReader& reader, const char* prefix) {
     for (int slot = 0; slot < 4; ++slot) {
         const Instrument* led = instrumentByShapeName(prefix + std::to_string(slot + 1) + "led");
         const PixelSize size = led->baseSize(CockpitResolution::SVGA);
-        places[slot] = QRect(reader.value(CockpitResolution::SVGA, led->xIndex),
-                             reader.value(CockpitResolution::SVGA, led->yIndex), size.width,
-                             size.height);
+        places[slot] =
+            QRect(reader.value(CockpitResolution::SVGA, led->xIndex),
+                  reader.value(CockpitResolution::SVGA, led->yIndex), size.width, size.height);
     }
     return places;
 }
@@ -143,8 +143,8 @@ void CockpitOptionsDialog::ButtonImportClick() {
         try {
             reader.emplace(gameExe_);
         } catch (const GameExeError& error) {
-            throw GameExeError("Cannot read the cockpit options from " + gameExe_.string() +
-                               ": " + error.what() + ".");
+            throw GameExeError("Cannot read the cockpit options from " + gameExe_.string() + ": " +
+                               error.what() + ".");
         }
         try {
             places = LedPlaces{ledPlaces(*reader, "rev"), ledPlaces(*reader, "warn")};
