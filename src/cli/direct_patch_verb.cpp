@@ -20,7 +20,7 @@ int runDirectPatch(const Arguments& args) {
 
     // Everything is read and checked before the first byte goes into the game.
     const ZltContents contents = readZltFile(file);
-    const CockpitLayout layout = readZltLayout(file);
+    const CockpitLayout& layout = contents.layout;
     const CockpitResolution resolution = contents.resolution;
     const bool force = args.flag("--force");
     if (picture && !force)

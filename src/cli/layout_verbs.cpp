@@ -74,22 +74,21 @@ void printLayoutTable(const CockpitLayout& layout) {
     }
 }
 
-CockpitLayout readGameExeLayout(const std::filesystem::path& exe, CockpitResolution resolution) {
-    CockpitLayout layout;
+// The whole layout from one open under the shared lock: never half of a
+// patch that another program is writing now.
+CockpitLayout layoutFromGameExe(const std::filesystem::path& exe, CockpitResolution resolution) {
     try {
-        for (int index = 0; index < LayoutValueCount; ++index)
-            layout[index] = ReadGameExeValue(exe, resolution, index);
+        return readGameExeLayout(exe, resolution);
     } catch (const GameExeError& error) {
         throw Failed("cannot read the layout from " + exe.string() + ": " + error.what());
     }
-    return layout;
 }
 
 }  // namespace
 
 int runShowLayout(const Arguments& args) {
     const CockpitResolution resolution = *resolutionOption(args);
-    const CockpitLayout layout = readGameExeLayout(args.positional[0], resolution);
+    const CockpitLayout layout = layoutFromGameExe(args.positional[0], resolution);
     if (args.flag("--json"))
         std::printf("{\n  %s\n}\n", layoutJsonMembers(resolution, layout).c_str());
     else
@@ -113,10 +112,9 @@ int runWriteLayout(const Arguments& args) {
 
 int runZltInfo(const Arguments& args) {
     const std::filesystem::path path = args.positional[0];
+    // One read: a pipe (<(cat design.zlt)) can be read only once.
     const ZltContents contents = readZltFile(path);
-    CockpitLayout layout;
-    for (int index = 0; index < LayoutValueCount; ++index)
-        layout[index] = ReadZltValue(path, index);
+    const CockpitLayout& layout = contents.layout;
     const ZltAuthorInfo& author = contents.author;
     if (args.flag("--json")) {
         std::printf(
@@ -192,11 +190,13 @@ int runZltCreate(const Arguments& args) {
         resolution = resolution ? resolution : input.resolution;
         file.layout = input.layout;
     } else {
-        file.layout = readGameExeLayout(*exePath, *resolution);
+        file.layout = layoutFromGameExe(*exePath, *resolution);
     }
     file.resolution = *resolution;
-    if (const auto problem = checkLayoutForZlt(file.resolution, file.layout))
-        throw Failed(problem->message);
+    // A value the file cannot hold is refused before the picture is read.
+    for (int index = 0; index < LayoutValueCount; ++index)
+        if (!Zlt::valueFits(file.resolution, index, file.layout[index]))
+            throw Failed(valueOutOfRangeMessage(file.resolution, index, file.layout[index]));
 
     const std::string picture = readInput(picturePath, Zlt::PictureCapacity);
     file.picture.assign(picture.begin(), picture.end());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pitwright-cli: the game formats for scripts, tests and batch work.
 // Exit codes: 0 success, 1 failure (one line on stderr), 2 usage error.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -48,6 +49,12 @@ int printed(int code) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // At the file size limit a write then fails with EFBIG, which every
+    // writer reports, removing its temporary file; the signal would end the
+    // tool without a word and leave that file behind.
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         printHelp(stderr);

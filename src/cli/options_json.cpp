@@ -66,7 +66,7 @@ public:
         fail(where, "must be a whole number from 6154 to 38921");
     }
 
-    void levels(const Json& levels, CockpitOptions& options) const {
+    void levels(const Json& levels, CockpitOptionsEdit& options) const {
         if (!levels.is_object()) fail("\"levels\"", "must be an object of levels");
         for (const auto& [name, aids] : levels.items()) {
             const auto level = std::find(DriverLevelNames.begin(), DriverLevelNames.end(), name);
@@ -100,7 +100,7 @@ public:
         return list;
     }
 
-    void revLeds(const Json& root, CockpitOptions& options) const {
+    void revLeds(const Json& root, CockpitOptionsEdit& options) const {
         const Json& leds = fourItems(root, "revLeds");
         for (int row = 0; row < RevLedCount; ++row) {
             const Json& led = leds[at(row)];
@@ -115,7 +115,7 @@ public:
         }
     }
 
-    void warningLeds(const Json& root, CockpitOptions& options) const {
+    void warningLeds(const Json& root, CockpitOptionsEdit& options) const {
         const Json& leds = fourItems(root, "warningLeds");
         for (int led = 0; led < WarningLedCount; ++led)
             if (!leds[at(led)].is_null())
@@ -155,7 +155,7 @@ std::string cockpitOptionsJson(const CockpitOptions& options) {
 }
 
 void applyCockpitOptionsJson(std::string_view text, const std::string& source,
-                             CockpitOptions& options) {
+                             CockpitOptionsEdit& options) {
     const Json root = parseJsonObject(text, source);
     const Reader reader(source);
     reader.onlyKnownMembers(root, "", {"levels", "fuel", "revLeds", "warningLeds"});

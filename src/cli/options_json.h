@@ -15,11 +15,11 @@ namespace Pitwright::Cli {
 // the game does not know is null.
 std::string cockpitOptionsJson(const CockpitOptions& options);
 
-// Puts the members of the JSON text over `options`: a member left out or null
-// keeps what is there. Names, colours and engine speeds are checked here; a
+// Puts the members of the JSON text into `edit`: a member left out or null
+// leaves its option out of the edit. Names, colours and engine speeds are checked here; a
 // member nobody knows is refused, so a misspelt one is not silently ignored.
 // `source` names the text in messages. Raises Failed.
 void applyCockpitOptionsJson(std::string_view text, const std::string& source,
-                             CockpitOptions& options);
+                             CockpitOptionsEdit& options);
 
 }  // namespace Pitwright::Cli

@@ -54,10 +54,12 @@ int runShowOptions(const Arguments& args) {
 int runSetOptions(const Arguments& args) {
     const std::filesystem::path exe = args.positional[0];
     const std::string& json = args.positional[1];
-    CockpitOptions options = readCockpitOptions(exe);
-    applyCockpitOptionsJson(readInput(json, 1 << 20), json == "-" ? "standard input" : json,
-                            options);
-    if (const auto problem = writeCockpitOptionsToGameExe(exe, options, args.flag("--force")))
+    // Only the options the text names are written, in one locked change: what
+    // another program changes meanwhile in the others stays, and so does every
+    // byte of an option left out, values this tool does not know included.
+    CockpitOptionsEdit edit;
+    applyCockpitOptionsJson(readInput(json, 1 << 20), json == "-" ? "standard input" : json, edit);
+    if (const auto problem = editCockpitOptionsInGameExe(exe, edit, args.flag("--force")))
         throw Failed(gameExeProblemText(*problem));
     return Success;
 }

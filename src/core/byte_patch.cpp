@@ -8,9 +8,11 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -44,18 +46,22 @@ ByteFile::ByteFile(const fs::path& path, Mode mode) {
         error_ = "cannot open " + path.string() + ": " + std::strerror(errno);
         return;
     }
-    if (std::fseek(file_, 0, SEEK_END) != 0) {
-        error_ = "cannot seek in " + path.string();
-        close();
-        return;
-    }
-    const long end = std::ftell(file_);
-    if (end < 0) {
+    // The length from the open file, not by seeking to its end: the C
+    // library reads the last block into its buffer on such a seek, before
+    // any lock is taken, and later reads in that block would come from there.
+#ifdef _WIN32
+    struct _stat64 opened {};
+    const bool known = ::_fstat64(_fileno(file_), &opened) == 0;
+#else
+    struct stat opened {};
+    const bool known = ::fstat(fileno(file_), &opened) == 0;
+#endif
+    if (!known || opened.st_size < 0) {
         error_ = "cannot tell the length of " + path.string();
         close();
         return;
     }
-    size_ = static_cast<std::uint64_t>(end);
+    size_ = static_cast<std::uint64_t>(opened.st_size);
 }
 
 ByteFile::~ByteFile() {
@@ -111,15 +117,15 @@ bool ByteFile::read(std::uint64_t offset, std::span<std::uint8_t> bytes) {
 
 namespace {
 
-bool tryLock(std::FILE* file) {
+bool tryLock(std::FILE* file, bool exclusive) {
 #ifdef _WIN32
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
     OVERLAPPED whole{};
-    return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                      MAXDWORD, &whole) != 0;
+    return LockFileEx(handle, (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY,
+                      0, MAXDWORD, MAXDWORD, &whole) != 0;
 #else
     int result;
-    do result = ::flock(fileno(file), LOCK_EX | LOCK_NB);
+    do result = ::flock(fileno(file), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
     while (result != 0 && errno == EINTR);
     return result == 0;
 #endif
@@ -128,9 +134,17 @@ bool tryLock(std::FILE* file) {
 }  // namespace
 
 bool ByteFile::lockExclusive(std::chrono::milliseconds wait) {
+    return lock(wait, true);
+}
+
+bool ByteFile::lockShared(std::chrono::milliseconds wait) {
+    return lock(wait, false);
+}
+
+bool ByteFile::lock(std::chrono::milliseconds wait, bool exclusive) {
     if (!file_) return false;
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!tryLock(file_)) {
+    while (!tryLock(file_, exclusive)) {
         if (std::chrono::steady_clock::now() >= deadline) {
             error_ = "the file is locked by another program";
             return false;

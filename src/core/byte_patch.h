@@ -44,6 +44,9 @@ public:
     // for another holder to let go. Every writer of GP2.EXE takes it, so two
     // programs never interleave their changes. Held until close.
     bool lockExclusive(std::chrono::milliseconds wait);
+    // The same, shared: readers of GP2.EXE take it, so they never see half of
+    // a writer's change; readers do not keep each other out.
+    bool lockShared(std::chrono::milliseconds wait);
     // Puts the writes so far on the disk, so that what is read back next is
     // what the file holds.
     bool flush();
@@ -52,6 +55,7 @@ public:
 
 private:
     bool seek(std::uint64_t offset);
+    bool lock(std::chrono::milliseconds wait, bool exclusive);
 
     std::FILE* file_ = nullptr;
     std::uint64_t size_ = 0;

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/byte_patch.h"
-
 namespace Pitwright {
 
 const std::array<std::string_view, DriverLevelCount> DriverLevelNames{"Rookie", "Amateur",
@@ -80,17 +78,47 @@ int CockpitOptionsTable::decodeEngineSpeed(std::int32_t stored) {
         std::clamp<std::int64_t>(speed, MinimumEngineSpeed, MaximumEngineSpeed));
 }
 
-void readCockpitOptions(const std::filesystem::path& gameExe, CockpitOptions& options) {
-    ByteFile file(gameExe, ByteFile::Mode::Read);
-    auto fail = [&file, &gameExe] {
-        throw GameExeError("Cannot read the cockpit options from " + gameExe.string() + ": " +
-                           file.error() + ".");
+CockpitOptionsEdit everyCockpitOption(const CockpitOptions& options) {
+    CockpitOptionsEdit edit;
+    for (int level = 0; level < DriverLevelCount; ++level)
+        edit.driverAids[at(level)] = options.driverAids[at(level)];
+    edit.alwaysShowFuelLoad = options.alwaysShowFuelLoad;
+    for (int row = 0; row < RevLedCount; ++row) {
+        edit.revLeds[at(row)] = options.revLeds[at(row)];
+        edit.revLedSpeeds[at(row)] = options.revLedSpeeds[at(row)];
+    }
+    edit.warningLeds = options.warningLeds;
+    return edit;
+}
+
+CockpitOptionsEdit changedCockpitOptions(const CockpitOptions& before,
+                                         const CockpitOptions& after) {
+    CockpitOptionsEdit edit;
+    auto changed = [](const auto& old, const auto& now, auto& into) {
+        if (old != now) into = now;
     };
-    if (!file.isOpen()) fail();
+    for (int level = 0; level < DriverLevelCount; ++level)
+        changed(before.driverAids[at(level)], after.driverAids[at(level)],
+                edit.driverAids[at(level)]);
+    changed(before.alwaysShowFuelLoad, after.alwaysShowFuelLoad, edit.alwaysShowFuelLoad);
+    for (int row = 0; row < RevLedCount; ++row) {
+        changed(before.revLeds[at(row)], after.revLeds[at(row)], edit.revLeds[at(row)]);
+        changed(before.revLedSpeeds[at(row)], after.revLedSpeeds[at(row)],
+                edit.revLedSpeeds[at(row)]);
+    }
+    for (int led = 0; led < WarningLedCount; ++led)
+        changed(before.warningLeds[at(led)], after.warningLeds[at(led)], edit.warningLeds[at(led)]);
+    return edit;
+}
+
+void readCockpitOptions(GameExeReader& reader, CockpitOptions& options) {
     auto byteAt = [&](std::uint32_t offset) {
-        std::uint8_t byte = 0;
-        if (!file.readByte(offset, byte)) fail();
-        return byte;
+        try {
+            return reader.byte(offset);
+        } catch (const GameExeError& error) {
+            throw GameExeError("Cannot read the cockpit options from " + reader.path().string() +
+                               ": " + error.what() + ".");
+        }
     };
     using Table = CockpitOptionsTable;
     for (int level = 0; level < DriverLevelCount; ++level)
@@ -106,12 +134,22 @@ void readCockpitOptions(const std::filesystem::path& gameExe, CockpitOptions& op
     for (int led = WarningLedCount - 1; led >= 0; --led)
         options.warningLeds[at(led)] = decodeLedState(byteAt(Table::warningLedStateOffset(led)));
     for (int row = 0; row < RevLedCount; ++row) {
-        std::array<std::uint8_t, 4> bytes{};
-        if (!file.read(Table::revLedSpeedOffset(row), bytes)) fail();
-        const std::uint32_t stored =
-            bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+        std::uint32_t stored = 0;
+        for (std::uint32_t i = 0; i < 4; ++i)
+            stored |= std::uint32_t{byteAt(Table::revLedSpeedOffset(row) + i)} << (8 * i);
         options.revLedSpeeds[at(row)] = Table::decodeEngineSpeed(static_cast<std::int32_t>(stored));
     }
+}
+
+void readCockpitOptions(const std::filesystem::path& gameExe, CockpitOptions& options) {
+    std::optional<GameExeReader> reader;
+    try {
+        reader.emplace(gameExe);
+    } catch (const GameExeError& error) {
+        throw GameExeError("Cannot read the cockpit options from " + gameExe.string() + ": " +
+                           error.what() + ".");
+    }
+    readCockpitOptions(*reader, options);
 }
 
 CockpitOptions readCockpitOptions(const std::filesystem::path& gameExe) {
@@ -124,49 +162,64 @@ std::optional<GameExeProblem> checkCockpitOptionValues(const CockpitOptions& opt
     if (!options.alwaysShowFuelLoad)
         return valueProblem("Fuel option",
                             "The fuel option is neither on nor off; say which to write.");
+    // A write of every option needs a state for every LED.
+    auto noState = [](const std::string& name) {
+        return valueProblem(name, name +
+                                      " has no colour the game knows (off, green, amber or "
+                                      "red); say which to write.");
+    };
+    for (int row = 0; row < RevLedCount; ++row)
+        if (!options.revLeds[at(row)]) return noState(revLedName(row));
+    for (int led = 0; led < WarningLedCount; ++led)
+        if (!options.warningLeds[at(led)]) return noState(warningLedName(led));
+    return checkCockpitOptionsEdit(everyCockpitOption(options));
+}
+
+std::optional<GameExeProblem> checkCockpitOptionsEdit(const CockpitOptionsEdit& edit) {
     auto checkLed = [](const std::optional<LedState>& state,
                        const std::string& name) -> std::optional<GameExeProblem> {
-        if (state && static_cast<std::uint8_t>(*state) <= static_cast<std::uint8_t>(LedState::Red))
+        if (!state || static_cast<std::uint8_t>(*state) <= static_cast<std::uint8_t>(LedState::Red))
             return std::nullopt;
         return valueProblem(name, name +
                                       " has no colour the game knows (off, green, amber or "
                                       "red); say which to write.");
     };
     for (int row = 0; row < RevLedCount; ++row) {
-        if (auto problem = checkLed(options.revLeds[at(row)], revLedName(row))) return problem;
-        const int speed = options.revLedSpeeds[at(row)];
-        if (speed < MinimumEngineSpeed || speed > MaximumEngineSpeed)
+        if (auto problem = checkLed(edit.revLeds[at(row)], revLedName(row))) return problem;
+        const std::optional<int> speed = edit.revLedSpeeds[at(row)];
+        if (speed && (*speed < MinimumEngineSpeed || *speed > MaximumEngineSpeed))
             return valueProblem(revLedName(row) + " engine speed",
-                                revLedName(row) + " engine speed " + std::to_string(speed) +
+                                revLedName(row) + " engine speed " + std::to_string(*speed) +
                                     " lies outside what the game can store (6154 to 38921).");
     }
     for (int led = 0; led < WarningLedCount; ++led)
-        if (auto problem = checkLed(options.warningLeds[at(led)], warningLedName(led)))
-            return problem;
+        if (auto problem = checkLed(edit.warningLeds[at(led)], warningLedName(led))) return problem;
     return std::nullopt;
 }
 
-GameExeChange cockpitOptionsChange(const CockpitOptions& options) {
+GameExeChange cockpitOptionsChange(const CockpitOptionsEdit& edit) {
     using Table = CockpitOptionsTable;
     GameExeChange change{"the cockpit options", {}};
     for (int level = 0; level < DriverLevelCount; ++level)
-        change.values.push_back(oneByte(std::string(DriverLevelNames[at(level)]) + " driver aids",
-                                        Table::DriverAidsOffset + at(level),
-                                        Table::encodeDriverAids(options.driverAids[at(level)])));
-    change.values.push_back(
-        oneByte("Fuel option", Table::FuelOffset,
-                options.alwaysShowFuelLoad.value() ? Table::FuelOn : Table::FuelOff));
+        if (const auto& aids = edit.driverAids[at(level)])
+            change.values.push_back(
+                oneByte(std::string(DriverLevelNames[at(level)]) + " driver aids",
+                        Table::DriverAidsOffset + at(level), Table::encodeDriverAids(*aids)));
+    if (edit.alwaysShowFuelLoad)
+        change.values.push_back(oneByte("Fuel option", Table::FuelOffset,
+                                        *edit.alwaysShowFuelLoad ? Table::FuelOn : Table::FuelOff));
     for (int row = RevLedCount - 1; row >= 0; --row)
-        change.values.push_back(
-            oneByte(revLedName(row), Table::revLedStateOffset(row),
-                    static_cast<std::uint8_t>(options.revLeds[at(row)].value())));
+        if (const auto& state = edit.revLeds[at(row)])
+            change.values.push_back(oneByte(revLedName(row), Table::revLedStateOffset(row),
+                                            static_cast<std::uint8_t>(*state)));
     for (int led = WarningLedCount - 1; led >= 0; --led)
-        change.values.push_back(
-            oneByte(warningLedName(led), Table::warningLedStateOffset(led),
-                    static_cast<std::uint8_t>(options.warningLeds[at(led)].value())));
+        if (const auto& state = edit.warningLeds[at(led)])
+            change.values.push_back(oneByte(warningLedName(led), Table::warningLedStateOffset(led),
+                                            static_cast<std::uint8_t>(*state)));
     for (int row = 0; row < RevLedCount; ++row) {
+        if (!edit.revLedSpeeds[at(row)]) continue;
         const auto stored =
-            static_cast<std::uint32_t>(Table::encodeEngineSpeed(options.revLedSpeeds[at(row)]));
+            static_cast<std::uint32_t>(Table::encodeEngineSpeed(*edit.revLedSpeeds[at(row)]));
         GameExeValueWrite speed{revLedName(row) + " engine speed", -1, {}};
         for (std::uint32_t i = 0; i < 4; ++i)
             speed.bytes.push_back(
@@ -174,6 +227,10 @@ GameExeChange cockpitOptionsChange(const CockpitOptions& options) {
         change.values.push_back(std::move(speed));
     }
     return change;
+}
+
+GameExeChange cockpitOptionsChange(const CockpitOptions& options) {
+    return cockpitOptionsChange(everyCockpitOption(options));
 }
 
 std::optional<GameExeProblem> checkCockpitOptionsForGameExe(const std::filesystem::path& gameExe,
@@ -187,6 +244,20 @@ std::optional<GameExeProblem> writeCockpitOptionsToGameExe(const std::filesystem
                                                            bool confirmedForeign) {
     if (auto problem = checkCockpitOptionValues(options)) return problem;
     return writeGameExeChange(gameExe, cockpitOptionsChange(options),
+                              GameExeWriteOptions{.confirmedForeign = confirmedForeign});
+}
+
+std::optional<GameExeProblem> checkCockpitOptionsEditForGameExe(
+    const std::filesystem::path& gameExe, const CockpitOptionsEdit& edit) {
+    if (auto problem = checkCockpitOptionsEdit(edit)) return problem;
+    return checkGameExeChange(gameExe, cockpitOptionsChange(edit));
+}
+
+std::optional<GameExeProblem> editCockpitOptionsInGameExe(const std::filesystem::path& gameExe,
+                                                          const CockpitOptionsEdit& edit,
+                                                          bool confirmedForeign) {
+    if (auto problem = checkCockpitOptionsEdit(edit)) return problem;
+    return writeGameExeChange(gameExe, cockpitOptionsChange(edit),
                               GameExeWriteOptions{.confirmedForeign = confirmedForeign});
 }
 

@@ -70,10 +70,31 @@ struct CockpitOptionsTable {
     static int decodeEngineSpeed(std::int32_t stored);
 };
 
+// What one command changes: each option that holds a value is written, every
+// other keeps its bytes in GP2.EXE exactly as they are, values and bits this
+// program does not know included. Each option owns its bytes, so two commands
+// that change different options never undo each other.
+struct CockpitOptionsEdit {
+    std::array<std::optional<DriverAids>, DriverLevelCount> driverAids{};
+    std::optional<bool> alwaysShowFuelLoad;
+    std::array<std::optional<LedState>, RevLedCount> revLeds{};
+    std::array<std::optional<int>, RevLedCount> revLedSpeeds{};
+    std::array<std::optional<LedState>, WarningLedCount> warningLeds{};
+
+    bool operator==(const CockpitOptionsEdit&) const = default;
+};
+
+// Every option of `options` (those read as unknown are left out).
+CockpitOptionsEdit everyCockpitOption(const CockpitOptions& options);
+// The options whose value differs between the two.
+CockpitOptionsEdit changedCockpitOptions(const CockpitOptions& before, const CockpitOptions& after);
+
 // Reads the options in the order the dialog imports them (levels, fuel, LED
 // states, engine speeds), replacing each field of `options` as it is read. A
 // file that cannot be read raises GameExeError naming the file; the fields
-// read before stay replaced. Opens the file read-only.
+// read before stay replaced. The path form reads through a reader of its own:
+// one open, read-only, under the shared lock.
+void readCockpitOptions(GameExeReader& reader, CockpitOptions& options);
 void readCockpitOptions(const std::filesystem::path& gameExe, CockpitOptions& options);
 CockpitOptions readCockpitOptions(const std::filesystem::path& gameExe);
 
@@ -81,21 +102,39 @@ CockpitOptions readCockpitOptions(const std::filesystem::path& gameExe);
 // state, an engine speed outside 6154..38921), as a ValueOutOfRange problem.
 std::optional<GameExeProblem> checkCockpitOptionValues(const CockpitOptions& options);
 
-// The bytes of the options in the order the game's options are written: the
-// five level bytes, the fuel byte, the rev LED states rows 4 to 1, the warning
-// LED states 4 to 1, the engine speeds rows 1 to 4. Values must pass
-// checkCockpitOptionValues.
+// The first value of the edit a write could not store (an LED state the game
+// does not know, an engine speed outside 6154..38921).
+std::optional<GameExeProblem> checkCockpitOptionsEdit(const CockpitOptionsEdit& edit);
+
+// The bytes of the edited options in the order the game's options are
+// written: the five level bytes, the fuel byte, the rev LED states rows 4 to
+// 1, the warning LED states 4 to 1, the engine speeds rows 1 to 4. Values
+// must pass checkCockpitOptionsEdit.
+GameExeChange cockpitOptionsChange(const CockpitOptionsEdit& edit);
+// Every option; values must pass checkCockpitOptionValues.
 GameExeChange cockpitOptionsChange(const CockpitOptions& options);
 
 // checkCockpitOptionValues, then checkGameExeChange (NotTheGame last, so the
 // program can ask). Writes nothing.
 std::optional<GameExeProblem> checkCockpitOptionsForGameExe(const std::filesystem::path& gameExe,
                                                             const CockpitOptions& options);
-// checkCockpitOptionValues, then writeGameExeChange: locked, backed up, read
-// back; a file that does not look like the game's only with confirmedForeign.
+// checkCockpitOptionValues, then writeGameExeChange of every option: locked,
+// backed up, read back; a file that does not look like the game's only with
+// confirmedForeign.
 std::optional<GameExeProblem> writeCockpitOptionsToGameExe(const std::filesystem::path& gameExe,
                                                            const CockpitOptions& options,
                                                            bool confirmedForeign = false);
+
+// The same for an edit: checkCockpitOptionsEdit, then checkGameExeChange.
+std::optional<GameExeProblem> checkCockpitOptionsEditForGameExe(
+    const std::filesystem::path& gameExe, const CockpitOptionsEdit& edit);
+// One transaction: inside the one exclusive-locked open of writeGameExeChange
+// only the edited options' bytes are written, so whatever another program
+// wrote into the other options before or meanwhile stays, and no byte of an
+// option left alone is touched.
+std::optional<GameExeProblem> editCockpitOptionsInGameExe(const std::filesystem::path& gameExe,
+                                                          const CockpitOptionsEdit& edit,
+                                                          bool confirmedForeign = false);
 
 // One LED row of the options dialog: its box, the colour its buttons set, and
 // the colour it had when its box was last unticked, which ticking it again

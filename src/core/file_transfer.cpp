@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/file_transfer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -14,6 +17,7 @@
 
 #include "core/atomic_file.h"
 #include "core/whole_file_read.h"
+#include "core/open_for_reading.h"
 #include "core/write_protection.h"
 
 namespace Pitwright {
@@ -62,8 +66,21 @@ void removeMovedSource(const fs::path& source) {
 }  // namespace
 
 void transferFile(const fs::path& source, const fs::path& target, TransferMode mode) {
-    std::unique_ptr<std::FILE, FileCloser> input(std::fopen(source.c_str(), "rb"));
-    if (!input) throw TransferError("cannot read " + source.string() + ": " + std::strerror(errno));
+    // Checked again right before the copy, on the open file: the source may
+    // have been swapped for a FIFO while the user answered a question, and a
+    // plain open of a FIFO nobody writes would wait forever.
+    const int fd = openForReading(source);
+    if (fd < 0) throw TransferError("cannot read " + source.string() + ": " + std::strerror(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw TransferError("cannot read " + source.string() + ": it is not a file");
+    }
+    std::unique_ptr<std::FILE, FileCloser> input(::fdopen(fd, "rb"));
+    if (!input) {
+        ::close(fd);
+        throw TransferError("cannot read " + source.string() + ": " + std::strerror(errno));
+    }
     try {
         // A link in the target's place may point into the player's
         // collection: the link is replaced, the file behind it stays.

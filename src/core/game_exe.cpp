@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/byte_patch.h"
+#include "core/game_exe_patch.h"
 
 namespace Pitwright {
 
@@ -155,29 +156,81 @@ std::vector<GameExeByte> GameExeLayoutTable::bytesToWrite(CockpitResolution reso
     return bytes;
 }
 
+std::string layoutValueName(int index) {
+    const LayoutIndexInfo info = layoutIndexInfo(index);
+    return std::string(info.instrument->hint) + (info.axis == Axis::X ? " X" : " Y");
+}
+
+std::string valueOutOfRangeMessage(CockpitResolution resolution, int index, LayoutValue value) {
+    std::string text = layoutValueName(index) + " " + std::to_string(value);
+    const bool partsOnly = index >= 57 && value >= 0 && value <= MaximumWordValue;
+    if (partsOnly)
+        return text + " puts the gauge's parts outside what the game can store (0 to 65535).";
+    const std::string range =
+        index == 0 ? std::to_string(GameExeLayoutTable::lcdMinimumY(resolution)) + " to " +
+                         std::to_string(GameExeLayoutTable::lcdMaximumY(resolution))
+                   : "0 to " + std::to_string(MaximumWordValue);
+    return text + " lies outside what the game can store (" + range + ").";
+}
+
+GameExeReader::GameExeReader(const std::filesystem::path& path, std::chrono::milliseconds wait)
+    : path_(path), file_(std::make_unique<ByteFile>(path, ByteFile::Mode::Read)) {
+    if (!file_->isOpen()) throw GameExeError(file_->error());
+    if (!file_->lockShared(wait)) throw GameExeError(std::string(GameExeBusyMessage));
+}
+
+GameExeReader::~GameExeReader() = default;
+
+std::uint64_t GameExeReader::size() const {
+    return file_->size();
+}
+
+std::uint8_t GameExeReader::byte(std::uint64_t offset) {
+    std::uint8_t byte = 0;
+    if (!file_->readByte(offset, byte)) throw GameExeError(file_->error());
+    return byte;
+}
+
+void GameExeReader::read(std::uint64_t offset, std::span<std::uint8_t> bytes) {
+    if (!file_->read(offset, bytes)) throw GameExeError(file_->error());
+}
+
+LayoutValue GameExeReader::value(CockpitResolution resolution, int index) {
+    const std::uint32_t at = GameExeLayoutTable::offset(resolution, index);
+    if (index == 0) return GameExeLayoutTable::decodeLcdByte(resolution, byte(at));
+    std::array<std::uint8_t, 2> word{};
+    read(at, word);
+    return word[0] + 256 * word[1];
+}
+
 LayoutValue ReadGameExeValue(const std::filesystem::path& path, CockpitResolution resolution,
                              int index) {
-    const std::uint32_t at = GameExeLayoutTable::offset(resolution, index);
-    ByteFile file(path, ByteFile::Mode::Read);
-    if (!file.isOpen()) throw GameExeError(file.error());
-    std::uint8_t low = 0;
-    if (!file.readByte(at, low)) throw GameExeError(file.error());
-    if (index == 0) return GameExeLayoutTable::decodeLcdByte(resolution, low);
-    std::uint8_t high = 0;
-    if (!file.readByte(at + 1, high)) throw GameExeError(file.error());
-    return low + 256 * high;
+    checkIndex(index);
+    GameExeReader reader(path);
+    return reader.value(resolution, index);
+}
+
+void readGameExeLayout(GameExeReader& reader, CockpitResolution resolution, CockpitLayout& layout) {
+    for (int index = 0; index < LayoutValueCount; ++index)
+        layout[index] = reader.value(resolution, index);
+}
+
+CockpitLayout readGameExeLayout(const std::filesystem::path& path, CockpitResolution resolution) {
+    GameExeReader reader(path);
+    CockpitLayout layout{};
+    readGameExeLayout(reader, resolution, layout);
+    return layout;
 }
 
 bool WriteGameExeValue(const std::filesystem::path& path, CockpitResolution resolution, int index,
                        LayoutValue value) noexcept {
     try {
         if (!GameExeLayoutTable::valueFits(resolution, index, value)) return false;
-        ByteFile file(path, ByteFile::Mode::Patch);
-        if (!file.isOpen() || !file.lockExclusive(GameExeLockWait)) return false;
-        if (file.size() < GameExeLayoutTable::sizeNeededToWrite(resolution, index)) return false;
-        for (const GameExeByte& byte : GameExeLayoutTable::bytesToWrite(resolution, index, value))
-            if (!file.writeByte(byte.offset, byte.value)) return false;
-        return file.close();
+        // The one way into GP2.EXE, as every other change takes it.
+        const std::string name = layoutValueName(index);
+        const GameExeChange change{
+            name, {{name, index, GameExeLayoutTable::bytesToWrite(resolution, index, value)}}};
+        return !writeGameExeChange(path, change);
     } catch (...) {
         return false;
     }

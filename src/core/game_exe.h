@@ -5,8 +5,12 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/catalogue.h"
@@ -76,19 +80,69 @@ constexpr int MaximumWordValue = 65535;
 // gives up.
 inline constexpr std::chrono::milliseconds GameExeLockWait{2000};
 
+// Exactly this, whoever holds the lock.
+inline constexpr std::string_view GameExeBusyMessage =
+    "GP2.EXE is being changed by another program";
+
 // Rounds numerator / denominator (both non-negative) to the nearest integer,
 // exact halves to the even neighbour.
 std::int64_t roundHalfToEven(std::int64_t numerator, std::int64_t denominator);
 
-// Reads one layout value from GP2.EXE (opened read-only). Raises GameExeError.
+// "Gear Gauge X" and the like: a layout value as messages name it.
+std::string layoutValueName(int index);
+
+// "Gear Gauge X -3 lies outside what the game can store (0 to 65535)." and
+// the like, for a value that its field cannot hold.
+std::string valueOutOfRangeMessage(CockpitResolution resolution, int index, LayoutValue value);
+
+class ByteFile;
+
+// One open of GP2.EXE for reading, read-only, under a shared lock held for as
+// long as the reader lives. Writers hold the exclusive lock for their whole
+// change, so everything read through one reader comes from one state of the
+// file, never from half of another program's patch. Every reader of GP2.EXE
+// takes what it needs through one of these. Raises GameExeError: the file
+// cannot be opened, or another program holds it longer than `wait`
+// (GameExeBusyMessage).
+class GameExeReader {
+public:
+    explicit GameExeReader(const std::filesystem::path& path,
+                           std::chrono::milliseconds wait = GameExeLockWait);
+    ~GameExeReader();
+    GameExeReader(const GameExeReader&) = delete;
+    GameExeReader& operator=(const GameExeReader&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::uint64_t size() const;
+    // Both raise GameExeError for bytes past the end of the file.
+    std::uint8_t byte(std::uint64_t offset);
+    void read(std::uint64_t offset, std::span<std::uint8_t> bytes);
+    // One layout value, decoded as ReadGameExeValue does.
+    LayoutValue value(CockpitResolution resolution, int index);
+
+private:
+    std::filesystem::path path_;
+    std::unique_ptr<ByteFile> file_;
+};
+
+// Reads one layout value from GP2.EXE: one open of its own under the shared
+// lock. Raises GameExeError.
 LayoutValue ReadGameExeValue(const std::filesystem::path& path, CockpitResolution resolution,
                              int index);
 
+// The 59 values of one resolution from one reader, index 0 first, each
+// replacing its place in `layout` as it is read: after a failure (a file too
+// short) the values read before stay replaced. Raises GameExeError.
+void readGameExeLayout(GameExeReader& reader, CockpitResolution resolution, CockpitLayout& layout);
+// The same through a reader of its own: the whole layout from one open.
+CockpitLayout readGameExeLayout(const std::filesystem::path& path, CockpitResolution resolution);
+
 // Writes one layout value into an existing GP2.EXE in place; for 57 and 58 the
-// ten damage parts as well. Returns false on any failure and never raises. A
-// value its field cannot hold, an index outside 0..58, a write-protected file
-// or a file too short for any byte of the write is refused before the first
-// byte is written.
+// ten damage parts as well. One change through writeGameExeChange (the
+// exclusive lock, the checks, the backup made once, the read-back); a file
+// that does not look like the game's is refused. Returns false on any failure
+// and never raises; a value its field cannot hold or an index outside 0..58
+// is refused before the file is opened.
 bool WriteGameExeValue(const std::filesystem::path& path, CockpitResolution resolution, int index,
                        LayoutValue value) noexcept;
 

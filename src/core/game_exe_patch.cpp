@@ -51,6 +51,10 @@ std::optional<GameExeProblem> checkPath(const fs::path& gameExe) {
 
 std::optional<GameExeProblem> checkSize(const fs::path& gameExe, const ByteFile& file,
                                         const GameExeChange& change) {
+    if (file.size() > LargestGameExe)
+        return problem(Kind::FileTooLarge,
+                       gameExe.string() + " is far larger than the game's GP2.EXE (" +
+                           std::to_string(file.size()) + " bytes). Nothing was written.");
     const std::uint64_t needed = change.sizeNeeded();
     if (file.size() >= needed) return std::nullopt;
     return problem(Kind::FileTooShort, gameExe.string() + " is too short for " + change.what +
@@ -97,12 +101,21 @@ std::optional<GameExeProblem> makeBackup(const fs::path& gameExe, ByteFile& file
     if (auto misplaced = checkBackupPlace(backup)) return misplaced;
     std::error_code ec;
     if (fs::exists(fs::symlink_status(backup, ec))) return std::nullopt;  // made before
-    std::vector<std::uint8_t> image(file.size());
-    if (!file.read(0, image))
-        return problem(Kind::BackupFailed, "The backup " + backup.string() + " cannot be made: " +
-                                               file.error() + ". Nothing was written.");
     try {
-        writeFileAtomically(backup, image);
+        // A piece at a time: the copy never holds the whole file in memory.
+        AtomicFileWriter writer(backup);
+        std::vector<std::uint8_t> piece(256 * 1024);
+        for (std::uint64_t at = 0; at < file.size(); at += piece.size()) {
+            const auto count =
+                static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), file.size() - at));
+            const std::span<std::uint8_t> part(piece.data(), count);
+            if (!file.read(at, part))
+                return problem(Kind::BackupFailed, "The backup " + backup.string() +
+                                                       " cannot be made: " + file.error() +
+                                                       ". Nothing was written.");
+            writer.write(part);
+        }
+        writer.commit();
     } catch (const FileWriteError& error) {
         return problem(Kind::BackupFailed, "The backup " + backup.string() + " cannot be made (" +
                                                error.what() + "). Nothing was written.");

@@ -26,8 +26,9 @@ struct GameExeProblem {
         FileWriteProtected,
         FileNotWritable,
         FileTooShort,
-        Busy,        // another program is changing the file
-        NotTheGame,  // the identity values differ: ask, or refuse without --force
+        FileTooLarge,  // far larger than the game's: not copied whole, not written
+        Busy,          // another program is changing the file
+        NotTheGame,    // the identity values differ: ask, or refuse without --force
         BackupFailed,
         // Found while or after writing.
         WriteFailed,       // the values before it were written
@@ -38,10 +39,6 @@ struct GameExeProblem {
     std::string message;
     std::string value;  // the name of the value at fault, when there is one
 };
-
-// Exactly this, whoever holds the lock.
-inline constexpr std::string_view GameExeBusyMessage =
-    "GP2.EXE is being changed by another program";
 
 // One value of a change and the bytes it puts into GP2.EXE, in the order they
 // are written.
@@ -59,6 +56,10 @@ struct GameExeChange {
     // Length the file needs for every byte of the change.
     std::uint64_t sizeNeeded() const;
 };
+
+// The game's GP2.EXE is about 1.5 MB; a file many times larger is something
+// else, and is refused before anything reads it whole (its backup).
+inline constexpr std::uint64_t LargestGameExe = 16u * 1024u * 1024u;
 
 struct GameExeWriteOptions {
     // Write even though the file does not look like the game's GP2.EXE: the
@@ -96,8 +97,8 @@ std::optional<GameExeProblem> checkGameExeChange(const std::filesystem::path& ga
 // The one way into GP2.EXE. Opens the file once and holds an exclusive lock on
 // it to the end (a second writer waits options.lockWait, then gets Busy);
 // checks as checkGameExeChange does (NotTheGame unless confirmedForeign);
-// copies the file to its backup if there is none yet (if that fails, nothing
-// is written); writes the change in order; reads every written byte back. The
+// copies the file to its backup if there is none yet, a piece at a time (if
+// that fails, nothing is written); writes the change in order; reads every written byte back. The
 // file is never extended or truncated.
 std::optional<GameExeProblem> writeGameExeChange(const std::filesystem::path& gameExe,
                                                  const GameExeChange& change,

@@ -15,15 +15,11 @@ namespace Pitwright {
 // For GP2.EXE the same problems as any other change to it.
 using LayoutProblem = GameExeProblem;
 
-// "Gear Gauge X -3 lies outside what the game can store (0 to 65535)." and
-// the like, for a value that its field cannot hold.
-std::string valueOutOfRangeMessage(CockpitResolution resolution, int index, LayoutValue value);
-
 // The order the game's layout is written in: SVGA 1, 0, 2..58; VGA 0..58.
 std::array<int, LayoutValueCount> gameExeWriteOrder(CockpitResolution resolution);
 
-// The bytes of the whole layout in GP2.EXE, each value as WriteGameExeValue
-// writes it, in gameExeWriteOrder. Every value must fit its field.
+// The bytes of the whole layout in GP2.EXE, each value as
+// GameExeLayoutTable::bytesToWrite gives it, in gameExeWriteOrder. Every value must fit its field.
 GameExeChange gameExeLayoutChange(CockpitResolution resolution, const CockpitLayout& layout);
 
 // Checks, without writing, that every value fits its place in GP2.EXE (damage
@@ -43,13 +39,5 @@ std::optional<LayoutProblem> writeLayoutToGameExe(const std::filesystem::path& p
                                                   CockpitResolution resolution,
                                                   const CockpitLayout& layout,
                                                   bool confirmedForeign = false);
-
-// Checks that every value fits a layout file of that resolution.
-std::optional<LayoutProblem> checkLayoutForZlt(CockpitResolution resolution,
-                                               const CockpitLayout& layout);
-
-// Writes the 59 values into an existing layout file with WriteZltValue, index 0
-// first, then 1..58. Returns the index whose write failed.
-std::optional<int> writeLayoutToZlt(const std::filesystem::path& path, const CockpitLayout& layout);
 
 }  // namespace Pitwright

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/layout_restore.h"
 
+#include <array>
+#include <optional>
 #include <system_error>
 
 #include "core/atomic_file.h"
@@ -14,13 +16,6 @@
 namespace Pitwright {
 
 namespace fs = std::filesystem;
-
-CockpitLayout readGameExeLayout(const fs::path& path, CockpitResolution resolution) {
-    CockpitLayout layout{};
-    for (int index = 0; index < LayoutValueCount; ++index)
-        layout[index] = ReadGameExeValue(path, resolution, index);
-    return layout;
-}
 
 int countDifferentValues(const CockpitLayout& a, const CockpitLayout& b) {
     int different = 0;
@@ -120,25 +115,39 @@ std::string changedPicturesQuestion(const std::vector<PictureRestore>& plan) {
 }  // namespace
 
 std::string describeLayoutDifferences(const fs::path& source, const fs::path& target) {
+    constexpr std::array<CockpitResolution, 2> Resolutions{CockpitResolution::SVGA,
+                                                           CockpitResolution::VGA};
+    // Both resolutions of one file come from one open: a patch running now
+    // is seen whole or not at all.
+    auto readBoth = [&Resolutions](const fs::path& exe) {
+        std::array<std::optional<CockpitLayout>, 2> layouts;
+        try {
+            GameExeReader reader(exe);
+            for (std::size_t i = 0; i < Resolutions.size(); ++i) {
+                CockpitLayout layout{};
+                try {
+                    readGameExeLayout(reader, Resolutions[i], layout);
+                    layouts[i] = layout;
+                } catch (const GameExeError&) {
+                }
+            }
+        } catch (const GameExeError&) {
+        }
+        return layouts;
+    };
+    const auto shipped = readBoth(source);
+    const auto installed = readBoth(target);
     std::string text;
-    for (CockpitResolution resolution : {CockpitResolution::SVGA, CockpitResolution::VGA}) {
+    for (std::size_t i = 0; i < Resolutions.size(); ++i) {
         if (!text.empty()) text += '\n';
-        text += std::string(resolutionName(resolution)) + ": ";
-        CockpitLayout shipped{};
-        try {
-            shipped = readGameExeLayout(source, resolution);
-        } catch (const GameExeError&) {
+        text += std::string(resolutionName(Resolutions[i])) + ": ";
+        if (!shipped[i])
             text += "the original GP2.EXE cannot be read";
-            continue;
-        }
-        try {
-            const int different =
-                countDifferentValues(shipped, readGameExeLayout(target, resolution));
-            text += std::to_string(different) + " of " + std::to_string(LayoutValueCount) +
-                    " values differ";
-        } catch (const GameExeError&) {
+        else if (!installed[i])
             text += "the installed GP2.EXE cannot be read";
-        }
+        else
+            text += std::to_string(countDifferentValues(*shipped[i], *installed[i])) + " of " +
+                    std::to_string(LayoutValueCount) + " values differ";
     }
     return text;
 }
@@ -170,8 +179,14 @@ LayoutRestoreOutcome runLayoutRestore(const LayoutRestoreRequest& request) {
     using Kind = LayoutRestoreOutcome::Kind;
     std::vector<CockpitLayout> shipped;
     try {
-        for (CockpitResolution resolution : request.layouts)
-            shipped.push_back(readGameExeLayout(request.source, resolution));
+        // Every resolution from one open of the source.
+        std::optional<GameExeReader> source;
+        if (!request.layouts.empty()) source.emplace(request.source);
+        for (CockpitResolution resolution : request.layouts) {
+            CockpitLayout layout{};
+            readGameExeLayout(*source, resolution, layout);
+            shipped.push_back(layout);
+        }
     } catch (const GameExeError& error) {
         return {Kind::SourceUnreadable, error.what()};
     }

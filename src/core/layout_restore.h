@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/game_exe.h"
 #include "core/game_picture.h"
 
 namespace Pitwright {
@@ -16,9 +17,6 @@ namespace Pitwright {
 // both resolutions copied from a GP2.EXE as shipped (normally the one on the
 // game CD, which is read-only and only ever read) into the installed one, and
 // on request the cockpit pictures from the shipped bitmaps folder.
-
-// The 59 values of one resolution, read one at a time. Raises GameExeError.
-CockpitLayout readGameExeLayout(const std::filesystem::path& path, CockpitResolution resolution);
 
 // How many of the 59 values differ between two layouts.
 int countDifferentValues(const CockpitLayout& a, const CockpitLayout& b);

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/zlt_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "core/atomic_file.h"
 #include "core/byte_patch.h"
 #include "core/game_exe.h"
-#include "core/layout_patch.h"
+#include "core/open_for_reading.h"
 
 namespace Pitwright {
 
@@ -60,6 +62,16 @@ std::uint8_t readOneByte(const std::filesystem::path& path, std::size_t offset) 
 std::vector<std::uint8_t> valueBytes(CockpitResolution resolution, int index, LayoutValue value) {
     if (index == 0) return {GameExeLayoutTable::encodeLcdY(resolution, value)};
     return {static_cast<std::uint8_t>(value % 256), static_cast<std::uint8_t>(value / 256)};
+}
+
+// One layout value from the file's bytes (long enough for the layout area).
+LayoutValue valueFromImage(const std::vector<std::uint8_t>& image, CockpitResolution resolution,
+                           int index) {
+    const std::size_t at = Zlt::valueOffset(index);
+    if (index > 0) return image.at(at) + 256 * image.at(at + 1);
+    // An SVGA file made without a display unit position puts it at 322.
+    if (resolution == CockpitResolution::SVGA && image.at(at) == 0) return 322;
+    return GameExeLayoutTable::decodeLcdByte(resolution, image.at(at));
 }
 
 bool writeOneByte(const std::filesystem::path& path, std::size_t offset, std::uint8_t byte) {
@@ -169,6 +181,9 @@ ZltContents parseZltImage(const std::vector<std::uint8_t>& image) {
     const auto first = image.begin() + Zlt::PictureOffset;
     contents.picture.assign(first, first + static_cast<std::ptrdiff_t>(size));
 
+    for (int index = 0; index < LayoutValueCount; ++index)
+        contents.layout[index] = valueFromImage(image, contents.resolution, index);
+
     contents.author.AuthorName = countedText(image, Zlt::NameField);
     contents.author.AuthorEmail = countedText(image, Zlt::EmailField);
     contents.author.PictureName = countedText(image, Zlt::PictureNameField);
@@ -180,17 +195,32 @@ ZltContents parseZltImage(const std::vector<std::uint8_t>& image) {
 }
 
 ZltContents readZltFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw ZltError("cannot open layout file " + path.string() + ": it is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = openForReading(path);
+    if (fd < 0)
         throw ZltError("cannot open layout file " + path.string() + ": " + std::strerror(errno));
-    // Nothing past the picture area is ever used: a huge file is not loaded whole.
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        throw ZltError("cannot open layout file " + path.string() + ": it is a folder");
+    }
+    // Nothing past the picture area is ever used: a huge file is not loaded
+    // whole. A pipe is read as it comes.
     std::vector<std::uint8_t> image(Zlt::FileSize);
-    in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    if (in.bad()) throw ZltError("cannot read layout file " + path.string());
-    image.resize(static_cast<std::size_t>(in.gcount()));
+    std::size_t got = 0;
+    while (got < image.size()) {
+        const ::ssize_t count = ::read(fd, image.data() + got, image.size() - got);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw ZltError("cannot read layout file " + path.string() + ": " +
+                           std::strerror(error));
+        }
+        if (count == 0) break;
+        got += static_cast<std::size_t>(count);
+    }
+    ::close(fd);
+    image.resize(got);
     return parseZltImage(image);
 }
 
@@ -210,20 +240,6 @@ LayoutValue ReadZltValue(const std::filesystem::path& path, int index) {
     if (!file.isOpen() || !file.readByte(at, low) || !file.readByte(at + 1, high))
         throw ZltError(file.error());
     return low + 256 * high;
-}
-
-ZltHeader readZltHeader(const std::filesystem::path& path) {
-    ZltHeader header;
-    header.version = readOneByte(path, Zlt::VersionOffset);
-    header.resolution = resolutionFromByte(readOneByte(path, Zlt::ResolutionOffset));
-    return header;
-}
-
-CockpitLayout readZltLayout(const std::filesystem::path& path) {
-    CockpitLayout layout{};
-    for (int index = 0; index < LayoutValueCount; ++index)
-        layout[index] = ReadZltValue(path, index);
-    return layout;
 }
 
 bool WriteZltValue(const std::filesystem::path& path, int index, LayoutValue value) noexcept {

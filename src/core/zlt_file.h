@@ -63,11 +63,11 @@ struct ZltAuthorInfo {
     friend bool operator==(const ZltAuthorInfo&, const ZltAuthorInfo&) = default;
 };
 
-// Everything of a layout file except its layout values, which are read one by
-// one through ReadZltValue.
+// Everything a layout file holds, read from one open of it.
 struct ZltContents {
     int version = 0;
     CockpitResolution resolution = CockpitResolution::SVGA;
+    CockpitLayout layout;  // as ReadZltValue reads each value
     ZltAuthorInfo author;
     std::vector<std::uint8_t> picture;  // the stored PCX file, exactly its size field long
 };
@@ -101,24 +101,16 @@ std::vector<std::uint8_t> composeZltImage(const ZltFileContents& contents);
 void writeZltFile(const std::filesystem::path& path, const ZltFileContents& contents,
                   std::span<const std::filesystem::path> inputs = {});
 
-// Reads the author block, picture and resolution from a file's bytes / from a
-// file. Never reads past the end nor more than the picture area. Raises ZltError.
+// Reads the author block, picture, resolution and layout from a file's bytes /
+// from a file. Never reads past the end nor more than the picture area. The
+// file is read in one open that does not wait on a FIFO without a writer (it
+// reads as empty, so too short), and a pipe with a writer is read as it
+// comes. Raises ZltError.
 ZltContents parseZltImage(const std::vector<std::uint8_t>& image);
 ZltContents readZltFile(const std::filesystem::path& path);
 
 // One layout value of an existing layout file (opened read-only). Raises ZltError.
 LayoutValue ReadZltValue(const std::filesystem::path& path, int index);
-
-// The version and resolution bytes of a layout file. Raises ZltError, also for
-// a resolution byte that is neither 0 nor 1.
-struct ZltHeader {
-    int version = 0;
-    CockpitResolution resolution = CockpitResolution::SVGA;
-};
-ZltHeader readZltHeader(const std::filesystem::path& path);
-
-// The 59 layout values of a file, each through ReadZltValue. Raises ZltError.
-CockpitLayout readZltLayout(const std::filesystem::path& path);
 
 // Writes one layout value into an existing layout file in place, one
 // open-seek-write-close per byte. Returns false on any failure and never

@@ -30,6 +30,17 @@ CliResult runCli(const ScratchFolder& folder, const std::vector<std::string>& ar
     return runCliWithInput(folder, args, "/dev/null");
 }
 
+CliResult runCliAfter(const ScratchFolder& folder, const std::string& prefix,
+                      const std::vector<std::string>& args) {
+    std::string command = prefix + " " + quoted(PITWRIGHT_CLI);
+    for (const std::string& arg : args) command += " " + quoted(arg);
+    command += " >" + quoted((folder / "cli.out").string()) + " 2>" +
+               quoted((folder / "cli.err").string());
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(folder / "cli.out"),
+            textOf(folder / "cli.err")};
+}
+
 CliResult runCliWithInput(const ScratchFolder& folder, const std::vector<std::string>& args,
                           const std::filesystem::path& input) {
     std::string command = quoted(PITWRIGHT_CLI);

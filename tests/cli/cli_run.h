@@ -19,6 +19,9 @@ struct CliResult {
 // Runs pitwright-cli with the words as they are (each quoted for the shell);
 // its output goes through files in the folder.
 CliResult runCli(const ScratchFolder& folder, const std::vector<std::string>& args);
+// The same after a shell prefix: "ulimit -f 1024;", "timeout 10", "cat x |".
+CliResult runCliAfter(const ScratchFolder& folder, const std::string& prefix,
+                      const std::vector<std::string>& args);
 // The same with standard input read from a file.
 CliResult runCliWithInput(const ScratchFolder& folder, const std::vector<std::string>& args,
                           const std::filesystem::path& input);

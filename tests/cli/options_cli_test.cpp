@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <thread>
 
 #include "cli_run.h"
 #include "support/gp2_exe_standin.h"
@@ -62,12 +67,6 @@ fs::path standin(const ScratchFolder& folder, const std::map<std::uint32_t, std:
     for (const auto& [offset, byte] : bytes) image.at(offset) = byte;
     Testing::writeWholeFile(exe, image);
     return exe;
-}
-
-std::map<std::uint32_t, std::uint8_t> withByte(std::uint32_t offset, std::uint8_t byte) {
-    auto bytes = gameBlock();
-    bytes[offset] = byte;
-    return bytes;
 }
 
 bool isOneLine(const std::string& text) {
@@ -193,10 +192,112 @@ INSTANTIATE_TEST_SUITE_P(
                 "warningLeds[0]"},
         Refusal{"three rev LEDs", R"({"revLeds": [null, null, null]})", 1, "four"},
         Refusal{"fuel as text", R"({"fuel": "yes"})", 1, "true or false"},
-        Refusal{"an unknown state in the file, not given", R"({"fuel": true})", 1, "Warning LED 4",
-                withByte(1284420, 9)},
         Refusal{"another program's file", R"({"fuel": true})", 1, "--force", gameBlock(), true},
         Refusal{"a third name", R"({})", 2, "usage", gameBlock(), false, {"extra"}}));
+
+// Bytes of options the game's own patch tools leave behind and this program
+// does not understand: each must survive a change to another option.
+std::map<std::uint32_t, std::uint8_t> oddBlock() {
+    auto bytes = gameBlock();
+    bytes[1224469] = 255;                 // Amateur: bit 7 too
+    bytes[937730] = 7;                    // fuel: neither on nor off
+    bytes[1284420] = 9;                   // warning LED 4: no state the game knows
+    putLong(bytes, 1284448, 40000);       // rev row 1: above the range
+    putLong(bytes, 1284444, 0xFFFFFFFF);  // row 2: -1
+    putLong(bytes, 1284440, 0x7FFFFFFF);  // row 3: far above
+    return bytes;
+}
+
+struct OneOption {
+    const char* json;
+    std::map<std::uint32_t, std::uint8_t> changed;  // every byte that may differ after
+};
+
+void PrintTo(const OneOption& c, std::ostream* out) {
+    *out << c.json;
+}
+
+class SetOneOption : public testing::TestWithParam<OneOption> {};
+
+TEST_P(SetOneOption, ChangesOnlyThatOptionsBytes) {
+    ScratchFolder folder;
+    const fs::path exe = standin(folder, oddBlock());
+    Bytes expected = Testing::readWholeFile(exe);
+    for (const auto& [offset, byte] : GetParam().changed) expected.at(offset) = byte;
+    writeText(folder / "one.json", GetParam().json);
+    const CliResult result =
+        runCli(folder, {"set-options", exe.string(), (folder / "one.json").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Testing::readWholeFile(exe), expected);
+}
+
+std::map<std::uint32_t, std::uint8_t> speedBytes(std::uint32_t offset, std::uint32_t stored) {
+    std::map<std::uint32_t, std::uint8_t> bytes;
+    putLong(bytes, offset, stored);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetOneOption,
+    testing::Values(OneOption{R"({"fuel": true})", {{937730, 235}}},
+                    OneOption{R"({"fuel": false})", {{937730, 116}}},
+                    OneOption{R"({"levels": {"Pro": ["Auto Gears"]}})", {{1224471, 2}}},
+                    OneOption{R"({"warningLeds": ["red", null, null, null]})", {{1284432, 3}}},
+                    OneOption{R"({"revLeds": [null, null, null, {"colour": "green"}]})",
+                              {{1284404, 1}}},
+                    OneOption{R"({"revLeds": [null, null, null, {"rpm": 7000}]})",
+                              speedBytes(1284436, 7000 - 6154)},
+                    OneOption{R"({})", {}}));
+
+TEST(OptionsCli, TwoRunsAtOnceWithDifferentOptionsLoseNoChange) {
+    ScratchFolder folder;
+    const fs::path exe = standin(folder, gameBlock());
+    writeText(folder / "fuel-on.json", R"({"fuel": true})");
+    writeText(folder / "fuel-off.json", R"({"fuel": false})");
+    writeText(folder / "red.json", R"({"warningLeds": ["red", null, null, null]})");
+    writeText(folder / "green.json", R"({"warningLeds": ["green", null, null, null]})");
+    auto run = [&](const std::string& json, const std::string& code) {
+        return "(" + std::string(PITWRIGHT_CLI) + " set-options '" + exe.string() + "' '" +
+               (folder / json).string() + "' 2>/dev/null; echo $? >'" + (folder / code).string() +
+               "')";
+    };
+    int lost = 0;
+    for (int round = 0; round < 40; ++round) {
+        const bool odd = round % 2 != 0;
+        const std::string both = run(odd ? "fuel-on.json" : "fuel-off.json", "a") + " & " +
+                                 run(odd ? "red.json" : "green.json", "b") + " & wait";
+        ASSERT_EQ(std::system(both.c_str()), 0);
+        ASSERT_EQ(Testing::textOf(folder / "a"), "0\n") << "round " << round;
+        ASSERT_EQ(Testing::textOf(folder / "b"), "0\n") << "round " << round;
+        const Bytes now = Testing::readWholeFile(exe);
+        if (now.at(937730) != (odd ? 235 : 116) || now.at(1284432) != (odd ? 3 : 1)) ++lost;
+    }
+    EXPECT_EQ(lost, 0) << "of 40 rounds lost a change";
+}
+
+// Another program changes one option while set-options waits for the file:
+// set-options must write its own option into the file as it finds it then.
+TEST(OptionsCli, AChangeMadeWhileSetOptionsWaitsIsKept) {
+    ScratchFolder folder;
+    const fs::path exe = standin(folder, gameBlock());
+    writeText(folder / "fuel-on.json", R"({"fuel": true})");
+    const int holder = ::open(exe.c_str(), O_RDWR);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    CliResult result{};
+    std::thread setOptions([&] {
+        result = runCli(folder, {"set-options", exe.string(), (folder / "fuel-on.json").string()});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // it is waiting by now
+    const std::uint8_t red = 3;
+    ASSERT_EQ(::pwrite(holder, &red, 1, 1284432), 1);  // warning LED 1, was off
+    ::flock(holder, LOCK_UN);
+    ::close(holder);
+    setOptions.join();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const Bytes now = Testing::readWholeFile(exe);
+    EXPECT_EQ(now.at(937730), 235);
+    EXPECT_EQ(now.at(1284432), 3);
+}
 
 TEST(OptionsCli, ForceWritesAFileThatIsNotTheGame) {
     ScratchFolder folder;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/file_transfer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -200,6 +202,27 @@ TEST_F(FileTransferTest, IntoTheGameTheEntryInAnyCaseIsReplacedAndBackedUpOnce) 
                  UnusablePictureError);
     EXPECT_TRUE(fs::exists(path("from/notes.pcx")));
     EXPECT_FALSE(fs::exists(path("to/notes.pcx")));
+}
+
+// Swapped for a FIFO while the replace question was open: a plain open
+// would wait for a writer that never comes.
+TEST_F(FileTransferTest, ASourceSwappedForAFifoAfterTheCheckIsRefusedAtOnce) {
+    write(path("from/a.pcx"), "picture");
+    write(path("to/a.pcx"), "old");
+    ASSERT_EQ(checkTransfer(path("from/a.pcx"), path("to/a.pcx")), TransferProblem::None);
+    fs::remove(path("from/a.pcx"));
+    ASSERT_EQ(::mkfifo(path("from/a.pcx").c_str(), 0600), 0);
+
+    auto move = std::async(std::launch::async, [this] {
+        transferFile(path("from/a.pcx"), path("to/a.pcx"), TransferMode::Move);
+    });
+    if (move.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the copy waited on the FIFO";
+        ::close(::open(path("from/a.pcx").c_str(), O_WRONLY | O_NONBLOCK));  // let it go
+    }
+    EXPECT_THROW(move.get(), TransferError);
+    EXPECT_EQ(read(path("to/a.pcx")), "old");
+    EXPECT_EQ(fs::status(path("from/a.pcx")).type(), fs::file_type::fifo);
 }
 
 }  // namespace

@@ -383,3 +383,26 @@ TEST(GameExePatch, LayoutIsWrittenInTheGamesOrderWithItsDamageParts) {
 
 }  // namespace
 }  // namespace Pitwright
+
+namespace Pitwright {
+namespace {
+
+TEST(GameExePatch, AFileFarLargerThanTheGamesIsRefusedBeforeItIsCopied) {
+    ScratchFolder folder;
+    const fs::path exe = patternedExe(folder);
+    // The game's bytes and then a long hole: no disk space, but a size no
+    // GP2.EXE has.
+    fs::resize_file(exe, 64u * 1024u * 1024u);
+    const auto checked = checkLayoutForGameExe(exe, SVGA, LayoutA);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->kind, Kind::FileTooLarge);
+    const auto written = writeLayoutToGameExe(exe, SVGA, LayoutA, /*confirmedForeign=*/true);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->kind, Kind::FileTooLarge);
+    EXPECT_NE(written->message.find(exe.string()), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "GP2.EXE.bak"));
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+}  // namespace
+}  // namespace Pitwright

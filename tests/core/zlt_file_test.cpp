@@ -231,13 +231,13 @@ TEST(ZltValue, AWholeLayoutRoundTrips) {
     CockpitLayout layout;
     for (int index = 0; index < LayoutValueCount; ++index) layout[index] = index * 1000 + 7;
     layout[0] = 322;
-    ASSERT_EQ(checkLayoutForZlt(SVGA, layout), std::nullopt);
-    ASSERT_EQ(writeLayoutToZlt(path, layout), std::nullopt);
+    for (int index = 0; index < LayoutValueCount; ++index)
+        ASSERT_TRUE(WriteZltValue(path, index, layout[index])) << index;
     for (int index = 0; index < LayoutValueCount; ++index)
         EXPECT_EQ(ReadZltValue(path, index), layout[index]);
+    EXPECT_EQ(readZltFile(path).layout, layout);  // the whole read agrees value by value
     EXPECT_EQ(Testing::readWholeFile(path).size(), Zlt::FileSize);
-    layout[0] = 100;
-    EXPECT_EQ(checkLayoutForZlt(VGA, layout)->index, 0);
+    EXPECT_FALSE(Zlt::valueFits(VGA, 0, 100));
 }
 
 TEST(ZltFile, AWholeFileIsWrittenWithItsValuesInOneStep) {

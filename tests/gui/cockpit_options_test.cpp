@@ -147,33 +147,42 @@ private slots:
         QVERIFY(game.app.main->isEnabled());
     }
 
-    // Values the dialog cannot show as they are: each is written back the way
-    // the dialog shows it, and no other byte of the file changes.
-    void oddValuesAreWrittenAsShown() {
+    // Values the dialog cannot show as they are stay byte for byte as the
+    // file has them until the player changes that option; only the option
+    // changed is written.
+    void oddValuesStayUntilTheirOptionIsChanged() {
         OptionsGame game;
+        CockpitOptionsDialog* dialog = game.open();
+        dialog->CheckBoxFuel->click();  // ticked, as the game had it last time
+        dialog->ButtonOK->click();
         Bytes bytes = readWholeFile(game.exe());
         bytes.at(Levels + 1) = 255;     // Amateur: bit 7 means nothing
         bytes.at(Fuel) = 7;             // neither on nor off: the box stays as it was
-        bytes.at(WarningState[0]) = 9;  // no colour: ticked, colour kept (none yet)
+        bytes.at(WarningState[0]) = 9;  // no colour: ticked, colour kept
         putLong(bytes, RevSpeed[1], 40000);
         putLong(bytes, RevSpeed[2], 0xFFFFFFFF);  // below 0
         writeWholeFile(game.exe(), bytes);
-        CockpitOptionsDialog* dialog = game.open();
+        dialog = game.open();
         dialog->ComboBoxLevel->setCurrentIndex(1);
         QCOMPARE(game.aidBoxes(dialog), bits(127));
-        QVERIFY(!dialog->CheckBoxFuel->isChecked());
+        QVERIFY(dialog->CheckBoxFuel->isChecked());
         QVERIFY(dialog->CheckBoxWarning[0]->isChecked());
         QCOMPARE(dialog->SpinEditRev[1]->value(), 38921);
         QCOMPARE(dialog->SpinEditRev[2]->value(), 6154);
 
-        Bytes expected = bytes;
-        expected.at(Levels + 1) = 127;
-        expected.at(Fuel) = 116;
-        expected.at(WarningState[0]) = 0;
-        putLong(expected, RevSpeed[1], 32767);
-        putLong(expected, RevSpeed[2], 0);
         dialog->ButtonExport->click();
         QCOMPARE(game.app.prompts.shown, QStringList({Done}));
+        QVERIFY(readWholeFile(game.exe()) == bytes);
+
+        dialog->CheckBoxFuel->click();
+        dialog->ButtonExport->click();
+        Bytes expected = bytes;
+        expected.at(Fuel) = 116;
+        QVERIFY(readWholeFile(game.exe()) == expected);
+
+        dialog->SpinEditRev[2]->stepUp();  // 6204: the word is the player's now
+        dialog->ButtonExport->click();
+        putLong(expected, RevSpeed[2], 50);
         QVERIFY(readWholeFile(game.exe()) == expected);
     }
 
@@ -324,6 +333,7 @@ private slots:
         OptionsGame game;
         CockpitOptionsDialog* dialog = game.open();
         dialog->ButtonAllOn->click();
+        dialog->SpinEditRev[0]->stepUp();  // the last bytes of the options too
         fs::remove(game.game() / "GP2.EXE.bak");
         Bytes bytes = readWholeFile(game.exe());
         QStringList shown{Unable};

@@ -370,5 +370,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CommandStatesTest)
+PITWRIGHT_GUI_TEST(CommandStatesTest)
 #include "command_states_test.moc"

@@ -5,6 +5,8 @@
 // the mimeapps.list edit).
 #include "gui/config/file_association.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -26,7 +28,7 @@ using namespace Pitwright::Testing;
 namespace {
 
 const QString Id = QStringLiteral("io.github.pitwright.Pitwright");
-const QString OurDefault = QStringLiteral(
+const QByteArray OurDefault = QByteArrayLiteral(
     "[Default Applications]\napplication/x-pitwright-zlt=io.github.pitwright.Pitwright.desktop;\n");
 
 
@@ -110,7 +112,7 @@ private slots:
         entry.replace("@PITWRIGHT_EXEC@", "\"/opt/pit wright/pitwright\"");
         QCOMPARE(fileBytes(data + "/applications/" + Id + ".desktop"), entry);
         QVERIFY(entry.contains("\nExec=\"/opt/pit wright/pitwright\" %f\n"));
-        QCOMPARE(QString::fromUtf8(fileBytes(desktop.config() + "/mimeapps.list")), OurDefault);
+        QCOMPARE(fileBytes(desktop.config() + "/mimeapps.list"), OurDefault);
         QCOMPARE(QString::fromUtf8(fileBytes(desktop.log())),
                  "update-mime-database\n" + data + "/mime\nend\nupdate-desktop-database\n" + data +
                      "/applications\nend\n");
@@ -126,7 +128,9 @@ private slots:
         QFile::remove(desktop.log());
         FileAssociation::unregisterLayoutFiles();
         QCOMPARE(filesUnder(data), QStringList());
-        QCOMPARE(filesUnder(desktop.config()), QStringList());
+        // The list may have become the user's meanwhile: emptied, not removed.
+        QCOMPARE(filesUnder(desktop.config()), QStringList{"mimeapps.list"});
+        QCOMPARE(fileBytes(desktop.config() + "/mimeapps.list"), QByteArray());
         QCOMPARE(QString::fromUtf8(fileBytes(desktop.log())),
                  "update-mime-database\n" + data + "/mime\nend\nupdate-desktop-database\n" + data +
                      "/applications\nend\n");
@@ -149,6 +153,44 @@ private slots:
         writeFile(list, changed);
         FileAssociation::unregisterLayoutFiles();
         QCOMPARE(fileBytes(list), changed);
+    }
+
+    // A list kept in the user's dotfiles and linked into place is written
+    // through the link, byte for byte in the lines that are not ours, and
+    // the link stays; a FIFO in its place is refused at once.
+    void aLinkedListIsWrittenThroughAndAFifoRefused() {
+        Desktop desktop;
+        QDir().mkpath(desktop.config());
+        const QString dotfile = desktop.dir.filePath("dotfiles-mimeapps.list");
+        const QByteArray before = "# caf\xe9\n[Default Applications]\ntext/plain=gedit.desktop;\n";
+        writeFile(dotfile, before);
+        const QString list = desktop.config() + "/mimeapps.list";
+        QVERIFY(QFile::link(dotfile, list));
+        FileAssociation::registerLayoutFiles("/usr/bin/pitwright");
+        QVERIFY(QFileInfo(list).isSymLink());
+        QVERIFY(fileBytes(dotfile).startsWith(before));
+        QVERIFY(fileBytes(dotfile).contains("application/x-pitwright-zlt="));
+        FileAssociation::unregisterLayoutFiles();
+        QVERIFY(QFileInfo(list).isSymLink());
+        QCOMPARE(fileBytes(dotfile), before);
+
+        // Only our line gone: the file stays, empty.
+        writeFile(dotfile, OurDefault);
+        FileAssociation::unregisterLayoutFiles();
+        QVERIFY(QFileInfo(list).isSymLink());
+        QCOMPARE(fileBytes(dotfile), QByteArray());
+
+        QFile::remove(list);
+        QCOMPARE(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+        for (auto step : {&FileAssociation::registerLayoutFiles,
+                          +[](const QString&) { FileAssociation::unregisterLayoutFiles(); }}) {
+            try {
+                step("/usr/bin/pitwright");
+                QFAIL("a FIFO was taken for the list");
+            } catch (const AssociationError& error) {
+                QVERIFY2(QString(error.what()).contains("it is not a file"), error.what());
+            }
+        }
     }
 
     // With the real cache tool the desktop sees the type by name and by content.
@@ -180,7 +222,7 @@ private slots:
         QVERIFY(fileBytes(desktop.data() + "/applications/" + Id + ".desktop")
                     .contains("Exec=" + QFile::encodeName(QCoreApplication::applicationFilePath()) +
                               " %f\n"));
-        QCOMPARE(QString::fromUtf8(fileBytes(desktop.config() + "/mimeapps.list")), OurDefault);
+        QCOMPARE(fileBytes(desktop.config() + "/mimeapps.list"), OurDefault);
         press("ButtonUnregister");
         QCOMPARE(app.prompts.shown,
                  (QStringList{"plain: .ZLT file extension succesfully unregistered.",
@@ -224,32 +266,40 @@ private slots:
     }
 
     void theDefaultListIsEditedInPlace_data() {
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("registered");
-        const QString ours = "application/x-pitwright-zlt=io.github.pitwright.Pitwright.desktop;";
-        QTest::newRow("no file") << "" << OurDefault;
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("registered");
+        const QByteArray ours =
+            "application/x-pitwright-zlt=io.github.pitwright.Pitwright.desktop;";
+        QTest::newRow("no file") << QByteArray() << OurDefault;
+        // Latin-1 and broken UTF-8 in lines that are not ours stay as they are.
+        QTest::newRow("bytes that are no UTF-8")
+            << QByteArray("# caf\xe9 \xff\xfe\n[Default Applications]\ntext/x-\xe9=\xe9.desktop;\n")
+            << QByteArray(
+                   "# caf\xe9 \xff\xfe\n[Default Applications]\ntext/x-\xe9=\xe9.desktop;\n") +
+                   ours + "\n";
         QTest::newRow("another section")
-            << "[Added Associations]\ntext/plain=gedit.desktop;\n"
+            << QByteArray("[Added Associations]\ntext/plain=gedit.desktop;\n")
             << "[Added Associations]\ntext/plain=gedit.desktop;\n\n" + OurDefault;
         QTest::newRow("another default first")
-            << "[Default Applications]\napplication/x-pitwright-zlt=other.desktop;\n"
-            << "[Default Applications]\napplication/x-pitwright-zlt="
-               "io.github.pitwright.Pitwright.desktop;other.desktop;\n";
+            << QByteArray("[Default Applications]\napplication/x-pitwright-zlt=other.desktop;\n")
+            << QByteArray(
+                   "[Default Applications]\napplication/x-pitwright-zlt="
+                   "io.github.pitwright.Pitwright.desktop;other.desktop;\n");
         QTest::newRow("a section after it")
-            << "[Default Applications]\ntext/plain=gedit.desktop;\n\n[Other]\nk=v\n"
+            << QByteArray("[Default Applications]\ntext/plain=gedit.desktop;\n\n[Other]\nk=v\n")
             << "[Default Applications]\ntext/plain=gedit.desktop;\n" + ours + "\n\n[Other]\nk=v\n";
         QTest::newRow("no final line end")
-            << "# mine\n[Default Applications]\ntext/plain=gedit.desktop;"
+            << QByteArray("# mine\n[Default Applications]\ntext/plain=gedit.desktop;")
             << "# mine\n[Default Applications]\ntext/plain=gedit.desktop;\n" + ours + "\n";
     }
     void theDefaultListIsEditedInPlace() {
-        QFETCH(QString, before);
-        QFETCH(QString, registered);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, registered);
         const QString type = FileAssociation::MimeType;
         const QString id = FileAssociation::DesktopId;
         QCOMPARE(withDefaultApplication(before, type, id), registered);
         QCOMPARE(withDefaultApplication(registered, type, id), registered);
-        QString restored = before;
+        QByteArray restored = before;
         if (!restored.isEmpty() && !restored.endsWith('\n')) restored += '\n';
         QCOMPARE(withoutDefaultApplication(registered, type, id), restored);
     }

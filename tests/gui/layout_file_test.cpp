@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -12,6 +16,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QUndoStack>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "core/game_exe.h"
 #include "core/zlt_file.h"
@@ -383,6 +390,30 @@ private slots:
         app.prompts.answerFileDialog("");
         app.trigger("FromPCXFile1");
         QCOMPARE(app.prompts.shown.last(), QString("open: Please select Cockpit File"));
+    }
+
+    // Named on the command line or chosen in the dialog: a FIFO that nobody
+    // writes must not keep the program waiting.
+    void aFifoNobodyWritesIsRefusedAtOnce() {
+        AppFixture app;
+        QDir().mkpath(app.path("in"));
+        const QString fifo = app.path("in/design.zlt");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        std::atomic<bool> done{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 50 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!done)  // the program waits: a writer that comes and goes lets it go
+                ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
+        });
+        const auto start = std::chrono::steady_clock::now();
+        app.main->session().setPendingFileName(fifo);
+        app.trigger("FromZLTFile1");
+        done = true;
+        watchdog.join();
+        QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(4));
+        QCOMPARE(app.prompts.shown, QStringList{"error: Unable to open " + fifo});
+        QVERIFY(!app.main->editorWindow());
     }
 
     void loadMaskFromZltNeedsTheSameResolution() {

@@ -162,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlayerRoadsTest)
+PITWRIGHT_GUI_TEST(PlayerRoadsTest)
 #include "player_roads_test.moc"

@@ -17,6 +17,7 @@ QString gameExeProblemText(const GameExeProblem& problem) {
         case Kind::Busy:
             return QString::fromStdString(problem.message);
         case Kind::BackupFailed:
+        case Kind::FileTooLarge:
         case Kind::WriteFailed:
         case Kind::ReadBackMismatch:
             // The message names the value that failed, and says how.

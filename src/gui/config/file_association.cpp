@@ -8,8 +8,16 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtGlobal>
+#include <cerrno>
+#include <cstring>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "core/atomic_file.h"
+#include "core/open_for_reading.h"
 #include "gui/common/native_path.h"
 #include "gui/common/resources.h"
 #include "gui/config/mime_apps_list.h"
@@ -131,13 +139,30 @@ Places places() {
     return result;
 }
 
-QString readText(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) return QString();
-    if (!file.open(QIODevice::ReadOnly))
+// The user's file as its bytes; none when there is no file. Anything but a
+// plain file (a FIFO would keep the program waiting, a device is no list) is
+// refused, checked on the open file.
+QByteArray readUserFile(const QString& path) {
+    const int fd = openForReading(nativePath(path));
+    if (fd < 0) {
+        if (errno == ENOENT) return QByteArray();
+        throw AssociationError(QString("Unable to read %1: %2")
+                                   .arg(path, QString::fromLocal8Bit(std::strerror(errno)))
+                                   .toStdString());
+    }
+    QFile file;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw AssociationError(
+            QString("Unable to read %1: it is not a file").arg(path).toStdString());
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw AssociationError(
             QString("Unable to read %1: %2").arg(path, file.errorString()).toStdString());
-    return QString::fromUtf8(file.readAll());
+    }
+    return file.readAll();
 }
 
 // The desktop reads its caches, not the files: refresh them when the tool is
@@ -165,19 +190,18 @@ void registerLayoutFiles(const QString& executable) {
     writeWhole(where.mimePackage, resourceBytes(AppId + ".xml"));
     writeWhole(where.icon, resourceBytes(AppId + ".svg"));
     writeWhole(where.desktopEntry, desktopEntry(executable).toUtf8());
-    const QString list = readText(where.mimeApps);
-    writeWhole(where.mimeApps, withDefaultApplication(list, MimeType, DesktopId).toUtf8());
+    const QByteArray list = readUserFile(where.mimeApps);
+    writeWhole(where.mimeApps, withDefaultApplication(list, MimeType, DesktopId));
     refreshCaches(where);
 }
 
 void unregisterLayoutFiles() {
     const Places where = places();
-    const QString list = readText(where.mimeApps);
-    const QString rest = withoutDefaultApplication(list, MimeType, DesktopId);
-    if (rest.isEmpty() && QFileInfo::exists(where.mimeApps))
-        removeFile(where.mimeApps);
-    else if (rest != list)
-        writeWhole(where.mimeApps, rest.toUtf8());
+    const QByteArray list = readUserFile(where.mimeApps);
+    const QByteArray rest = withoutDefaultApplication(list, MimeType, DesktopId);
+    // The list may be the user's own, or a link into the user's dotfiles:
+    // it is written (through the link), never removed, even when empty.
+    if (rest != list) writeWhole(where.mimeApps, rest);
     removeFile(where.desktopEntry);
     removeFile(where.icon);
     removeFile(where.mimePackage);

@@ -23,7 +23,8 @@ public:
 // and makes the entry the type's default in $XDG_CONFIG_HOME/mimeapps.list;
 // then the desktop's caches are refreshed where their tools are installed.
 // Unregistering takes exactly that away again, and leaves a default the user
-// has since given to another program alone.
+// has since given to another program alone. mimeapps.list is the user's file:
+// edited as bytes, written through a link, never removed.
 //
 // On Windows the same keys as ever, under the user's own classes root
 // (HKEY_CURRENT_USER\Software\Classes), so no administrator is needed.

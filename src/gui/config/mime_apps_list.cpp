@@ -1,25 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/config/mime_apps_list.h"
 
-#include <QStringList>
+#include <QByteArrayList>
 
 namespace Pitwright {
 
 namespace {
 
-const QString DefaultSection = QStringLiteral("[Default Applications]");
+const QByteArray DefaultSection = QByteArrayLiteral("[Default Applications]");
 
 struct Lines {
-    QStringList lines;
+    QByteArrayList lines;
     qsizetype header = -1;  // the section's header line, -1 when missing
     qsizetype end = 0;      // one past the section's last line
 };
 
-bool isHeader(const QString& line) {
+bool isHeader(const QByteArray& line) {
     return line.trimmed().startsWith('[');
 }
 
-Lines split(const QString& content) {
+Lines split(const QByteArray& content) {
     Lines result;
     result.lines = content.split('\n');
     // A final line end is no line of its own.
@@ -36,15 +36,15 @@ Lines split(const QString& content) {
     return result;
 }
 
-QString join(const QStringList& lines) {
-    return lines.isEmpty() ? QString() : lines.join('\n') + '\n';
+QByteArray join(const QByteArrayList& lines) {
+    return lines.isEmpty() ? QByteArray() : lines.join('\n') + '\n';
 }
 
 // The line of the type inside the section, -1 when there is none. Keys are
 // compared as the desktop compares them: exactly, blanks around '=' aside.
-qsizetype findKey(const Lines& text, const QString& mimeType) {
+qsizetype findKey(const Lines& text, const QByteArray& mimeType) {
     for (qsizetype i = text.header + 1; i < text.end; ++i) {
-        const QString& line = text.lines[i];
+        const QByteArray& line = text.lines[i];
         const qsizetype equals = line.indexOf('=');
         if (equals > 0 && !line.trimmed().startsWith('#') &&
             line.left(equals).trimmed() == mimeType)
@@ -53,33 +53,35 @@ qsizetype findKey(const Lines& text, const QString& mimeType) {
     return -1;
 }
 
-QStringList entriesOf(const QString& line) {
-    QStringList entries;
-    for (const QString& entry : line.mid(line.indexOf('=') + 1).split(';')) {
+QByteArrayList entriesOf(const QByteArray& line) {
+    QByteArrayList entries;
+    for (const QByteArray& entry : line.mid(line.indexOf('=') + 1).split(';')) {
         if (!entry.trimmed().isEmpty()) entries << entry.trimmed();
     }
     return entries;
 }
 
-QString keyLine(const QString& mimeType, const QStringList& entries) {
+QByteArray keyLine(const QByteArray& mimeType, const QByteArrayList& entries) {
     return mimeType + '=' + entries.join(';') + ';';
 }
 
 }  // namespace
 
-QString withDefaultApplication(const QString& content, const QString& mimeType,
-                               const QString& desktopId) {
+QByteArray withDefaultApplication(const QByteArray& content, const QString& mimeTypeText,
+                                  const QString& desktopIdText) {
+    const QByteArray mimeType = mimeTypeText.toUtf8();
+    const QByteArray desktopId = desktopIdText.toUtf8();
     Lines text = split(content);
     if (text.header < 0) {
         if (!text.lines.isEmpty() && !text.lines.back().trimmed().isEmpty())
-            text.lines << QString();
+            text.lines << QByteArray();
         text.lines << DefaultSection;
         text.header = text.lines.size() - 1;
         text.end = text.lines.size();
     }
     const qsizetype at = findKey(text, mimeType);
     if (at >= 0) {
-        QStringList entries = entriesOf(text.lines[at]);
+        QByteArrayList entries = entriesOf(text.lines[at]);
         entries.removeAll(desktopId);
         entries.prepend(desktopId);
         text.lines[at] = keyLine(mimeType, entries);
@@ -91,13 +93,15 @@ QString withDefaultApplication(const QString& content, const QString& mimeType,
     return join(text.lines);
 }
 
-QString withoutDefaultApplication(const QString& content, const QString& mimeType,
-                                  const QString& desktopId) {
+QByteArray withoutDefaultApplication(const QByteArray& content, const QString& mimeTypeText,
+                                     const QString& desktopIdText) {
+    const QByteArray mimeType = mimeTypeText.toUtf8();
+    const QByteArray desktopId = desktopIdText.toUtf8();
     Lines text = split(content);
     if (text.header < 0) return content;
     const qsizetype at = findKey(text, mimeType);
     if (at < 0) return content;
-    QStringList entries = entriesOf(text.lines[at]);
+    QByteArrayList entries = entriesOf(text.lines[at]);
     if (!entries.contains(desktopId)) return content;
     entries.removeAll(desktopId);
     if (!entries.isEmpty()) {
@@ -116,10 +120,10 @@ QString withoutDefaultApplication(const QString& content, const QString& mimeTyp
             (text.header == text.lines.size() || isHeader(text.lines[text.header])))
             text.lines.removeAt(text.header - 1);
     }
-    for (const QString& line : text.lines) {
+    for (const QByteArray& line : text.lines) {
         if (!line.trimmed().isEmpty()) return join(text.lines);
     }
-    return QString();
+    return QByteArray();
 }
 
 }  // namespace Pitwright

@@ -50,7 +50,6 @@ public:
     // The layout. position() is where a display stands in game pixels; the
     // LCD unit's X is LcdUnitX, not a layout value.
     const CockpitLayout& CurrentLayout() const { return layout_; }
-    const CockpitLayout& layout() const { return layout_; }
     int LcdUnitX() const { return lcdUnitX_; }
     QPoint position(const Instrument& instrument) const;
 

@@ -56,10 +56,11 @@ void LayoutCommands::LoadMaskfromGP21Click() {
     int lcdUnitX = document_.LcdUnitX();
     bool complete = false;
     try {
-        layout[0] = ReadGameExeValue(exe, resolution, 0);
+        // One open under the shared lock: never half of another program's patch.
+        GameExeReader reader(exe);
+        layout[0] = reader.value(resolution, 0);
         lcdUnitX = resolutionInfo(resolution).lcdUnitXFromGame;
-        for (int index = 1; index < LayoutValueCount; ++index)
-            layout[index] = ReadGameExeValue(exe, resolution, index);
+        readGameExeLayout(reader, resolution, layout);
         complete = true;
     } catch (const GameExeError&) {
         prompts_.error(&frame_, QStringLiteral("Unable to load mask"));

@@ -159,20 +159,19 @@ void DirectPatchDialog::ButtonLoadClick() {
     // A file that cannot be read ends the load where it failed, without a word.
     ZltContents contents;
     try {
-        const ZltHeader header = readZltHeader(nativePath(file));
-        GroupCockpit->setTitle(" Cockpit designed using Pitwright version 1." +
-                               QString::number(header.version) + " ");
-        const CockpitLayout layout = readZltLayout(nativePath(file));
-        const bool svga = header.resolution == CockpitResolution::SVGA;
-        setPreviewHeight(svga ? SvgaPreviewHeight : VgaPreviewHeight);
-        (svga ? RadioSVGA : RadioVGA)->setChecked(true);
-        showOutlines(layout, header.resolution);
-        SvgaFileLoaded = svga;
-        VgaFileLoaded = !svga;
         contents = readZltFile(nativePath(file));
     } catch (const ZltError&) {
         return;
     }
+
+    GroupCockpit->setTitle(" Cockpit designed using Pitwright version 1." +
+                           QString::number(contents.version) + " ");
+    const bool svga = contents.resolution == CockpitResolution::SVGA;
+    setPreviewHeight(svga ? SvgaPreviewHeight : VgaPreviewHeight);
+    (svga ? RadioSVGA : RadioVGA)->setChecked(true);
+    showOutlines(contents.layout, contents.resolution);
+    SvgaFileLoaded = svga;
+    VgaFileLoaded = !svga;
 
     // Only a plain file name of the stored one, inside the program's temp folder.
     const QString folder = tempFolder();
@@ -199,7 +198,7 @@ void DirectPatchDialog::patchGame(CockpitResolution resolution) {
     const std::filesystem::path exe = nativePath(Settings::gameExe());
     // Read whole before the game is touched; an error here reaches the default
     // error box with nothing written.
-    const CockpitLayout layout = readZltLayout(nativePath(layoutFile_));
+    const CockpitLayout layout = readZltFile(nativePath(layoutFile_)).layout;
     const auto result = patchGameExe(
         prompts_, this, [&] { return checkLayoutForGameExe(exe, resolution, layout); },
         [&](bool foreign) { return writeLayoutToGameExe(exe, resolution, layout, foreign); });

@@ -91,13 +91,9 @@ void LayoutFileCommands::loadzltClick() {
     const QString pictureFile = loadDialog_->pictureFile();
     const CockpitResolution resolution = loadDialog_->resolution();
     editor_.closeEditor();
-    CockpitLayout layout{};
-    try {
-        layout = readZltLayout(nativePath(layoutFile));
-    } catch (const ZltError&) {
-        prompts_.error(&frame_, QStringLiteral("Unable to load mask "));
-        return;
-    }
+    // Read in the same open as the picture and the author block, so a pipe
+    // given on the command line works too.
+    const CockpitLayout layout = loadDialog_->layout();
     PictureLoader::rememberPicture(pictureFile);
     pictures_.showPicture(decodeCockpitPicture(pictureFile), pictureFile, resolution);
     document_.showLayout(layout, resolutionInfo(resolution).lcdUnitXFromLayoutFile,
@@ -112,8 +108,8 @@ void LayoutFileCommands::LoadMaskfromZLTfile1Click() {
     if (file.isEmpty() || !document_.hasPicture()) return;
     CockpitLayout layout{};
     try {
-        const ZltHeader header = readZltHeader(nativePath(file));
-        if (header.resolution != document_.resolution()) {
+        const ZltContents contents = readZltFile(nativePath(file));
+        if (contents.resolution != document_.resolution()) {
             prompts_.error(
                 &frame_,
                 document_.resolution() == CockpitResolution::SVGA
@@ -125,7 +121,7 @@ void LayoutFileCommands::LoadMaskfromZLTfile1Click() {
                                      "VGA PCX file"));
             return;
         }
-        layout = readZltLayout(nativePath(file));
+        layout = contents.layout;
     } catch (const ZltError&) {
         prompts_.error(&frame_, "Unable to open " + file);
         return;

@@ -121,6 +121,7 @@ bool LoadLayoutDialog::FormShow(const QString& layoutFile) {
     }
     LabelVersion->setText("ZLT Version used: 1." + QString::number(contents.version));
     resolution_ = contents.resolution;
+    layout_ = contents.layout;
     (resolution_ == CockpitResolution::SVGA ? RadioSVGA : RadioVGA)->setChecked(true);
 
     // The stored name may come from anywhere: only a plain file name of it is

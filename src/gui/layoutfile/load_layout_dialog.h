@@ -36,6 +36,8 @@ public:
     QString layoutFile() const { return layoutFile_; }
     QString pictureFile() const { return pictureFile_; }
     CockpitResolution resolution() const { return resolution_; }
+    // The layout read with everything else in the showing step.
+    const CockpitLayout& layout() const { return layout_; }
 
     QGroupBox* GroupAuthor = nullptr;
     QLineEdit* EditName = nullptr;
@@ -59,6 +61,7 @@ private:
     QString layoutFile_;
     QString pictureFile_;  // the picture written last in this run
     CockpitResolution resolution_ = CockpitResolution::SVGA;
+    CockpitLayout layout_{};
 };
 
 }  // namespace Pitwright

@@ -38,14 +38,14 @@ int revSlot(int row) {
     return RevLedCount - 1 - row;
 }
 
-std::array<QRect, 4> ledPlaces(const std::filesystem::path& exe, const char* prefix) {
+std::array<QRect, 4> ledPlaces(GameExeReader& reader, const char* prefix) {
     std::array<QRect, 4> places;
     for (int slot = 0; slot < 4; ++slot) {
         const Instrument* led = instrumentByShapeName(prefix + std::to_string(slot + 1) + "led");
         const PixelSize size = led->baseSize(CockpitResolution::SVGA);
-        places[slot] = QRect(ReadGameExeValue(exe, CockpitResolution::SVGA, led->xIndex),
-                             ReadGameExeValue(exe, CockpitResolution::SVGA, led->yIndex),
-                             size.width, size.height);
+        places[slot] =
+            QRect(reader.value(CockpitResolution::SVGA, led->xIndex),
+                  reader.value(CockpitResolution::SVGA, led->yIndex), size.width, size.height);
     }
     return places;
 }
@@ -65,7 +65,8 @@ CockpitOptionsDialog::CockpitOptionsDialog(CommandRegistry& commands, Prompts& p
     showLevel();
     for (int row = 0; row < RevLedCount; ++row) showLed(true, row);
     for (int led = 0; led < WarningLedCount; ++led) showLed(false, led);
-    showPreviewBackdrops();
+    showPreviewBackdrops(std::nullopt);
+    imported_ = options();
     centreOnScreen(this);
 }
 
@@ -126,30 +127,53 @@ int CockpitOptionsDialog::selectedLevel() const {
 
 void CockpitOptionsDialog::ButtonImportClick() {
     gameExe_ = std::filesystem::path(Settings::pathToSetting(Settings::gameExe()));
-    showPreviewBackdrops();
     CockpitOptions read = options();
     read.revLeds.fill(LedNotRead);
     read.warningLeds.fill(LedNotRead);
     read.revLedSpeeds.fill(SpeedNotRead);
-    try {
-        readCockpitOptions(gameExe_, read);
-    } catch (const GameExeError&) {
-        // What was read before the failure stays in the dialog.
+    std::optional<LedPlaces> places;
+    // What was read before a failure stays in the dialog.
+    auto show = [&] {
+        showPreviewBackdrops(places);
         showImported(read);
+        imported_ = options();
+    };
+    try {
+        // The options and the LEDs' places from one open under the shared
+        // lock: never half of another program's change.
+        std::optional<GameExeReader> reader;
+        try {
+            reader.emplace(gameExe_);
+        } catch (const GameExeError& error) {
+            throw GameExeError("Cannot read the cockpit options from " + gameExe_.string() + ": " +
+                               error.what() + ".");
+        }
+        try {
+            places = LedPlaces{ledPlaces(*reader, "rev"), ledPlaces(*reader, "warn")};
+        } catch (const GameExeError&) {
+            // Without the layout the LEDs are shown over a dark panel.
+        }
+        readCockpitOptions(*reader, read);
+    } catch (const GameExeError&) {
+        show();
         throw;
     }
-    showImported(read);
+    show();
 }
 
 void CockpitOptionsDialog::ButtonExportClick() {
     // A half-typed engine speed counts as the field would take it on leaving.
     for (EngineSpeedBox* speed : SpinEditRev) speed->interpretText();
     const CockpitOptions wanted = options();
+    // Only what the player changed since the import is written: every other
+    // byte keeps what the file holds, values this program does not know too.
+    const CockpitOptionsEdit edit = changedCockpitOptions(imported_, wanted);
     const auto result = patchGameExe(
-        prompts_, this, [&] { return checkCockpitOptionsForGameExe(gameExe_, wanted); },
-        [&](bool foreign) { return writeCockpitOptionsToGameExe(gameExe_, wanted, foreign); });
-    if (result == GameExePatchResult::Written)
-        prompts_.information(this, QStringLiteral("GP2 patched successfully!"));
+        prompts_, this, [&] { return checkCockpitOptionsEditForGameExe(gameExe_, edit); },
+        [&](bool foreign) { return editCockpitOptionsInGameExe(gameExe_, edit, foreign); });
+    if (result != GameExePatchResult::Written) return;
+    imported_ = wanted;
+    prompts_.information(this, QStringLiteral("GP2 patched successfully!"));
 }
 
 void CockpitOptionsDialog::ButtonOKClick() {
@@ -219,22 +243,16 @@ void CockpitOptionsDialog::showLed(bool rev, int index) {
 
 // The LEDs over the game's own SVGA cockpit where its layout puts them, or
 // over a dark panel when the picture or the layout cannot be had.
-void CockpitOptionsDialog::showPreviewBackdrops() {
+void CockpitOptionsDialog::showPreviewBackdrops(const std::optional<LedPlaces>& places) {
     QImage picture;
-    std::array<QRect, 4> rev{}, warning{};
     const std::string folder = folderPart(gameExe_.string());
-    if (!folder.empty()) {
+    if (places && !folder.empty()) {
         picture = decodeCockpitPicture(
             qtPath(gamePicturePaths(gameExe_, CockpitResolution::SVGA).picture));
-        try {
-            rev = ledPlaces(gameExe_, "rev");
-            warning = ledPlaces(gameExe_, "warn");
-        } catch (const GameExeError&) {
-            picture = QImage();
-        }
     }
-    ImageRevLeds->setBackdrop(ledBackdrop(picture, rev, ImageRevLeds->size()));
-    ImageWarningLeds->setBackdrop(ledBackdrop(picture, warning, ImageWarningLeds->size()));
+    const LedPlaces at = places.value_or(LedPlaces{});
+    ImageRevLeds->setBackdrop(ledBackdrop(picture, at.rev, ImageRevLeds->size()));
+    ImageWarningLeds->setBackdrop(ledBackdrop(picture, at.warning, ImageWarningLeds->size()));
 }
 
 }  // namespace Pitwright

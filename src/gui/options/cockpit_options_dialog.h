@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 #include <array>
 #include <filesystem>
+#include <optional>
 
 #include "core/cockpit_options.h"
 
@@ -76,12 +78,20 @@ private:
     void showImported(const CockpitOptions& read);
     void showLevel();
     void showLed(bool rev, int index);
-    void showPreviewBackdrops();
+    // Where the game's SVGA layout puts the LEDs, slots from the left.
+    struct LedPlaces {
+        std::array<QRect, 4> rev{};
+        std::array<QRect, 4> warning{};
+    };
+    void showPreviewBackdrops(const std::optional<LedPlaces>& places);
 
     CommandRegistry& commands_;
     Prompts& prompts_;
     QWidget& frame_;
     std::filesystem::path gameExe_;
+    // The dialog as the last import (or export) left it: Export writes only
+    // what differs from it.
+    CockpitOptions imported_;
     std::array<DriverAids, DriverLevelCount> aids_{};
     std::array<LedSwitch, RevLedCount> revLeds_{};
     std::array<LedSwitch, WarningLedCount> warningLeds_{};
