@@ -7,7 +7,7 @@ _pitwright_cli() {
     COMPREPLY=()
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
-    local verbs="show-layout write-layout show-options set-options zlt-info zlt-extract zlt-create thumbnail direct-patch decode-pcx make-demo"
+    local verbs="show-layout write-layout show-options set-options zlt-info zlt-extract zlt-create thumbnail direct-patch decode-pcx import-picture make-demo"
 
     verb=
     for ((i = 1; i < COMP_CWORD; i++)); do
@@ -27,6 +27,8 @@ _pitwright_cli() {
         --layout) _pitwright_cli_files '@(json|JSON)'; return ;;
         --from-exe) _pitwright_cli_files '@(exe|EXE)'; return ;;
         --size) COMPREPLY=($(compgen -W "128 256 512 1024" -- "$cur")); return ;;
+        --resize) COMPREPLY=($(compgen -W "sharp smooth" -- "$cur")); return ;;
+        --palette-from) _pitwright_cli_files '@(pcx|PCX)'; return ;;
         --name | --email | --date | --comment) return ;;
     esac
 
@@ -38,6 +40,7 @@ _pitwright_cli() {
         set-options) options="--force" ;;
         zlt-create) options="--picture --layout --from-exe --res --name --email --date --comment" ;;
         thumbnail) options="--size" ;;
+        import-picture) options="--palette-from --res --dither --resize" ;;
         direct-patch) options="--picture --backup --force" ;;
     esac
     if [[ $cur == -* ]]; then
@@ -51,7 +54,7 @@ _pitwright_cli() {
     for ((i = i + 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         case $word in
-            --res | --layout | --from-exe | --name | --email | --date | --comment | --size) ((i++)) ;;
+            --res | --layout | --from-exe | --name | --email | --date | --comment | --size | --resize | --palette-from) ((i++)) ;;
             --picture) [[ $verb == zlt-create ]] && ((i++)) ;;
             -*) ;;
             *) ((count++)) ;;
@@ -63,7 +66,9 @@ _pitwright_cli() {
         write-layout:1 | set-options:1) pattern='@(json|JSON)' ;;
         zlt-info:0 | zlt-extract:0 | zlt-create:0 | thumbnail:0 | direct-patch:0) pattern='@(zlt|ZLT)' ;;
         zlt-extract:1 | decode-pcx:0) pattern='@(pcx|PCX)' ;;
-        decode-pcx:1) pattern='@(ppm|PPM)' ;;
+        decode-pcx:1) pattern='@(ppm|PPM|png|PNG)' ;;
+        import-picture:0) pattern='@(png|PNG|jpg|JPG|jpeg|JPEG|bmp|BMP|gif|GIF|pcx|PCX)' ;;
+        import-picture:1) pattern='@(pcx|PCX)' ;;
         thumbnail:1) pattern='@(png|PNG)' ;;
         make-demo:0) COMPREPLY=($(compgen -d -- "$cur")); return ;;
         *) return ;;

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # fish completion for pitwright-cli.
 
-set -l verbs show-layout write-layout show-options set-options zlt-info zlt-extract zlt-create thumbnail direct-patch decode-pcx make-demo
+set -l verbs show-layout write-layout show-options set-options zlt-info zlt-extract zlt-create thumbnail direct-patch decode-pcx import-picture make-demo
 complete -c pitwright-cli -f
 complete -c pitwright-cli -n "not __fish_seen_subcommand_from $verbs" -l help -d 'print the usage'
 complete -c pitwright-cli -n "not __fish_seen_subcommand_from $verbs" -l version -d 'print the version'
@@ -14,7 +14,8 @@ complete -c pitwright-cli -n "not __fish_seen_subcommand_from $verbs" -a zlt-ext
 complete -c pitwright-cli -n "not __fish_seen_subcommand_from $verbs" -a zlt-create -d 'make a layout file'
 complete -c pitwright-cli -n "not __fish_seen_subcommand_from $verbs" -a thumbnail -d 'a layout file picture as a PNG'
 complete -c pitwright-cli -n "not __fish_seen_subcommand_from $verbs" -a direct-patch -d 'install a layout file into GP2.EXE'
-complete -c pitwright-cli -n "not __fish_seen_subcommand_from $verbs" -a decode-pcx -d 'decode a PCX picture into a PPM'
+complete -c pitwright-cli -n "not __fish_seen_subcommand_from $verbs" -a decode-pcx -d 'decode a PCX picture into a PPM or PNG'
+complete -c pitwright-cli -n "not __fish_seen_subcommand_from $verbs" -a import-picture -d 'a painting into a cockpit PCX'
 complete -c pitwright-cli -n "not __fish_seen_subcommand_from $verbs" -a make-demo -d 'make a stand-in game folder'
 
 # Names by extension, once a verb is there.

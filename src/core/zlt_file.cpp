@@ -265,4 +265,12 @@ bool WriteZltValue(const std::filesystem::path& path, int index, LayoutValue val
     }
 }
 
+std::optional<ZltLayoutProblem> checkLayoutForZlt(CockpitResolution resolution,
+                                                  const CockpitLayout& layout) {
+    for (int index = 0; index < LayoutValueCount; ++index)
+        if (!Zlt::valueFits(resolution, index, layout[index]))
+            return ZltLayoutProblem{index, valueOutOfRangeMessage(resolution, index, layout[index])};
+    return std::nullopt;
+}
+
 }  // namespace Pitwright

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -51,6 +52,15 @@ std::uint8_t resolutionByte(CockpitResolution resolution);
 // True when the layout file can store the value faithfully.
 bool valueFits(CockpitResolution resolution, int index, LayoutValue value);
 }  // namespace Zlt
+
+// The first value of a layout that a layout file of that resolution cannot
+// hold: its index and a sentence naming the display and the value.
+struct ZltLayoutProblem {
+    int index = 0;
+    std::string message;
+};
+std::optional<ZltLayoutProblem> checkLayoutForZlt(CockpitResolution resolution,
+                                                  const CockpitLayout& layout);
 
 // The author block. Texts are single-byte characters of the Windows ANSI code
 // page, each at most its field's capacity when read from a file.

@@ -16,7 +16,7 @@
 #include "gui/launch/dosbox.h"
 #include "gui/launch/program_start.h"
 #include "gui/support/app_fixture.h"
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "gui/support/files.h"
 #include "support/pcx_fixtures.h"
 
@@ -303,7 +303,8 @@ private slots:
         launch.addDosBox("dosbox");
         launch.addGame();
         launch.app.settings().writeBool("Launch", "CDNotice", false);
-        writeFile(launch.app.path("cache"), "a file, not a folder");
+        QDir().mkpath(QFileInfo(launch.cache).path());
+        writeFile(launch.cache, "a file, not a folder");
         launch.app.trigger("PlayGP21");
         QCOMPARE(launch.app.prompts.shown,
                  QStringList{"plain: Unable to write the DOSBox configuration: cannot create " +

@@ -210,7 +210,7 @@ private slots:
     // the 150 bytes hold, and the saved comment is never cut.
     void commentCountsALineBreakAsTheTwoBytesItIsStoredIn() {
         AppFixture app;
-        openPcx(app, writePicture(app.path("p.pcx"), 640, 480));
+        openPcx(app, writeMarkedPicture(app.path("p.pcx"), 640, 480));
         app.showLayout(Testing::zltFixtureLayout(SVGA), 230);
         app.trigger("LoadMask1");
         auto* save = topLevel<SaveLayoutDialog>("FormSaveToZLT");
@@ -221,6 +221,7 @@ private slots:
         QCOMPARE(save->MemoComment->toPlainText(), fits);
         app.prompts.answerFileDialog(app.path("c.zlt"));
         save->ButtonOK->click();
+        QVERIFY2(QFileInfo::exists(app.path("c.zlt")), qPrintable(app.prompts.shown.join(" | ")));
         QCOMPARE(countedText(fileBytes(app.path("c.zlt")), 832),
                  QByteArray(74, 'a') + "\r\n" + QByteArray(74, 'b'));
     }
@@ -230,7 +231,7 @@ private slots:
     void aVgaLayoutFilePutsTheLcdUnitAt110() {
         AppFixture app;
         const QString zlt = writeZlt(app.path("v.zlt"), VGA, "low.pcx",
-                                     writePicture(app.path("low.pcx"), 320, 200),
+                                     writeMarkedPicture(app.path("low.pcx"), 320, 200),
                                      Testing::zltFixtureLayout(VGA));
         app.prompts.answerFileDialog(zlt);
         app.prompts.answerFileDialog(app.path("out/low.pcx"));

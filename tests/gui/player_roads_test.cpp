@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "demo/pcx_writer.h"
+#include "core/pcx_writer.h"
 #include "gui/app/first_run_dialog.h"
 #include "gui/editor/navigator_window.h"
 #include "gui/layoutfile/save_layout_dialog.h"
