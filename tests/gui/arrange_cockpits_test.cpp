@@ -2,7 +2,7 @@
 // Arrange Cockpits on a stand-in game folder (BITMAPS/CPITHI.PCX in the
 // installer's capitals) and a collection folder: copy, move, replace after a
 // question, the messages for what cannot be done, and the preview's panel.
-#include "gui/files/arrange_cockpits.h"
+#include "gui/arrange/arrange_cockpits.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -27,7 +27,7 @@
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
 #include "gui/editor/navigator_window.h"
-#include "gui/layout/set_default_dialog.h"
+#include "gui/gamelayout/set_default_dialog.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/windows.h"
 #include "support/gp2_exe_standin.h"

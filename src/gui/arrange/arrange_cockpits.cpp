@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/files/arrange_cockpits.h"
+#include "gui/arrange/arrange_cockpits.h"
 
 #include <unistd.h>
 

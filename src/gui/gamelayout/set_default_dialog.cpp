@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/layout/set_default_dialog.h"
+#include "gui/gamelayout/set_default_dialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>

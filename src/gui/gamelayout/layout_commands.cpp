@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/layout/layout_commands.h"
+#include "gui/gamelayout/layout_commands.h"
 
 #include <QFile>
 #include <QWidget>
