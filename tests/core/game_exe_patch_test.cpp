@@ -191,8 +191,9 @@ TEST(GameExePatch, NoBackupMeansNoWrite) {
         EXPECT_NE(problem->message.find("Nothing was written."), std::string::npos);
         EXPECT_EQ(Testing::readWholeFile(exe), before);
         EXPECT_EQ(entriesIn(folder.path()), entries);  // no temporary file left
-        if (fs::exists(folder / "notes.txt"))
+        if (fs::exists(folder / "notes.txt")) {
             EXPECT_EQ(Testing::readWholeFile(folder / "notes.txt"), Bytes{'n'});
+        }
     }
 }
 
