@@ -17,13 +17,10 @@ namespace {
 using Testing::CliResult;
 using Testing::runCli;
 using Testing::ScratchFolder;
+using Testing::writeText;
 using Testing::textOf;
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
-
-void writeText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string valuesJson(const std::vector<int>& values) {
     std::string text = "[";

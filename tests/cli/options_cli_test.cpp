@@ -20,13 +20,10 @@ namespace {
 using Testing::CliResult;
 using Testing::runCli;
 using Testing::ScratchFolder;
+using Testing::writeText;
 using Bytes = std::vector<std::uint8_t>;
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
-
-void writeText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 void putLong(std::map<std::uint32_t, std::uint8_t>& bytes, std::uint32_t offset,
              std::uint32_t value) {

@@ -24,13 +24,10 @@ using Testing::CliResult;
 using Testing::runCli;
 using Testing::runCliWithInput;
 using Testing::ScratchFolder;
+using Testing::writeText;
 using Bytes = std::vector<std::uint8_t>;
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
-
-void writeText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 fs::path standin(const ScratchFolder& folder) {
     return Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(),

@@ -24,19 +24,13 @@ namespace Pitwright {
 namespace {
 
 using Testing::ScratchFolder;
+using Testing::layoutFrom;
 using Testing::StandinFill;
 using Testing::StandinIdentity;
 using Bytes = std::vector<std::uint8_t>;
 using Kind = GameExeProblem::Kind;
 namespace fs = std::filesystem;
 constexpr auto SVGA = CockpitResolution::SVGA;
-
-CockpitLayout layoutFrom(int base, int lcdY) {
-    CockpitLayout layout;
-    for (int index = 1; index < LayoutValueCount; ++index) layout[index] = base + 3 * index;
-    layout[0] = lcdY;
-    return layout;
-}
 
 const CockpitLayout LayoutA = layoutFrom(100, 200);
 const CockpitLayout LayoutB = layoutFrom(2000, 400);

@@ -18,15 +18,9 @@ namespace Pitwright {
 namespace {
 
 using Testing::ScratchFolder;
+using Testing::layoutFrom;
 namespace fs = std::filesystem;
 constexpr auto SVGA = CockpitResolution::SVGA;
-
-CockpitLayout layoutFrom(int base, int lcdY) {
-    CockpitLayout layout;
-    for (int index = 1; index < LayoutValueCount; ++index) layout[index] = base + 3 * index;
-    layout[0] = lcdY;
-    return layout;
-}
 
 fs::path patternedExe(const ScratchFolder& folder) {
     return Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(),

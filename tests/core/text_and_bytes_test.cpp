@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1252 texts of layout files, and the single-byte writer's end.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include "core/ansi_text.h"
 #include "core/byte_patch.h"
+#include "core/whole_file_read.h"
 #include "support/gp2_exe_standin.h"
 
 namespace Pitwright {
@@ -49,6 +56,20 @@ TEST(ByteFile, NoWriteAtOrPastTheEnd) {
         EXPECT_TRUE(file.close());
     }
     EXPECT_EQ(Testing::readWholeFile(path), (std::vector<std::uint8_t>{1, 2, 3, 9}));
+}
+
+// The one whole-file read (pictures, ZLT.INI, Arrange into the game) never
+// waits on a FIFO that nobody writes: it reads as empty at once.
+TEST(WholeFileRead, AFifoWithoutAWriterDoesNotHold) {
+    Testing::ScratchFolder folder;
+    const auto fifo = folder / "picture.pcx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&fifo] { return readFileBytes(fifo, 1024); });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the read waited on the FIFO";
+        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // let it go
+    }
+    EXPECT_TRUE(read.get().empty());
 }
 
 }  // namespace

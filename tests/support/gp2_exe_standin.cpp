@@ -81,4 +81,15 @@ void writeWholeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+void writeText(const fs::path& path, const std::string& text) {
+    writeWholeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+CockpitLayout layoutFrom(int base, int lcdY) {
+    CockpitLayout layout;
+    for (int index = 1; index < LayoutValueCount; ++index) layout[index] = base + 3 * index;
+    layout[0] = lcdY;
+    return layout;
+}
+
 }  // namespace Pitwright::Testing

@@ -61,5 +61,10 @@ std::filesystem::path writeGp2ExeStandin(const std::filesystem::path& path, std:
 
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path);
 void writeWholeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+void writeText(const std::filesystem::path& path, const std::string& text);
+
+// A layout with every value different (base + 3 x index) and the LCD unit's
+// Y at lcdY: two of them with different bases tell a mixture apart.
+CockpitLayout layoutFrom(int base, int lcdY);
 
 }  // namespace Pitwright::Testing

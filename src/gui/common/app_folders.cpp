@@ -40,8 +40,12 @@ QString pluginsFolder() {
     return programDataFolder() + "plugins/";
 }
 
+QString programCacheFolder() {
+    return baseFolder("XDG_CACHE_HOME", ".cache") + "/Pitwright/";
+}
+
 QString tempFolder() {
-    return baseFolder("XDG_CACHE_HOME", ".cache") + "/Pitwright/temp/";
+    return programCacheFolder() + "temp/";
 }
 
 QStringList pluginSearchFolders() {

@@ -13,6 +13,8 @@ namespace Pitwright {
 QString programDataFolder();
 // The player's own plug-ins: $XDG_DATA_HOME/Pitwright/plugins/.
 QString pluginsFolder();
+// What the program may lose at any time: $XDG_CACHE_HOME/Pitwright/.
+QString programCacheFolder();
 // Temporary files (Direct Patch's picture): $XDG_CACHE_HOME/Pitwright/temp/.
 QString tempFolder();
 

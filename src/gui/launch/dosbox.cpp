@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "core/atomic_file.h"
+#include "gui/common/app_folders.h"
 #include "gui/common/native_path.h"
 #include "gui/common/settings.h"
 
@@ -77,8 +78,7 @@ QStringList dosBoxArguments(const QString& runner, const QString& configuration)
 }
 
 QString dosBoxConfigFolder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
-        .filePath("Pitwright/dosbox");
+    return programCacheFolder() + "dosbox";
 }
 
 DosBoxLaunch dosBoxLaunchFromSettings(const QString& gamePath) {
