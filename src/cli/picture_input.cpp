@@ -98,8 +98,10 @@ void jpegWarning(j_common_ptr info, int level) {
     }
 }
 
-// JPEG goes through libjpeg-turbo: stb_image's JPEG reader, as Debian ships
-// it, writes past a table on a crafted Huffman header.
+// JPEG goes through libjpeg-turbo and PNG through libpng: stb_image's JPEG
+// reader, as Debian ships it, writes past a table on a crafted Huffman
+// header, and its PNG reader copies to a null pointer on an empty first
+// data chunk.
 RgbPicture decodeJpeg(std::span<const std::uint8_t> file, const std::string& name) {
     RgbPicture picture;
     jpeg_decompress_struct info{};
@@ -148,14 +150,25 @@ RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& 
     if (!file.empty() && file[0] == 10) return decodePcx(file, name);
     if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF) return decodeJpeg(file, name);
     if (file.size() > INT_MAX) throw PictureReadError(name + " is too large");
-    // stb_image turns down a PNG header of more than a gigabyte of pixels
-    // before we see its size; read the size itself, so the message says it.
-    static constexpr std::uint8_t pngStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    if (file.size() >= 24 && std::equal(std::begin(pngStart), std::end(pngStart), file.begin())) {
-        const auto word = [&](std::size_t at) {
-            return std::uint64_t{file[at]} << 24 | std::uint64_t{file[at + 1]} << 16 | std::uint64_t{file[at + 2]} << 8 | file[at + 3];
-        };
-        checkSize(word(16), word(20), name);
+    static constexpr std::uint8_t pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (file.size() >= 8 && std::equal(std::begin(pngSignature), std::end(pngSignature), file.begin())) {
+        // The size its header claims, told even when the rest is missing.
+        static constexpr std::uint8_t header[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        if (file.size() >= 24 && std::equal(std::begin(header), std::end(header), file.begin() + 8)) {
+            const auto word = [&](std::size_t at) {
+                return std::uint64_t{file[at]} << 24 | std::uint64_t{file[at + 1]} << 16 |
+                       std::uint64_t{file[at + 2]} << 8 | file[at + 3];
+            };
+            checkSize(word(16), word(20), name);
+        }
+        try {
+            const ThumbnailPixels pixels = decodePng(file, [&](std::uint32_t width, std::uint32_t height) {
+                checkSize(width, height, name);
+            });
+            return RgbPicture{pixels.width, pixels.height, pixels.rgb};
+        } catch (const ThumbnailError& error) {
+            throw PictureReadError("cannot decode " + name + ": " + error.what());
+        }
     }
     const auto* bytes = reinterpret_cast<const stbi_uc*>(file.data());
     const int length = static_cast<int>(file.size());

@@ -23,8 +23,8 @@ inline constexpr std::uint64_t maxPicturePixels = 50'000'000;
 inline constexpr int maxPictureSide = 16384;
 inline constexpr std::size_t maxPictureFileBytes = 256u * 1024 * 1024;
 
-// A PNG, BMP or GIF (its first frame) through stb_image, a JPEG through
-// libjpeg-turbo, or a PCX through the core's decoder, as true colour; a transparent part keeps the colour
+// A BMP or GIF (its first frame) through stb_image, a PNG through libpng, a
+// JPEG through libjpeg-turbo, or a PCX through the core's decoder, as true colour; a transparent part keeps the colour
 // stored under it. Raises PictureReadError.
 RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& name);
 // The same for a file, read read-only.

@@ -104,6 +104,30 @@ std::vector<std::uint8_t> encodePng(const ThumbnailPixels& pixels) {
     return png;
 }
 
+ThumbnailPixels decodePng(std::span<const std::uint8_t> png,
+                          const std::function<void(std::uint32_t width, std::uint32_t height)>& checkSize) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
+        throw ThumbnailError(std::string("not a PNG libpng reads: ") + image.message);
+    // libpng keeps what it read until png_image_free, on every road out.
+    struct Release {
+        png_image* image;
+        ~Release() { png_image_free(image); }
+    } release{&image};
+    checkSize(image.width, image.height);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
+        throw ThumbnailError(std::string("the PNG does not decode: ") + image.message);
+    ThumbnailPixels out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+    const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
+    out.rgb.resize(3 * pixels);
+    for (std::size_t at = 0; at < pixels; ++at)
+        std::copy_n(rgba.data() + 4 * at, 3, out.rgb.data() + 3 * at);
+    return out;
+}
+
 std::vector<std::uint8_t> pcxThumbnailPng(std::span<const std::uint8_t> pcx, int size) {
     // A table of its own: the program-wide one keeps colours between decodes.
     PcxPalette table{};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -30,6 +31,13 @@ ThumbnailPixels shrinkPicture(const DecodedBitmap& picture, int size);
 
 // A PNG of the RGB pixels. Raises ThumbnailError.
 std::vector<std::uint8_t> encodePng(const ThumbnailPixels& pixels);
+
+// A PNG file's pixels as RGB, top line first: alpha is dropped, so a
+// transparent part keeps the colour stored under it. `checkSize` sees the
+// size the header claims before any pixel is decoded and may raise to refuse
+// it. Raises ThumbnailError for a file libpng does not read.
+ThumbnailPixels decodePng(std::span<const std::uint8_t> png,
+                          const std::function<void(std::uint32_t width, std::uint32_t height)>& checkSize);
 
 // The whole road of the thumbnailer over a PCX picture in memory (a layout
 // file's stored picture): decoded with a table of its own, shrunk, encoded.

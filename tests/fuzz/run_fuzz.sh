@@ -46,6 +46,9 @@ fi
 # One worker: the machine's cores are shared. The PCX decoder's own output
 # cap keeps a single input below a quarter of a gigabyte, well inside the
 # memory limit.
+# Inputs that once failed (tests/fuzz/regressions/TARGET) run every time.
+regressions=()
+[ -d "$source_dir/tests/fuzz/regressions/$target" ] && regressions=("$source_dir/tests/fuzz/regressions/$target")
 exec "$out/fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len="$max_len" \
   -timeout=10 -artifact_prefix="$out/artifacts/" -print_final_stats=1 \
-  "$out/corpus" "$out/seeds"
+  "$out/corpus" "$out/seeds" "${regressions[@]}"
