@@ -138,9 +138,20 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::span<const fs::p
     refuseInputs(target, resolved, inputs);
     target_ = resolved.path;
     if (resolved.kind == TargetKind::WriteThrough) {
-        // No O_CREAT, no O_TRUNC: a device or pipe is used as it is.
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        // No O_CREAT, no O_TRUNC: a device or pipe is used as it is. The
+        // open does not wait: a named pipe nobody reads would hold the
+        // program for good, so it is refused; once open, writes block as usual.
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        if (fd_ < 0 && errno == ENXIO)
+            throw FileWriteError("cannot write " + name_ + ": it is a pipe that nothing reads");
         if (fd_ < 0) throw FileWriteError("cannot write " + name_ + ": " + systemError(errno));
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            const int error = errno;
+            ::close(fd_);
+            fd_ = -1;
+            throw FileWriteError("cannot write " + name_ + ": " + systemError(error));
+        }
         return;
     }
     fd_ = createTemporaryBeside(target_, temporary_);

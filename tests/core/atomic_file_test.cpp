@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -77,6 +79,26 @@ TEST_F(AtomicFileWriterTest, FolderOrMissingFolderAsTargetIsAnError) {
     EXPECT_THROW(AtomicFileWriter{folder_ / "missing" / "out.bin"}, FileWriteError);
     EXPECT_THROW(writeFileAtomically(folder_, bytes("x")), FileWriteError);
     EXPECT_EQ(filesInFolder(), 0u);
+}
+
+// A named pipe is written through, as a shell's `>(...)` is; one that nothing
+// reads is refused at once instead of holding the program for good.
+TEST_F(AtomicFileWriterTest, APipeIsWrittenThroughOnlyWhileSomethingReadsIt) {
+    ASSERT_EQ(::mkfifo(target_.c_str(), 0600), 0);
+    try {
+        AtomicFileWriter writer(target_);
+        ADD_FAILURE() << "a pipe nothing reads was opened";
+    } catch (const FileWriteError& error) {
+        EXPECT_NE(std::string(error.what()).find("a pipe that nothing reads"), std::string::npos) << error.what();
+    }
+    const int reader = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    writeFileAtomically(target_, bytes("through"));
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 7);
+    EXPECT_EQ(std::string(got), "through");
+    ::close(reader);
+    EXPECT_EQ(filesInFolder(), 1u);
 }
 
 TEST_F(AtomicFileWriterTest, AFullDiskLeavesTheOldFileAndNoTemporary) {
