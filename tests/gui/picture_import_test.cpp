@@ -259,14 +259,16 @@ private slots:
                                                  "as the game's cockpit pictures do.");
         QVERIFY(!importing.saveEnabled());
 
-        // A PNG that claims to be 100000 pixels wide is refused before its
-        // pixels are decoded; a cut-off one does not decode.
-        QByteArray png = fileBytes(painting);
-        QByteArray huge = png;
-        huge.replace(16, 4, QByteArray::fromHex("000186a0"));
-        writeFile(importing.mine + "/huge.png", huge);
-        dialog->setPictureFile(importing.mine + "/huge.png");
-        QVERIFY2(dialog->noteText().contains("says it is 100000x480 pixels"), qPrintable(dialog->noteText()));
+        // A picture whose header claims 100000 pixels a line is refused
+        // before its pixels are decoded (a BMP: its header has no checksum
+        // to mend); a cut-off PNG does not decode.
+        writePainting(importing.mine + "/small.bmp", 4, 3, patternColour, "bmp");
+        QByteArray huge = fileBytes(importing.mine + "/small.bmp");
+        huge.replace(18, 4, QByteArray::fromHex("a0860100"));  // the width, little-endian
+        writeFile(importing.mine + "/huge.bmp", huge);
+        dialog->setPictureFile(importing.mine + "/huge.bmp");
+        QVERIFY2(dialog->noteText().contains("says it is 100000x3 pixels"), qPrintable(dialog->noteText()));
+        const QByteArray png = fileBytes(painting);
         writeFile(importing.mine + "/cut.png", png.left(png.size() / 2));
         dialog->setPictureFile(importing.mine + "/cut.png");
         QVERIFY2(dialog->noteText().startsWith("Cannot decode"), qPrintable(dialog->noteText()));
