@@ -3,14 +3,13 @@
 // game's sizes and of another size, the layout-file size line, Save refusing
 // the game's pictures and the painting itself and opening what it wrote; and
 // the plain picture out of "Export Picture...".
-#include "gui/pictureimport/picture_import_dialog.h"
-
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "core/pcx.h"
 #include "core/pcx_writer.h"
 #include "gui/common/settings.h"
+#include "gui/pictureimport/picture_import_dialog.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
 #include "gui/support/windows.h"
@@ -97,7 +97,9 @@ struct Importing {
     PictureImportDialog* dialog() const {
         return topLevel<PictureImportDialog>("FormImportPicture");
     }
-    bool saveEnabled() const { return dialog()->findChild<QPushButton*>("ButtonSave")->isEnabled(); }
+    bool saveEnabled() const {
+        return dialog()->findChild<QPushButton*>("ButtonSave")->isEnabled();
+    }
     void save(const QString& target) {
         app.prompts.answerFileDialog(target);
         dialog()->findChild<QPushButton*>("ButtonSave")->click();
@@ -150,7 +152,8 @@ private slots:
         // Scaled to fit the resolution chosen; the VGA palette comes with VGA.
         dialog->findChild<QComboBox*>("ResolutionBox")->setCurrentIndex(1);
         QCOMPARE(dialog->paletteFile(), importing.game + "/BITMAPS/CPITLOW.PCX");
-        for (const auto scaling : {PictureImportDialog::ScaleSharp, PictureImportDialog::ScaleSmooth}) {
+        for (const auto scaling :
+             {PictureImportDialog::ScaleSharp, PictureImportDialog::ScaleSmooth}) {
             dialog->setScaling(scaling);
             QVERIFY(importing.saveEnabled());
             const auto decoded = decodedPictureSize(dialog->pcx());
@@ -159,6 +162,18 @@ private slots:
             QCOMPARE(decoded->height, 200);
         }
         QCOMPARE(importing.app.prompts.shown, QStringList{"open: Import Picture"});
+    }
+
+    // After "Export Picture...", and enabled with no picture open.
+    void theCommandFollowsExportPicture() {
+        AppFixture app;
+        const QList<QAction*> items = app.main->findChild<QMenu*>("File1")->actions();
+        const qsizetype exportAt = items.indexOf(app.main->command("ExportPicture1"));
+        QVERIFY(exportAt >= 0 && exportAt + 1 < items.size());
+        QCOMPARE(items[exportAt + 1]->objectName(), QString("ImportPicture1"));
+        QCOMPARE(items[exportAt + 1]->text(), QString("&Import Picture..."));
+        QVERIFY(!app.main->document().hasPicture());
+        QVERIFY(items[exportAt + 1]->isEnabled());
     }
 
     // The size line: a PCX of one colour packs into 11 runs of two bytes a
@@ -184,8 +199,10 @@ private slots:
                  QString("The PCX is 615297 bytes: too large for a layout file (at most 150001 "
                          "bytes). To make it smaller: fewer fine details (large even areas)."));
         dialog->setDither(true);
-        QVERIFY(dialog->sizeText().endsWith("To make it smaller: turn dithering off, fewer fine details."));
-        QVERIFY(importing.saveEnabled());  // a picture too large for a layout file still serves the game
+        QVERIFY(dialog->sizeText().endsWith(
+            "To make it smaller: turn dithering off, fewer fine details."));
+        QVERIFY(importing
+                    .saveEnabled());  // a picture too large for a layout file still serves the game
     }
 
     // Save writes the PCX in the palette's indices and opens it in the editor.
@@ -220,8 +237,9 @@ private slots:
         PictureImportDialog* dialog = importing.open(painting);
         QVERIFY(!dialog->pcx().empty());
         const QString gamePicture = importing.game + "/BITMAPS/CPITHI.PCX";
-        std::filesystem::create_symlink(QFile::encodeName(gamePicture).toStdString(),
-                                        QFile::encodeName(importing.mine + "/link.pcx").toStdString());
+        std::filesystem::create_symlink(
+            QFile::encodeName(gamePicture).toStdString(),
+            QFile::encodeName(importing.mine + "/link.pcx").toStdString());
         const QByteArray gameBytes = fileBytes(gamePicture);
         const QByteArray paintingBytes = fileBytes(painting);
 
@@ -230,8 +248,9 @@ private slots:
             importing.app.prompts.clear();
             importing.save(target);
             QCOMPARE(importing.app.prompts.shown.size(), 2);
-            QVERIFY2(importing.app.prompts.shown[1].startsWith("error: Unable to save the picture: "),
-                     qPrintable(importing.app.prompts.shown[1]));
+            QVERIFY2(
+                importing.app.prompts.shown[1].startsWith("error: Unable to save the picture: "),
+                qPrintable(importing.app.prompts.shown[1]));
             const bool input = target == painting;
             QVERIFY2(importing.app.prompts.shown[1].contains(input ? "it is the input"
                                                                    : "is one of the game's files"),
@@ -254,9 +273,10 @@ private slots:
         writePcxFile(QFile::encodeName(noPalette).toStdString(), pcxPatternPicture(4, 1, 640, 480));
         PictureImportDialog* dialog = importing.open(painting);
         dialog->setPaletteFile(noPalette);
-        QCOMPARE(dialog->noteText(), noPalette + " has no 256-colour palette: the colours must come "
-                                                 "from an 8-bit PCX that carries them at its end, "
-                                                 "as the game's cockpit pictures do.");
+        QCOMPARE(dialog->noteText(), noPalette +
+                                         " has no 256-colour palette: the colours must come "
+                                         "from an 8-bit PCX that carries them at its end, "
+                                         "as the game's cockpit pictures do.");
         QVERIFY(!importing.saveEnabled());
 
         // A picture whose header claims 100000 pixels a line is refused
@@ -267,7 +287,8 @@ private slots:
         huge.replace(18, 4, QByteArray::fromHex("a0860100"));  // the width, little-endian
         writeFile(importing.mine + "/huge.bmp", huge);
         dialog->setPictureFile(importing.mine + "/huge.bmp");
-        QVERIFY2(dialog->noteText().contains("says it is 100000x3 pixels"), qPrintable(dialog->noteText()));
+        QVERIFY2(dialog->noteText().contains("says it is 100000x3 pixels"),
+                 qPrintable(dialog->noteText()));
         const QByteArray png = fileBytes(painting);
         writeFile(importing.mine + "/cut.png", png.left(png.size() / 2));
         dialog->setPictureFile(importing.mine + "/cut.png");
@@ -304,8 +325,7 @@ private slots:
         const QImage exported = QImageReader(importing.mine + "/out.png").read();
         QCOMPARE(exported.size(), QSize(640, 480));
         for (int y = 0; y < 480; y += 7)
-            for (int x = 0; x < 640; x += 3)
-                QCOMPARE(exported.pixel(x, y), patternColour(x, y));
+            for (int x = 0; x < 640; x += 3) QCOMPARE(exported.pixel(x, y), patternColour(x, y));
 
         PictureImportDialog* dialog = importing.open(importing.mine + "/out.png");
         dialog->setPaletteFile(cockpit);

@@ -58,8 +58,8 @@ void showIn(QLabel* view, const QImage& image) {
         view->clear();
         return;
     }
-    view->setPixmap(QPixmap::fromImage(
-        image.scaled(ViewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    view->setPixmap(
+        QPixmap::fromImage(image.scaled(ViewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 }  // namespace
@@ -93,8 +93,8 @@ void PictureImportDialog::buildControls() {
         row->addWidget(button);
         return row;
     };
-    QHBoxLayout* pictureRow = fileRow(pictureEdit_, "PictureEdit", pictureButton_,
-                                      "PictureButton", QStringLiteral("Choose the picture"));
+    QHBoxLayout* pictureRow = fileRow(pictureEdit_, "PictureEdit", pictureButton_, "PictureButton",
+                                      QStringLiteral("Choose the picture"));
     QHBoxLayout* paletteRow =
         fileRow(paletteEdit_, "PaletteEdit", paletteButton_, "PaletteButton",
                 QStringLiteral("Choose the PCX whose colours the picture takes"));
@@ -103,15 +103,14 @@ void PictureImportDialog::buildControls() {
     resolutionBox_->setObjectName(QStringLiteral("ResolutionBox"));
     for (CockpitResolution resolution : Resolutions) {
         const PixelSize size = resolutionInfo(resolution).pictureSize;
-        resolutionBox_->addItem(
-            (resolution == CockpitResolution::SVGA ? QStringLiteral("SVGA (%1)")
-                                                   : QStringLiteral("VGA (%1)"))
-                .arg(sizeName(size.width, size.height)));
+        resolutionBox_->addItem((resolution == CockpitResolution::SVGA ? QStringLiteral("SVGA (%1)")
+                                                                       : QStringLiteral("VGA (%1)"))
+                                    .arg(sizeName(size.width, size.height)));
     }
     scalingBox_ = new QComboBox(this);
     scalingBox_->setObjectName(QStringLiteral("ScalingBox"));
-    scalingBox_->addItems({QStringLiteral("do not scale"), QStringLiteral("sharp"),
-                           QStringLiteral("smooth")});
+    scalingBox_->addItems(
+        {QStringLiteral("do not scale"), QStringLiteral("sharp"), QStringLiteral("smooth")});
     scalingBox_->setToolTip(
         QStringLiteral("A picture of another size is scaled to fit: \"sharp\" keeps hard edges "
                        "(the nearest pixel), \"smooth\" blends them"));
@@ -320,7 +319,8 @@ void PictureImportDialog::updateResult() {
         showNote(paletteProblem_);
         return;
     }
-    const ResizeFilter filter = scaling() == ScaleSmooth ? ResizeFilter::Smooth : ResizeFilter::Sharp;
+    const ResizeFilter filter =
+        scaling() == ScaleSmooth ? ResizeFilter::Smooth : ResizeFilter::Sharp;
     const RgbPicture* picture = &*source_;
     if (!sameSize) {
         // Scaled once for this size and filter: the palette and the dithering
@@ -348,8 +348,9 @@ void PictureImportDialog::updateResult() {
                  : QStringLiteral("too large for a layout file (at most %1 bytes).");
     text = text.arg(Zlt::PictureCapacity);
     if (!fits)
-        text += dither() ? QStringLiteral(" To make it smaller: turn dithering off, fewer fine details.")
-                         : QStringLiteral(" To make it smaller: fewer fine details (large even areas).");
+        text += dither()
+                    ? QStringLiteral(" To make it smaller: turn dithering off, fewer fine details.")
+                    : QStringLiteral(" To make it smaller: fewer fine details (large even areas).");
     sizeLabel_->setText(text);
     buttonSave_->setEnabled(true);
     showNote(QString());
@@ -373,9 +374,8 @@ void PictureImportDialog::PictureButtonClick() {
 }
 
 void PictureImportDialog::PaletteButtonClick() {
-    const QString file =
-        prompts_.openFileName(this, QStringLiteral("Palette from"), paletteFile(),
-                              QStringLiteral("PCX Files (*.PCX)|*.pcx"));
+    const QString file = prompts_.openFileName(this, QStringLiteral("Palette from"), paletteFile(),
+                                               QStringLiteral("PCX Files (*.PCX)|*.pcx"));
     if (!file.isEmpty()) setPaletteFile(file);
 }
 
@@ -392,10 +392,10 @@ std::optional<QString> PictureImportDialog::refusedTarget(const QString& path) c
 void PictureImportDialog::ButtonSaveClick() {
     if (pcx_.empty()) return;
     const QFileInfo picture(pictureFile());
-    QString path = prompts_.saveFileName(this, QStringLiteral("Save Imported Picture"),
-                                         picture.dir().filePath(picture.completeBaseName() + ".pcx"),
-                                         QStringLiteral("PCX Files (*.PCX)|*.pcx"),
-                                         QStringLiteral("pcx"));
+    QString path =
+        prompts_.saveFileName(this, QStringLiteral("Save Imported Picture"),
+                              picture.dir().filePath(picture.completeBaseName() + ".pcx"),
+                              QStringLiteral("PCX Files (*.PCX)|*.pcx"), QStringLiteral("pcx"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pcx");
     if (const std::optional<QString> refusal = refusedTarget(path)) {
@@ -412,7 +412,9 @@ void PictureImportDialog::ButtonSaveClick() {
     frame_.setEnabled(true);
     hide();
     // Opened the way every picture is opened (recent files, settings, the
-    // layout from the game when the options ask for it).
+    // layout from the game when the options ask for it); a device or a pipe
+    // written through has nothing to open.
+    if (!QFileInfo(path).isFile()) return;
     session_.setPendingFileName(path);
     commands_.trigger(Commands::OpenPicture);
 }

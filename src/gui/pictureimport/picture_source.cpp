@@ -79,8 +79,7 @@ RgbPicture readSourcePicture(const QString& path) {
     }
     if (file.empty()) throw PictureSourceError(path.toStdString() + " is empty");
     QImage image = file[0] == 10 ? decodePcx(path, file) : decodeOther(path, file);
-    if (image.isNull())
-        throw PictureSourceError("Cannot decode " + path.toStdString());
+    if (image.isNull()) throw PictureSourceError("Cannot decode " + path.toStdString());
     // Whatever the header said, the decoded size is the one that counts.
     checkSize(path, image.width(), image.height());
     image = image.convertToFormat(QImage::Format_RGB888);

@@ -24,8 +24,8 @@ inline constexpr std::uint64_t maxSourcePicturePixels = 50'000'000;
 // A painting read as true colour: PCX through the program's own decoder,
 // every other kind (PNG, JPEG, BMP, GIF, TIFF, ...) through Qt's image
 // readers, chosen by what the file holds rather than by its name. The file is
-// read read-only and whole (a FIFO does not hold it); a transparent part keeps
-// the colour stored under it. Raises PictureSourceError.
+// read read-only and whole (a FIFO does not hold it). Raises
+// PictureSourceError.
 RgbPicture readSourcePicture(const QString& path);
 
 // The picture as a QImage of its own (for showing it).
