@@ -425,7 +425,7 @@ void PictureImportDialog::ButtonCloseClick() {
 }
 
 void PictureImportDialog::ButtonHelpClick() {
-    openHelpTopic(prompts_, this, QStringLiteral("Painting"));
+    openHelpTopic(prompts_, this, QStringLiteral("Loading"));
 }
 
 }  // namespace Pitwright
