@@ -117,11 +117,17 @@ void PictureImportDialog::buildControls() {
     ditherBox_ = new QCheckBox(QStringLiteral("Floyd-Steinberg &dithering"), this);
     ditherBox_->setObjectName(QStringLiteral("DitherBox"));
 
+    // A row that is a layout gets no buddy from the form: its label is made here.
+    const auto buddyLabel = [this](const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(buddy);
+        return label;
+    };
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Picture:"), pictureRow);
+    form->addRow(buddyLabel(QStringLiteral("&Picture:"), pictureButton_), pictureRow);
     form->addRow(QStringLiteral("&Resolution:"), resolutionBox_);
-    form->addRow(QStringLiteral("&Scale to fit:"), scalingBox_);
-    form->addRow(QStringLiteral("P&alette from:"), paletteRow);
+    form->addRow(QStringLiteral("Scale &to fit:"), scalingBox_);
+    form->addRow(buddyLabel(QStringLiteral("P&alette from:"), paletteButton_), paletteRow);
     form->addRow(QString(), ditherBox_);
 
     originalView_ = pictureView("OriginalView", this);
