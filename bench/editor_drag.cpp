@@ -39,7 +39,7 @@ public:
     QString existingFolder(QWidget*, const QString&, const QString&) override { return {}; }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
-                         const QString&) override {
+                         const QString&, QString*) override {
         return {};
     }
     void beep() override {}

@@ -36,9 +36,11 @@ string(CONCAT CPACK_COMPONENT_PITWRIGHT_DESCRIPTION
   "file's picture as its thumbnail.")
 # The libraries come from what the programs link; Qt finds its window-system
 # plug-in only at run time, so no library dependency names that package. The
-# game and GP2Edit run in DOSBox or Wine.
+# game and GP2Edit run in DOSBox or Wine. Import Picture reads TIFF (and more)
+# through Qt's image-format plug-ins, found the same way.
 set(CPACK_DEBIAN_PITWRIGHT_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PITWRIGHT_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_DEBIAN_PITWRIGHT_PACKAGE_RECOMMENDS qt6-image-formats-plugins)
 set(CPACK_DEBIAN_PITWRIGHT_PACKAGE_SUGGESTS "dosbox, wine")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME pitwright-dev)

@@ -81,6 +81,29 @@ GamePicturePaths gamePicturePathsIn(const fs::path& bitmapsFolder, std::string_v
     return paths;
 }
 
+bool isGameFileTarget(const fs::path& target, const fs::path& gameExe) {
+    constexpr std::string_view gameFileNames[] = {"cpithi.pcx", "cpitlow.pcx", "cpithi.bak",
+                                                  "cpitlow.bak", "gp2.exe", "gp2.exe.bak"};
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(target, ec);
+    for (const fs::path& name : {target, ec ? target : resolved}) {
+        const std::string file = name.filename().string();
+        for (std::string_view game : gameFileNames)
+            if (sameIgnoringAsciiCase(file, game)) return true;
+    }
+    if (gameExe.empty()) return false;
+    std::vector<fs::path> gameFiles{gameExe, gameExe.string() + ".bak"};
+    for (CockpitResolution resolution : {CockpitResolution::SVGA, CockpitResolution::VGA}) {
+        const GamePicturePaths paths = gamePicturePaths(gameExe, resolution);
+        gameFiles.push_back(paths.picture);
+        gameFiles.push_back(paths.backup);
+    }
+    return std::any_of(gameFiles.begin(), gameFiles.end(), [&](const fs::path& file) {
+        std::error_code unused;
+        return !file.empty() && fs::equivalent(target, file, unused);
+    });
+}
+
 std::optional<PixelSize> decodedPictureSize(std::span<const std::uint8_t> pcx) {
     PcxPalette palette{};
     TPCX decoder(palette);

@@ -40,6 +40,15 @@ GamePicturePaths gamePicturePaths(const std::filesystem::path& gameExe,
 GamePicturePaths gamePicturePathsIn(const std::filesystem::path& bitmapsFolder,
                                     std::string_view name);
 
+// Whether writing to `target` would put bytes into one of the game's own files
+// (its two cockpit pictures, their backups, GP2.EXE and its backup): by the
+// name, in any letter case, of the target or of the file a link there stands
+// for, wherever it lies, or by being the same file as one of the files of the
+// game at `gameExe` (which may be empty). A program that makes pictures for
+// the game writes them elsewhere; those files change only through the
+// commands that keep their backups.
+bool isGameFileTarget(const std::filesystem::path& target, const std::filesystem::path& gameExe);
+
 // The size a PCX file decodes to; nothing when it does not decode.
 std::optional<PixelSize> decodedPictureSize(std::span<const std::uint8_t> pcx);
 

@@ -207,5 +207,36 @@ TEST(PictureMismatchNote, ComparesBothSidesOfTheSize) {
     }
 }
 
+// A picture made for the game is never written over one of the game's files:
+// named as one in any case anywhere, a link to one, or another name of one.
+TEST(GameFileTarget, TheGamesFilesByNameByLinkAndByIdentity) {
+    ScratchFolder folder;
+    const fs::path exe = folder / "game/GP2.EXE";
+    fs::create_directories(folder / "game/BITMAPS");
+    fs::create_directories(folder / "mine");
+    writeWholeFile(exe, {1});
+    writeWholeFile(folder / "game/BITMAPS/CPITLOW.PCX", {2});
+    writeWholeFile(folder / "mine/painting.pcx", {3});
+    fs::create_symlink(folder / "game/BITMAPS/CPITLOW.PCX", folder / "mine/link.pcx");
+    fs::create_hard_link(folder / "game/BITMAPS/CPITLOW.PCX", folder / "mine/hard.pcx");
+    fs::create_symlink(folder / "game/GP2.EXE", folder / "mine/exe-link.pcx");
+    struct Case {
+        const char* target;  // below the scratch folder
+        bool game;
+    };
+    for (const Case c : {Case{"game/BITMAPS/CPITLOW.PCX", true}, Case{"game/BITMAPS/cpithi.pcx", true},
+                         Case{"elsewhere/CpitHi.Pcx", true}, Case{"elsewhere/cpitlow.bak", true},
+                         Case{"mine/gp2.exe", true}, Case{"mine/link.pcx", true},
+                         Case{"mine/hard.pcx", true}, Case{"mine/exe-link.pcx", true},
+                         Case{"mine/painting.pcx", false}, Case{"mine/new.pcx", false},
+                         Case{"game/BITMAPS/cpithi2.pcx", false}}) {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(isGameFileTarget(folder / c.target, exe), c.game);
+    }
+    // Without a configured game only the names count.
+    EXPECT_FALSE(isGameFileTarget(folder / "mine/hard.pcx", {}));
+    EXPECT_TRUE(isGameFileTarget(folder / "mine/link.pcx", {}));
+}
+
 }  // namespace
 }  // namespace Pitwright

@@ -2,6 +2,7 @@
 // How the frame looks: the toolbar's pictures, the program's icon on every
 // window, and texts that fit the small fixed windows they are in.
 #include <QApplication>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -10,7 +11,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/pcx_writer.h"
@@ -192,6 +195,25 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QString, shown);
         QCOMPARE(qtNameFilters(filter), shown);
+    }
+
+    // The save dialog tells which of its file types the player picked, in
+    // the words the caller wrote (a description without its pattern too).
+    void saveDialogTellsTheChosenFileType() {
+        QTemporaryDir folder;
+        QtPrompts prompts;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->selectNameFilter("Alone (*.png)");
+            dialog->selectFile(folder.filePath("out.png"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QString chosen;
+        const QString path = prompts.saveFileName(nullptr, "Save", folder.path(),
+                                                  "Shown|*.png|Alone (*.png)|*.png", "png", &chosen);
+        QCOMPARE(path, folder.filePath("out.png"));
+        QCOMPARE(chosen, QString("Alone (*.png)"));
     }
 };
 

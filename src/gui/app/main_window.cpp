@@ -43,6 +43,7 @@
 #include "gui/gamelayout/set_default_dialog.h"
 #include "gui/layoutfile/layout_file_commands.h"
 #include "gui/options/cockpit_options_dialog.h"
+#include "gui/pictureimport/picture_import_dialog.h"
 
 namespace Pitwright {
 
@@ -208,6 +209,7 @@ void MainWindow::createStartupWindows(const std::function<void(int)>& progress) 
     created(new SetDefaultDialog(prompts_, *commands_, *this), 8);
     created(new ArrangeCockpits(*commands_, prompts_, *this), 9);
     created(new CockpitOptionsDialog(*commands_, prompts_, *this), 10);
+    created(new PictureImportDialog(*commands_, *session_, prompts_, *this), 10);
     displaysWindow_ = new DisplaysWindow(*document_, *commands_, this);
     created(displaysWindow_, 11);
 }

@@ -86,6 +86,7 @@ void MainWindow::buildMenus() {
                          {C::SaveLayoutFile, "&Save to ZLT File"},
                          // "&Exit" has the E.
                          {C::ExportPicture, "E&xport Picture..."},
+                         {C::ImportPicture, "&Import Picture..."},
                          separator("N1"),
                          {C::DirectPatch, "&Direct Patch"},
                          separator("N4"),

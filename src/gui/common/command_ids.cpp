@@ -21,6 +21,7 @@ constexpr std::array Entries{
     CommandEntry{C::PatchGame, Menu},
     CommandEntry{C::SaveLayoutFile, Menu},
     CommandEntry{C::ExportPicture, Menu},
+    CommandEntry{C::ImportPicture, Menu},
     CommandEntry{C::DirectPatch, Menu},
     CommandEntry{C::Exit, Menu},
     CommandEntry{C::Undo, Menu},

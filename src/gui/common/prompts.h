@@ -35,10 +35,13 @@ public:
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& filter) = 0;
     // Asks before an existing file is replaced; a name typed without an
-    // extension gets defaultExtension ("ZLT").
+    // extension gets defaultExtension ("ZLT"). When the filter offers more
+    // than one kind of file, chosenFilter (if given) receives the description
+    // of the one the user picked, as the filter writes it.
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& filter,
-                                 const QString& defaultExtension = QString()) = 0;
+                                 const QString& defaultExtension = QString(),
+                                 QString* chosenFilter = nullptr) = 0;
 
     // An existing folder; empty when the user cancelled.
     virtual QString existingFolder(QWidget* parent, const QString& title,

@@ -82,13 +82,21 @@ QString QtPrompts::openFileName(QWidget* parent, const QString& title, const QSt
 }
 
 QString QtPrompts::saveFileName(QWidget* parent, const QString& title, const QString& folder,
-                                const QString& filter, const QString& defaultExtension) {
+                                const QString& filter, const QString& defaultExtension,
+                                QString* chosenFilter) {
     QFileDialog dialog(parent, title, folder, qtNameFilters(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultExtension);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    if (chosenFilter) {
+        // Back from the shown name filter to the description the caller wrote.
+        const QStringList shown = qtNameFilters(filter).split(";;");
+        const QStringList parts = filter.split('|');
+        const qsizetype index = shown.indexOf(dialog.selectedNameFilter());
+        *chosenFilter = index >= 0 && 2 * index < parts.size() ? parts[2 * index] : QString();
+    }
     return dialog.selectedFiles().constFirst();
 }
 

@@ -27,6 +27,10 @@ QString suggestedName(const QString& picturePath) {
     return picture.dir().filePath(picture.completeBaseName() + ".png");
 }
 
+// The two kinds of PNG the export offers, as the save dialog names them.
+const QString AsShown = QStringLiteral("Cockpit as shown, with outlines (*.png)");
+const QString PictureAlone = QStringLiteral("Cockpit picture alone, at its own size (*.png)");
+
 bool sameFile(const QString& a, const QString& b) {
     const QFileInfo first(a);
     const QFileInfo second(b);
@@ -51,9 +55,11 @@ PictureExport::PictureExport(CockpitDocument& document, EditorHost& editor,
 void PictureExport::ExportPicture1Click() {
     EditorWindow* editor = editor_.window();
     if (!editor) return;
+    QString kind;
     QString path = prompts_.saveFileName(&frame_, QStringLiteral("Export Picture"),
                                          suggestedName(document_.picturePath()),
-                                         QStringLiteral("PNG Pictures (*.png)|*.png"));
+                                         AsShown + "|*.png|" + PictureAlone + "|*.png",
+                                         QStringLiteral("png"), &kind);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
     // The cockpit picture itself is the player's own file, never a target.
@@ -62,7 +68,10 @@ void PictureExport::ExportPicture1Click() {
                                     " is the cockpit picture that is open.");
         return;
     }
-    const QImage shown = editor->Image1()->grab().toImage();
+    // The picture alone keeps its own pixels and colour table: a painter
+    // takes it from here, and brings it back through Import Picture.
+    const QImage shown =
+        kind == PictureAlone ? document_.picture() : editor->Image1()->grab().toImage();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -14,7 +14,9 @@ class Prompts;
 
 // File > "Export Picture...": the cockpit as the editor shows it, at the
 // current zoom with the displays' outlines, saved as a PNG picture for
-// showing a design to others. The file is written whole or not at all.
+// showing a design to others; or, chosen among the save dialog's file types,
+// the cockpit picture alone at its own size, for painting on. The file is
+// written whole or not at all.
 class PictureExport : public QObject {
     Q_OBJECT
 public:

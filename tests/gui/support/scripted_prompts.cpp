@@ -47,8 +47,15 @@ QString ScriptedPrompts::openFileName(QWidget*, const QString& title, const QStr
 }
 
 QString ScriptedPrompts::saveFileName(QWidget*, const QString& title, const QString& folder,
-                                      const QString& filter, const QString& defaultExtension) {
+                                      const QString& filter, const QString& defaultExtension,
+                                      QString* chosenFilter) {
     lastDefaultExtension = defaultExtension;
+    QString chosen = filter.section('|', 0, 0);
+    if (!filterChoices.empty()) {
+        chosen = filterChoices.front();
+        filterChoices.pop_front();
+    }
+    if (chosenFilter) *chosenFilter = chosen;
     return fileDialog("save", title, folder, filter);
 }
 

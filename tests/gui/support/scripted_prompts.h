@@ -30,9 +30,11 @@ public:
     bool informationDontAskAgain(QWidget*, const QString& text) override;
     QString openFileName(QWidget*, const QString& title, const QString& folder,
                          const QString& filter) override;
+    // The file type it reports chosen is the one queued with chooseFilter,
+    // else the first the filter offers.
     QString saveFileName(QWidget*, const QString& title, const QString& folder,
-                         const QString& filter,
-                         const QString& defaultExtension = QString()) override;
+                         const QString& filter, const QString& defaultExtension = QString(),
+                         QString* chosenFilter = nullptr) override;
     // Answered from the file dialogs' queue, recorded as "folder: title".
     QString existingFolder(QWidget*, const QString& title, const QString& folder) override {
         return fileDialog("folder", title, folder, QString());
@@ -43,6 +45,8 @@ public:
     void answerConfirm(bool yes) { confirmAnswers.push_back(yes); }
     void answerFileDialog(const QString& path) { fileAnswers.push_back(path); }  // "" = cancel
     void tickDontAskAgain() { dontAskAgainTicks.push_back(true); }
+    // The description of the file type the next save dialog reports chosen.
+    void chooseFilter(const QString& description) { filterChoices.push_back(description); }
 
     // Everything shown so far, oldest first: "error: Unable to patch GP2".
     QStringList shown;
@@ -66,6 +70,7 @@ private:
     std::deque<bool> confirmAnswers;
     std::deque<QString> fileAnswers;
     std::deque<bool> dontAskAgainTicks;
+    std::deque<QString> filterChoices;
 };
 
 }  // namespace Pitwright::Testing
