@@ -21,22 +21,8 @@ constexpr std::int32_t chromaOrigin = -512;
 constexpr std::size_t fineLightnessSteps = 14, fineChromaSteps = 32;
 constexpr std::size_t coarseChromaSteps = fineChromaSteps / 2;
 
-// Cells are laid out with the bits of their red, green and blue interleaved,
-// so that colours near each other in all three share a few cache lines: a
-// dithered line keeps coming back to a small neighbourhood of colours.
-constexpr std::array<std::uint32_t, 256> spreadBits(int shift) {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t value = 0; value < 256; ++value) {
-        std::uint32_t spread = 0;
-        for (int bit = 0; bit < 6; ++bit) spread |= ((value >> (2 + bit)) & 1u) << (3 * bit);
-        table[value] = spread << shift;
-    }
-    return table;
-}
-constexpr std::array<std::uint32_t, 256> redBits = spreadBits(2), greenBits = spreadBits(1), blueBits = spreadBits(0);
-
 std::size_t cellOf(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
-    return redBits[red] | greenBits[green] | blueBits[blue];
+    return (red >> 2) << 12 | (green >> 2) << 6 | blue >> 2;
 }
 
 // A colour's place among the 64 of its cell.
@@ -52,12 +38,14 @@ std::size_t placeInCell(std::uint32_t red, std::uint32_t green, std::uint32_t bl
 // lands exactly on its entry.
 constexpr int curvePoints = 4096;
 
-struct LabTables {
+}  // namespace
+
+struct PaletteMapper::LabTables {
     std::array<std::array<float, 256>, 3> x, y, z;
     std::array<float, curvePoints + 2> curve;
 };
 
-const LabTables& labTables() {
+const PaletteMapper::LabTables& PaletteMapper::labTables() {
     static const LabTables tables = [] {
         LabTables t{};
         constexpr double matrix[3][3] = {{0.4124564, 0.3575761, 0.1804375},
@@ -83,10 +71,14 @@ const LabTables& labTables() {
     return tables;
 }
 
-float labCurve(const std::array<float, curvePoints + 2>& table, float t) {
-    const float at = std::clamp(t, 0.0f, 1.0f) * curvePoints;
-    const auto i = static_cast<std::size_t>(at);
-    return table[i] + (table[i + 1] - table[i]) * (at - static_cast<float>(i));
+namespace {
+
+inline float labCurve(const std::array<float, curvePoints + 2>& table, float t) {
+    const float below = t > 1.0f ? 1.0f : t;
+    const float at = (below < 0.0f ? 0.0f : below) * curvePoints;
+    const auto i = static_cast<std::int32_t>(at);
+    const float* point = table.data() + i;
+    return point[0] + (point[1] - point[0]) * (at - static_cast<float>(i));
 }
 
 std::uint32_t packed(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
@@ -95,9 +87,9 @@ std::uint32_t packed(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
 
 // Lab in quarter units: L 0..400, a and b within +-600, so a squared distance
 // stays below 2^23 and leaves the low byte of a 32-bit key for the index.
-std::int32_t quarterUnits(float value) {
+inline std::int32_t quarterUnits(float value) {
     const float quarters = value * 4;
-    return static_cast<std::int32_t>(quarters < 0 ? quarters - 0.5f : quarters + 0.5f);
+    return static_cast<std::int32_t>(quarters + std::copysign(0.5f, quarters));
 }
 
 // One channel's Floyd-Steinberg error on its way along a line.
@@ -120,13 +112,17 @@ std::int64_t squaredLength(std::int64_t l, std::int64_t a, std::int64_t b) { ret
 
 }  // namespace
 
+// X, Y and Z (over the white's) as Lab.
+inline PaletteMapper::Lab PaletteMapper::labOf(const LabTables& t, float x, float y, float z) {
+    const float fx = labCurve(t.curve, x), fy = labCurve(t.curve, y), fz = labCurve(t.curve, z);
+    return {quarterUnits(116 * fy - 16), quarterUnits(500 * (fx - fy)), quarterUnits(200 * (fy - fz))};
+}
+
 PaletteMapper::Lab PaletteMapper::labOf(std::uint32_t rgb) {
     const LabTables& t = labTables();
     const std::size_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    const float fx = labCurve(t.curve, t.x[0][r] + t.x[1][g] + t.x[2][b]);
-    const float fy = labCurve(t.curve, t.y[0][r] + t.y[1][g] + t.y[2][b]);
-    const float fz = labCurve(t.curve, t.z[0][r] + t.z[1][g] + t.z[2][b]);
-    return {quarterUnits(116 * fy - 16), quarterUnits(500 * (fx - fy)), quarterUnits(200 * (fy - fz))};
+    return labOf(t, t.x[0][r] + t.x[1][g] + t.x[2][b], t.y[0][r] + t.y[1][g] + t.y[2][b],
+                 t.z[0][r] + t.z[1][g] + t.z[2][b]);
 }
 
 PaletteMapper::PaletteMapper(const PcxPalette& palette)
@@ -139,7 +135,8 @@ PaletteMapper::PaletteMapper(const PcxPalette& palette)
         colours[i] = packed(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
         if (std::find(colours.begin(), colours.begin() + i, colours[i]) != colours.begin() + i) continue;
         const Lab lab = labOf(colours[i]);
-        entries_.push_back({lab.l, lab.a, lab.b, i});
+        entries_[i] = {lab.l, lab.a, lab.b, i};
+        candidates_.push_back(static_cast<std::uint8_t>(i));
         std::uint16_t& cell = cells_[cellOf(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2])];
         if (cell == cellUnknown) {
             cell = static_cast<std::uint16_t>(cellExact | (exactAnswers_.size() / 64));
@@ -147,8 +144,7 @@ PaletteMapper::PaletteMapper(const PcxPalette& palette)
         }
     }
     // The whole palette is the first run, the one every region narrows.
-    candidates_.reserve(entries_.size() * 32);
-    candidates_ = entries_;
+    everyEntry_ = {0, static_cast<std::uint32_t>(candidates_.size())};
 }
 
 // Keeps of a region's candidates those that can be nearest to some point of
@@ -161,7 +157,7 @@ PaletteMapper::Region PaletteMapper::narrowed(Region from, const Lab& low, std::
     std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
     std::uint32_t bestAt = from.first;
     for (std::uint32_t i = from.first; i < from.first + from.count; ++i) {
-        const Candidate& c = candidates_[i];
+        const Candidate& c = entries_[candidates_[i]];
         const std::int32_t dl = c.l - centre.l, da = c.a - centre.a, db = c.b - centre.b;
         const auto key = static_cast<std::uint32_t>(dl * dl + da * da + db * db) << 8 | c.index;
         if (key < best) {
@@ -169,12 +165,12 @@ PaletteMapper::Region PaletteMapper::narrowed(Region from, const Lab& low, std::
             bestAt = i;
         }
     }
-    const Candidate nearest = candidates_[bestAt];
+    const Candidate nearest = entries_[candidates_[bestAt]];
     const std::int64_t nearestLength = squaredLength(nearest.l, nearest.a, nearest.b);
     const Region result{static_cast<std::uint32_t>(candidates_.size()), 0};
     std::uint32_t count = 0;
     for (std::uint32_t i = from.first; i < from.first + from.count; ++i) {
-        const Candidate c = candidates_[i];
+        const Candidate& c = entries_[candidates_[i]];
         if (i != bestAt) {
             // Over the box, |p - c|^2 - |p - nearest|^2 = |c|^2 - |nearest|^2 - 2 p.(c - nearest).
             const std::int64_t w[3] = {c.l - nearest.l, c.a - nearest.a, c.b - nearest.b};
@@ -184,7 +180,7 @@ PaletteMapper::Region PaletteMapper::narrowed(Region from, const Lab& low, std::
             const std::int64_t least = squaredLength(c.l, c.a, c.b) - nearestLength - 2 * most;
             if (least > 0 || (least == 0 && nearest.index < c.index)) continue;
         }
-        candidates_.push_back(c);
+        candidates_.push_back(static_cast<std::uint8_t>(c.index));
         ++count;
     }
     return {result.first, count};
@@ -200,7 +196,7 @@ PaletteMapper::Region PaletteMapper::region(std::size_t coarse, std::size_t fine
     if (parent.count == regionUnknown) {
         const std::size_t l = coarse / (coarseChromaSteps * coarseChromaSteps);
         const std::size_t a = coarse / coarseChromaSteps % coarseChromaSteps, b = coarse % coarseChromaSteps;
-        parent = narrowed(Region{0, static_cast<std::uint32_t>(entries_.size())},
+        parent = narrowed(everyEntry_,
                           {origin(l, coarseSide, 0), origin(a, coarseSide, chromaOrigin), origin(b, coarseSide, chromaOrigin)},
                           coarseSide);
     }
@@ -215,19 +211,20 @@ std::uint8_t PaletteMapper::search(const Lab& lab) {
     const auto l = static_cast<std::uint32_t>(lab.l) / fineSide;
     const auto a = static_cast<std::uint32_t>(lab.a - chromaOrigin) / fineSide;
     const auto b = static_cast<std::uint32_t>(lab.b - chromaOrigin) / fineSide;
-    Region within{0, static_cast<std::uint32_t>(entries_.size())};
+    Region within = everyEntry_;
     if (l < fineLightnessSteps && a < fineChromaSteps && b < fineChromaSteps) {
         within = region((l / 2 * coarseChromaSteps + a / 2) * coarseChromaSteps + b / 2,
                         (l * fineChromaSteps + a) * fineChromaSteps + b);
     }
     // Each distance with its index in the low byte: the smallest key is the
     // nearest entry, and of equally near ones the first.
+    const auto key = [&lab](const Candidate& c) {
+        const std::int32_t dl = c.l - lab.l, da = c.a - lab.a, db = c.b - lab.b;
+        return static_cast<std::uint32_t>(dl * dl + da * da + db * db) << 8 | c.index;
+    };
     std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
-    const Candidate* c = candidates_.data() + within.first;
-    for (std::uint32_t i = 0; i < within.count; ++i) {
-        const std::int32_t dl = c[i].l - lab.l, da = c[i].a - lab.a, db = c[i].b - lab.b;
-        best = std::min(best, static_cast<std::uint32_t>(dl * dl + da * da + db * db) << 8 | c[i].index);
-    }
+    const std::uint8_t* c = candidates_.data() + within.first;
+    for (std::uint32_t i = 0; i < within.count; ++i) best = std::min(best, key(entries_[c[i]]));
     return static_cast<std::uint8_t>(best & 0xFF);
 }
 

@@ -55,11 +55,14 @@ private:
         std::int32_t l, a, b;
         std::uint32_t index;
     };
-    // A region's entries: candidates_[first, first + count).
+    // A region's entries: those indexed by candidates_[first, first + count).
     struct Region {
         std::uint32_t first = 0;
         std::uint32_t count = 0;
     };
+    struct LabTables;
+    static const LabTables& labTables();
+    static Lab labOf(const LabTables& tables, float x, float y, float z);
     static Lab labOf(std::uint32_t rgb);
     std::uint8_t answer(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
     std::uint8_t fillCell(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
@@ -68,10 +71,12 @@ private:
     Region narrowed(Region from, const Lab& low, std::int32_t side);
 
     PcxPalette palette_;
-    // Every entry but repeats of an earlier one, in index order.
-    std::vector<Candidate> entries_;
-    // The candidates of every region found so far, one run per region.
-    std::vector<Candidate> candidates_;
+    // Every entry in Lab, by index.
+    std::array<Candidate, 256> entries_{};
+    // The candidates (indices) of every region found so far, one run per region.
+    std::vector<std::uint8_t> candidates_;
+    // The first run: every entry but repeats of an earlier one, in index order.
+    Region everyEntry_;
     // Regions of 16 and of 8 units a side; count regionUnknown until found.
     std::vector<Region> coarseRegions_;
     std::vector<Region> fineRegions_;
