@@ -41,6 +41,11 @@ void packPlane(const PcxPicture& picture, int y, int plane, std::uint8_t* out, s
         return;
     }
     const int bits = std::clamp(picture.bitsPerPixel, 1, 8);
+    if (bits == 8 && picture.planes == 1) {
+        // One index a byte: the line as it is (the game's pictures, imports).
+        std::copy_n(line, std::min(width, bytesPerLine), out);
+        return;
+    }
     const unsigned mask = (1u << bits) - 1;
     // The last byte's unused bits are zero; whole bytes past the width keep the filler.
     const std::size_t usedBytes = (width * static_cast<std::size_t>(bits) + 7) / 8;
@@ -104,6 +109,8 @@ void appendPcxRuns(std::vector<std::uint8_t>& out, const std::uint8_t* bytes, st
 std::vector<std::uint8_t> encodePcx(const PcxPicture& picture) {
     std::vector<std::uint8_t> file = pcxHeader(picture);
     const std::vector<std::uint8_t> lines = pcxPlaneLines(picture);
+    // Runs never take more than two bytes a byte.
+    file.reserve(file.size() + 2 * lines.size() + picture.trailing.size() + 769);
     if (picture.runsAcrossLines) {
         appendPcxRuns(file, lines.data(), lines.size());
     } else {
