@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdarg>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <cstdarg>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -236,13 +237,18 @@ RgbPicture decodeTiff(std::span<const std::uint8_t> file, const std::string& nam
     checkSize(width, height, name);
     char why[1024] = "";
     if (!TIFFRGBAImageOK(tiff.get(), why)) throw PictureReadError("cannot decode " + name + ": " + why);
-    std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
-    if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 1))
+    // Zeroed pages as they are touched: a file that claims a large picture
+    // and fails at its first strip costs no more than that strip.
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    const std::unique_ptr<std::uint32_t, void (*)(void*)> raster(
+        static_cast<std::uint32_t*>(std::calloc(pixels, sizeof(std::uint32_t))), std::free);
+    if (!raster) throw PictureReadError("cannot decode " + name + ": out of memory");
+    if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.get(), ORIENTATION_TOPLEFT, 1))
         throw failed("the picture's data are broken or cut short");
     RgbPicture picture{static_cast<int>(width), static_cast<int>(height), {}};
-    picture.rgb.resize(3 * raster.size());
+    picture.rgb.resize(3 * pixels);
     std::uint8_t* out = picture.rgb.data();
-    for (const std::uint32_t pixel : raster) {
+    for (const std::uint32_t pixel : std::span(raster.get(), pixels)) {
         *out++ = static_cast<std::uint8_t>(TIFFGetR(pixel));
         *out++ = static_cast<std::uint8_t>(TIFFGetG(pixel));
         *out++ = static_cast<std::uint8_t>(TIFFGetB(pixel));
