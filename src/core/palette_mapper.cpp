@@ -112,17 +112,13 @@ std::int64_t squaredLength(std::int64_t l, std::int64_t a, std::int64_t b) { ret
 
 }  // namespace
 
-// X, Y and Z (over the white's) as Lab.
-inline PaletteMapper::Lab PaletteMapper::labOf(const LabTables& t, float x, float y, float z) {
-    const float fx = labCurve(t.curve, x), fy = labCurve(t.curve, y), fz = labCurve(t.curve, z);
-    return {quarterUnits(116 * fy - 16), quarterUnits(500 * (fx - fy)), quarterUnits(200 * (fy - fz))};
-}
-
 PaletteMapper::Lab PaletteMapper::labOf(std::uint32_t rgb) {
     const LabTables& t = labTables();
     const std::size_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return labOf(t, t.x[0][r] + t.x[1][g] + t.x[2][b], t.y[0][r] + t.y[1][g] + t.y[2][b],
-                 t.z[0][r] + t.z[1][g] + t.z[2][b]);
+    const float fx = labCurve(t.curve, t.x[0][r] + t.x[1][g] + t.x[2][b]);
+    const float fy = labCurve(t.curve, t.y[0][r] + t.y[1][g] + t.y[2][b]);
+    const float fz = labCurve(t.curve, t.z[0][r] + t.z[1][g] + t.z[2][b]);
+    return {quarterUnits(116 * fy - 16), quarterUnits(500 * (fx - fy)), quarterUnits(200 * (fy - fz))};
 }
 
 PaletteMapper::PaletteMapper(const PcxPalette& palette)

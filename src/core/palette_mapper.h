@@ -62,7 +62,6 @@ private:
     };
     struct LabTables;
     static const LabTables& labTables();
-    static Lab labOf(const LabTables& tables, float x, float y, float z);
     static Lab labOf(std::uint32_t rgb);
     std::uint8_t answer(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
     std::uint8_t fillCell(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
