@@ -275,10 +275,10 @@ RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& 
             checkSize(word(16), word(20), name);
         }
         try {
-            const ThumbnailPixels pixels = decodePng(file, [&](std::uint32_t width, std::uint32_t height) {
+            ThumbnailPixels pixels = decodePng(file, [&](std::uint32_t width, std::uint32_t height) {
                 checkSize(width, height, name);
             });
-            return RgbPicture{pixels.width, pixels.height, pixels.rgb};
+            return RgbPicture{pixels.width, pixels.height, std::move(pixels.rgb)};
         } catch (const ThumbnailError& error) {
             throw PictureReadError("cannot decode " + name + ": " + error.what());
         }
