@@ -67,7 +67,7 @@ _pitwright_cli() {
         zlt-info:0 | zlt-extract:0 | zlt-create:0 | thumbnail:0 | direct-patch:0) pattern='@(zlt|ZLT)' ;;
         zlt-extract:1 | decode-pcx:0) pattern='@(pcx|PCX)' ;;
         decode-pcx:1) pattern='@(ppm|PPM|png|PNG)' ;;
-        import-picture:0) pattern='@(png|PNG|jpg|JPG|jpeg|JPEG|bmp|BMP|gif|GIF|pcx|PCX)' ;;
+        import-picture:0) pattern='@(png|PNG|jpg|JPG|jpeg|JPEG|bmp|BMP|gif|GIF|tif|TIF|tiff|TIFF|pcx|PCX)' ;;
         import-picture:1) pattern='@(pcx|PCX)' ;;
         thumbnail:1) pattern='@(png|PNG)' ;;
         make-demo:0) COMPREPLY=($(compgen -d -- "$cur")); return ;;

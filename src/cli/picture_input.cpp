@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdarg>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 #include <jpeglib.h>
@@ -14,6 +17,8 @@
 #include <jerror.h>
 
 #include <stb/stb_image.h>
+
+#include <tiffio.h>
 
 #include "core/whole_file_read.h"
 #include "core/pcx.h"
@@ -144,11 +149,119 @@ RgbPicture decodeJpeg(std::span<const std::uint8_t> file, const std::string& nam
     return picture;
 }
 
+// libtiff reads the bytes in memory through these: reads and seeks bounded by
+// what is there, nothing mapped, nothing written.
+struct TiffBytes {
+    std::span<const std::uint8_t> file;
+    std::uint64_t at = 0;
+    std::string error;  // libtiff's first complaint
+};
+
+tmsize_t tiffRead(thandle_t handle, void* buffer, tmsize_t size) {
+    auto* bytes = static_cast<TiffBytes*>(handle);
+    if (size <= 0 || bytes->at >= bytes->file.size()) return 0;
+    const auto count = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), bytes->file.size() - bytes->at);
+    std::memcpy(buffer, bytes->file.data() + bytes->at, count);
+    bytes->at += count;
+    return static_cast<tmsize_t>(count);
+}
+
+tmsize_t tiffWrite(thandle_t, void*, tmsize_t) { return -1; }
+
+toff_t tiffSeek(thandle_t handle, toff_t offset, int whence) {
+    auto* bytes = static_cast<TiffBytes*>(handle);
+    const std::uint64_t base = whence == SEEK_CUR ? bytes->at : whence == SEEK_END ? bytes->file.size() : 0;
+    // Offsets are unsigned; one that wraps past the end is refused.
+    if (offset > std::numeric_limits<std::uint64_t>::max() - base) return static_cast<toff_t>(-1);
+    bytes->at = base + offset;
+    return bytes->at;
+}
+
+int tiffClose(thandle_t) { return 0; }
+
+toff_t tiffSize(thandle_t handle) { return static_cast<TiffBytes*>(handle)->file.size(); }
+
+int tiffMapNothing(thandle_t, void**, toff_t*) { return 0; }
+
+void tiffUnmapNothing(thandle_t, void*, toff_t) {}
+
+int tiffError(TIFF*, void* handle, const char* module, const char* format, va_list arguments) {
+    auto* bytes = static_cast<TiffBytes*>(handle);
+    if (bytes->error.empty()) {
+        char message[512];
+        std::vsnprintf(message, sizeof message, format, arguments);
+        bytes->error = module && *module ? std::string(module) + ": " + message : message;
+    }
+    return 1;
+}
+
+int tiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+bool isTiff(std::span<const std::uint8_t> file) {
+    if (file.size() < 4) return false;
+    const bool intel = file[0] == 'I' && file[1] == 'I' && file[3] == 0 && (file[2] == 42 || file[2] == 43);
+    const bool motorola = file[0] == 'M' && file[1] == 'M' && file[2] == 0 && (file[3] == 42 || file[3] == 43);
+    return intel || motorola;
+}
+
+// TIFF through libtiff: its first picture, turned upright and made RGB by
+// libtiff whatever the layout, the size checked as soon as the directory
+// has been read. A file cut short is a broken picture, as for JPEG.
+RgbPicture decodeTiff(std::span<const std::uint8_t> file, const std::string& name) {
+    // Messages that come before a file has its own handlers are dropped.
+    static const bool quiet = [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+        return true;
+    }();
+    (void)quiet;
+    TiffBytes bytes{file, 0, {}};
+    const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
+    if (!options) throw PictureReadError("cannot decode " + name + ": out of memory");
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), tiffError, &bytes);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), tiffWarning, &bytes);
+    // No single allocation of libtiff's (a strip, a table) beyond what the
+    // largest picture allowed here could need.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(4 * maxPicturePixels));
+    const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(
+        TIFFClientOpenExt(name.c_str(), "rm", &bytes, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
+                          tiffMapNothing, tiffUnmapNothing, options.get()),
+        TIFFClose);
+    const auto failed = [&](const std::string& why) {
+        return PictureReadError("cannot decode " + name + ": " + (bytes.error.empty() ? why : bytes.error));
+    };
+    if (!tiff) throw failed("not a TIFF picture libtiff reads");
+    std::uint32_t width = 0, height = 0;
+    if (!TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height))
+        throw failed("no picture size");
+    checkSize(width, height, name);
+    char why[1024] = "";
+    if (!TIFFRGBAImageOK(tiff.get(), why)) throw PictureReadError("cannot decode " + name + ": " + why);
+    // Zeroed pages as they are touched: a file that claims a large picture
+    // and fails at its first strip costs no more than that strip.
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    const std::unique_ptr<std::uint32_t, void (*)(void*)> raster(
+        static_cast<std::uint32_t*>(std::calloc(pixels, sizeof(std::uint32_t))), std::free);
+    if (!raster) throw PictureReadError("cannot decode " + name + ": out of memory");
+    if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.get(), ORIENTATION_TOPLEFT, 1))
+        throw failed("the picture's data are broken or cut short");
+    RgbPicture picture{static_cast<int>(width), static_cast<int>(height), {}};
+    picture.rgb.resize(3 * pixels);
+    std::uint8_t* out = picture.rgb.data();
+    for (const std::uint32_t pixel : std::span(raster.get(), pixels)) {
+        *out++ = static_cast<std::uint8_t>(TIFFGetR(pixel));
+        *out++ = static_cast<std::uint8_t>(TIFFGetG(pixel));
+        *out++ = static_cast<std::uint8_t>(TIFFGetB(pixel));
+    }
+    return picture;
+}
+
 }  // namespace
 
 RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& name) {
     if (!file.empty() && file[0] == 10) return decodePcx(file, name);
     if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF) return decodeJpeg(file, name);
+    if (isTiff(file)) return decodeTiff(file, name);
     if (file.size() > INT_MAX) throw PictureReadError(name + " is too large");
     static constexpr std::uint8_t pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (file.size() >= 8 && std::equal(std::begin(pngSignature), std::end(pngSignature), file.begin())) {
@@ -162,10 +275,10 @@ RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& 
             checkSize(word(16), word(20), name);
         }
         try {
-            const ThumbnailPixels pixels = decodePng(file, [&](std::uint32_t width, std::uint32_t height) {
+            ThumbnailPixels pixels = decodePng(file, [&](std::uint32_t width, std::uint32_t height) {
                 checkSize(width, height, name);
             });
-            return RgbPicture{pixels.width, pixels.height, pixels.rgb};
+            return RgbPicture{pixels.width, pixels.height, std::move(pixels.rgb)};
         } catch (const ThumbnailError& error) {
             throw PictureReadError("cannot decode " + name + ": " + error.what());
         }
@@ -174,7 +287,7 @@ RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& 
     const int length = static_cast<int>(file.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, length, &width, &height, &channels))
-        throw PictureReadError(name + " is not a picture this tool reads (PNG, JPEG, BMP, GIF or PCX): " +
+        throw PictureReadError(name + " is not a picture this tool reads (PNG, JPEG, BMP, GIF, TIFF or PCX): " +
                                stbi_failure_reason());
     checkSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), name);
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(

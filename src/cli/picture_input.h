@@ -24,8 +24,9 @@ inline constexpr int maxPictureSide = 16384;
 inline constexpr std::size_t maxPictureFileBytes = 256u * 1024 * 1024;
 
 // A BMP or GIF (its first frame) through stb_image, a PNG through libpng, a
-// JPEG through libjpeg-turbo, or a PCX through the core's decoder, as true colour; a transparent part keeps the colour
-// stored under it. Raises PictureReadError.
+// JPEG through libjpeg-turbo, a TIFF (its first picture) through libtiff, or a
+// PCX through the core's decoder, as true colour; a transparent part keeps the
+// colour stored under it. Raises PictureReadError.
 RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& name);
 // The same for a file, read read-only.
 RgbPicture readPictureFile(const std::filesystem::path& path);

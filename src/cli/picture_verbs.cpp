@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// import-picture: a painting (PNG, JPEG, BMP, GIF or PCX) made into the game's
+// import-picture: a painting (PNG, JPEG, BMP, GIF, TIFF or PCX) made into the game's
 // 8-bit PCX in the colours of another PCX; and decode-pcx's PNG output.
 #include <algorithm>
 #include <cctype>

@@ -38,7 +38,7 @@ std::span<const Verb> verbs() {
         {"import-picture",
          "import-picture IN OUT.pcx --palette-from P.pcx [--res svga|vga] [--dither] [--resize "
          "sharp|smooth]",
-         "make a picture (PNG, JPEG, BMP, GIF, PCX) into an 8-bit cockpit PCX in the colours of "
+         "make a picture (PNG, JPEG, BMP, GIF, TIFF, PCX) into an 8-bit cockpit PCX in the colours of "
          "P.pcx (nearest by eye, --dither: Floyd-Steinberg); another size is scaled with "
          "--resize; says the size and whether it fits a layout file",
          "IN is read whole (at most 16384 pixels a side); OUT is never one of the inputs, the "

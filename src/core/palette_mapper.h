@@ -28,9 +28,14 @@ struct RgbPicture {
 // (red, green, blue): a cell's answer is the entry nearest its centre, found
 // once, which puts any colour within two steps a channel of its own nearest
 // answer; dithering carries that small difference on like any other. A cell
-// that holds a colour of the palette is searched colour by colour (through a
-// cache), so palette colours and their close neighbours map exactly. A mapper
-// is meant for one picture or a few of the same palette, on one thread.
+// that holds a colour of the palette is answered colour by colour, so palette
+// colours and their close neighbours map exactly.
+//
+// A search does not weigh all 256 entries: Lab space is cut into regions, and
+// each region the picture reaches keeps the few entries that can be nearest
+// to some point in it (found once, from bounds that hold for the whole
+// region), so the answer is the same as a search of every entry. A mapper is
+// meant for one picture or a few of the same palette, on one thread.
 class PaletteMapper {
 public:
     explicit PaletteMapper(const PcxPalette& palette);
@@ -42,24 +47,43 @@ public:
     std::vector<std::uint8_t> map(const RgbPicture& picture, bool dither);
 
 private:
+    // Lab in quarter units.
     struct Lab {
-        float l, a, b;
+        std::int32_t l, a, b;
     };
+    struct Candidate {
+        std::int32_t l, a, b;
+        std::uint32_t index;
+    };
+    // A region's entries: those indexed by candidates_[first, first + count).
+    struct Region {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    struct LabTables;
+    static const LabTables& labTables();
     static Lab labOf(std::uint32_t rgb);
-    std::uint8_t search(std::uint32_t rgb);
-    std::uint8_t exactNearest(std::uint32_t rgb);
+    std::uint8_t answer(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
+    std::uint8_t fillCell(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
+    std::uint8_t search(const Lab& lab);
+    Region region(std::size_t coarse, std::size_t fine);
+    Region narrowed(Region from, const Lab& low, std::int32_t side);
 
     PcxPalette palette_;
-    // The palette in Lab, in quarter units.
-    alignas(32) std::array<std::int32_t, 256> paletteL_{};
-    alignas(32) std::array<std::int32_t, 256> paletteA_{};
-    alignas(32) std::array<std::int32_t, 256> paletteB_{};
-    // Per cell of 4x4x4 colours: its answer, cellUnknown, or cellExact for a
-    // cell searched colour by colour.
+    // Every entry in Lab, by index.
+    std::array<Candidate, 256> entries_{};
+    // The candidates (indices) of every region found so far, one run per region.
+    std::vector<std::uint8_t> candidates_;
+    // The first run: every entry but repeats of an earlier one, in index order.
+    Region everyEntry_;
+    // Regions of 16 and of 8 units a side; count regionUnknown until found.
+    std::vector<Region> coarseRegions_;
+    std::vector<Region> fineRegions_;
+    // Per cell of 4x4x4 colours: its answer, cellUnknown, or cellExact plus
+    // the cell's place in exactAnswers_ for a cell answered colour by colour.
     std::vector<std::uint16_t> cells_;
-    // Direct-mapped: slot holds the colour plus one (0 = empty) and its answer.
-    std::vector<std::uint32_t> cacheKeys_;
-    std::vector<std::uint8_t> cacheAnswers_;
+    // 64 answers (or cellUnknown) per cell that holds a palette colour.
+    std::vector<std::uint16_t> exactAnswers_;
 };
 
 }  // namespace Pitwright

@@ -2,6 +2,7 @@
 #include "core/pcx_writer.h"
 
 #include <algorithm>
+#include <span>
 
 #include "core/atomic_file.h"
 
@@ -41,6 +42,11 @@ void packPlane(const PcxPicture& picture, int y, int plane, std::uint8_t* out, s
         return;
     }
     const int bits = std::clamp(picture.bitsPerPixel, 1, 8);
+    if (bits == 8 && picture.planes == 1) {
+        // One index a byte: the line as it is (the game's pictures, imports).
+        std::copy_n(line, std::min(width, bytesPerLine), out);
+        return;
+    }
     const unsigned mask = (1u << bits) - 1;
     // The last byte's unused bits are zero; whole bytes past the width keep the filler.
     const std::size_t usedBytes = (width * static_cast<std::size_t>(bits) + 7) / 8;
@@ -103,12 +109,19 @@ void appendPcxRuns(std::vector<std::uint8_t>& out, const std::uint8_t* bytes, st
 
 std::vector<std::uint8_t> encodePcx(const PcxPicture& picture) {
     std::vector<std::uint8_t> file = pcxHeader(picture);
-    const std::vector<std::uint8_t> lines = pcxPlaneLines(picture);
+    const std::size_t bytesPerLine =
+        static_cast<std::size_t>(picture.bytesPerLine > 0 ? picture.bytesPerLine : pcxMinimumBytesPerLine(picture));
+    // An 8-bit picture of an even width is its own plane lines, as they are.
+    const std::size_t pixelCount = linePixels(picture) * static_cast<std::size_t>(std::max(picture.height, 0));
+    const bool asItIs = picture.bitsPerPixel == 8 && picture.planes == 1 && bytesPerLine == linePixels(picture) &&
+                        picture.pixels.size() >= pixelCount;
+    const std::vector<std::uint8_t> packed = asItIs ? std::vector<std::uint8_t>{} : pcxPlaneLines(picture);
+    const std::span<const std::uint8_t> lines = asItIs ? std::span(picture.pixels.data(), pixelCount) : std::span(packed);
+    // Runs never take more than two bytes a byte.
+    file.reserve(file.size() + 2 * lines.size() + picture.trailing.size() + 769);
     if (picture.runsAcrossLines) {
         appendPcxRuns(file, lines.data(), lines.size());
     } else {
-        const std::size_t bytesPerLine = static_cast<std::size_t>(
-            picture.bytesPerLine > 0 ? picture.bytesPerLine : pcxMinimumBytesPerLine(picture));
         for (std::size_t offset = 0; bytesPerLine > 0 && offset < lines.size(); offset += bytesPerLine) {
             appendPcxRuns(file, lines.data() + offset, bytesPerLine);
         }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/pcx_writer.h"
 
@@ -97,25 +98,33 @@ std::optional<PcxPalette> pcxTrailingPalette(std::span<const std::uint8_t> file)
     return palette;
 }
 
-std::vector<std::uint8_t> encodeIndexedPcx(int width, int height, const std::vector<std::uint8_t>& indices,
-                                           const PcxPalette& palette) {
+namespace {
+
+std::vector<std::uint8_t> indexedPcx(int width, int height, std::vector<std::uint8_t> indices, const PcxPalette& palette) {
     PcxPicture picture;
     picture.width = width;
     picture.height = height;
-    picture.pixels = indices;
+    picture.pixels = std::move(indices);
     picture.palette = palette;
     // The first 16 colours in the header too, for readers that look there.
     std::copy_n(palette.begin(), picture.headerPalette.size(), picture.headerPalette.begin());
     return encodePcx(picture);
 }
 
+}  // namespace
+
+std::vector<std::uint8_t> encodeIndexedPcx(int width, int height, const std::vector<std::uint8_t>& indices,
+                                           const PcxPalette& palette) {
+    return indexedPcx(width, height, indices, palette);
+}
+
 std::vector<std::uint8_t> importPicture(const RgbPicture& picture, const PcxPalette& palette,
                                         const PictureImport& how) {
     PaletteMapper mapper(palette);
     if (picture.width == how.width && picture.height == how.height)
-        return encodeIndexedPcx(how.width, how.height, mapper.map(picture, how.dither), palette);
+        return indexedPcx(how.width, how.height, mapper.map(picture, how.dither), palette);
     const RgbPicture sized = resizedPicture(picture, how.width, how.height, how.resize);
-    return encodeIndexedPcx(how.width, how.height, mapper.map(sized, how.dither), palette);
+    return indexedPcx(how.width, how.height, mapper.map(sized, how.dither), palette);
 }
 
 }  // namespace Pitwright

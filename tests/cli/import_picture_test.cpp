@@ -67,6 +67,49 @@ Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
+// An uncompressed RGB TIFF, one strip, in either byte order; the size in its
+// directory may claim more than the pixels given.
+Bytes tiffFile(const Bytes& rgb, std::uint32_t width, std::uint32_t height, bool bigEndian = false) {
+    Bytes tiff;
+    const auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+            tiff.push_back(static_cast<std::uint8_t>(value >> shift));
+        }
+    };
+    tiff.insert(tiff.end(), bigEndian ? std::initializer_list<std::uint8_t>{'M', 'M'} : std::initializer_list<std::uint8_t>{'I', 'I'});
+    put(42, 2);
+    put(8, 4);
+    const std::uint32_t bitsAt = 8 + 2 + 10 * 12 + 4, dataAt = bitsAt + 6;
+    put(10, 2);
+    // Tag, type (3 short, 4 long), count, value: a short sits in the field's first two bytes.
+    const auto entry = [&](std::uint32_t tag, std::uint32_t type, std::uint32_t count, std::uint32_t value) {
+        put(tag, 2);
+        put(type, 2);
+        put(count, 4);
+        if (type == 3 && count == 1) {
+            put(value, 2);
+            put(0, 2);
+        } else {
+            put(value, 4);
+        }
+    };
+    entry(256, 4, 1, width);
+    entry(257, 4, 1, height);
+    entry(258, 3, 3, bitsAt);
+    entry(259, 3, 1, 1);  // no compression
+    entry(262, 3, 1, 2);  // RGB
+    entry(273, 4, 1, dataAt);
+    entry(277, 3, 1, 3);
+    entry(278, 4, 1, height);
+    entry(279, 4, 1, width * height * 3);
+    entry(284, 3, 1, 1);  // red, green, blue side by side
+    put(0, 4);
+    for (int i = 0; i < 3; ++i) put(8, 2);
+    tiff.insert(tiff.end(), rgb.begin(), rgb.end());
+    return tiff;
+}
+
 class ImportPictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,6 +133,13 @@ protected:
     static std::optional<DecodedBitmap> decode(const fs::path& pcx) {
         PcxPalette table{};
         return PcxDecoder(table).LoadFromFile(pcx);
+    }
+    // The pattern's colours, red, green, blue per pixel.
+    static Bytes patternColours(int width, int height) {
+        Bytes rgb;
+        for (const std::uint8_t index : patternIndices(width, height))
+            rgb.insert(rgb.end(), Palette.begin() + 3 * index, Palette.begin() + 3 * index + 3);
+        return rgb;
     }
     static Bytes indices(const DecodedBitmap& bitmap) {
         Bytes all;
@@ -157,6 +207,38 @@ TEST_F(ImportPictureTest, SaysWhenThePictureIsTooLargeForALayoutFile) {
         << result.err;
 }
 
+// TIFF through libtiff, in both byte orders, and as Pillow writes it packed
+// (LZW and deflate): the palette's colours come back pixel for pixel.
+TEST_F(ImportPictureTest, ReadsTiff) {
+    const Bytes colours = patternColours(320, 200);
+    std::vector<std::pair<std::string, fs::path>> inputs;
+    for (const bool bigEndian : {false, true}) {
+        const fs::path tiff = folder_ / (bigEndian ? "motorola.tif" : "intel.tif");
+        Testing::writeWholeFile(tiff, tiffFile(colours, 320, 200, bigEndian));
+        inputs.emplace_back(tiff.filename().string(), tiff);
+    }
+    if (std::system("/usr/bin/python3 -c 'import PIL.Image' >/dev/null 2>&1") == 0) {
+        const fs::path png = this->png("painting", 320, 200);
+        for (const char* compression : {"tiff_lzw", "tiff_adobe_deflate"}) {
+            const fs::path tiff = folder_ / (std::string(compression) + ".tif");
+            const std::string command = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                                        "Image.open(sys.argv[1]).save(sys.argv[2], compression=sys.argv[3])\" '" +
+                                        png.string() + "' '" + tiff.string() + "' " + compression;
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+            inputs.emplace_back(compression, tiff);
+        }
+    }
+    for (const auto& [what, in] : inputs) {
+        const fs::path out = folder_ / "out.pcx";
+        const auto result = import({in.string(), out.string(), "--palette-from", palette().string(), "--dither"});
+        ASSERT_EQ(result.exitCode, 0) << what << ": " << result.err;
+        const auto bitmap = decode(out);
+        ASSERT_TRUE(bitmap) << what;
+        EXPECT_EQ(bitmap->width, 320) << what;
+        EXPECT_TRUE(indices(*bitmap) == patternIndices(320, 200)) << what;
+    }
+}
+
 // Bad input: one line that says what is wrong, and no output file.
 TEST_F(ImportPictureTest, HostileAndBrokenInput) {
     const fs::path good = png("good", 640, 480);
@@ -165,6 +247,8 @@ TEST_F(ImportPictureTest, HostileAndBrokenInput) {
     Bytes pcxBomb = encodeIndexedPcx(2, 2, Bytes(4, 1), Palette);
     pcxBomb[8] = pcxBomb[9] = pcxBomb[10] = pcxBomb[11] = 0xFF;  // 65536 x 65536
     PcxPicture sixteen = Testing::pcxPatternPicture(4, 1, 16, 16);
+    Bytes tiffTruncated = tiffFile(patternColours(640, 480), 640, 480);
+    tiffTruncated.resize(tiffTruncated.size() / 2);
 
     struct Case {
         const char* what;
@@ -180,6 +264,9 @@ TEST_F(ImportPictureTest, HostileAndBrokenInput) {
         {"a truncated PNG", truncated, palettePcx, "cannot decode"},
         {"not a picture", Bytes{'h', 'e', 'l', 'l', 'o'}, palettePcx, "is not a picture this tool reads"},
         {"an empty file", Bytes{}, palettePcx, "is not a picture this tool reads"},
+        {"a TIFF claiming 20000x20000", tiffFile(Bytes(30, 7), 20000, 20000), palettePcx, "says it is 20000x20000 pixels"},
+        {"a truncated TIFF", tiffTruncated, palettePcx, "cannot decode"},
+        {"a TIFF header and nothing else", Bytes{'I', 'I', 42, 0}, palettePcx, "cannot decode"},
         {"a palette PCX of 16 colours", Testing::readWholeFile(good), encodePcx(sixteen), "has no 256-colour palette"},
         {"a palette that is a PNG", Testing::readWholeFile(good), Testing::readWholeFile(good), "has no 256-colour palette"},
     };

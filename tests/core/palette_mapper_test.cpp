@@ -96,6 +96,48 @@ TEST(PaletteMapperTest, AnswersAreTheNearestEntry) {
             }
 }
 
+// A search weighs only the entries that can win in the part of Lab space the
+// colour falls in; the answer must still be the nearest of all 256, checked
+// by weighing every entry here. The palettes put many entries close together
+// (a game's ramps of shades, a cluster of dark greens), where a wrongly
+// dropped entry would be the nearest, and few apart (most entries repeats).
+TEST(PaletteMapperTest, SkippedEntriesAreNeverTheNearest) {
+    struct Case {
+        const char* name;
+        PcxPalette palette;
+    };
+    PcxPalette ramps{}, greens{}, few = paletteOf({{200, 30, 30}, {30, 200, 30}, {30, 30, 200}, {240, 240, 240}});
+    for (int i = 0; i < 256; ++i) {
+        const int hue = i / 16, shade = i % 16 + 1;
+        const int base[3] = {hue & 1 ? 255 : 96, hue & 2 ? 255 : 96, hue & 4 ? 255 : 96};
+        for (int c = 0; c < 3; ++c) {
+            ramps[static_cast<std::size_t>(3 * i + c)] = static_cast<std::uint8_t>(base[c] * shade / 16 + (hue >> 3) * 7);
+        }
+        greens[static_cast<std::size_t>(3 * i)] = static_cast<std::uint8_t>(i % 8 * 3);
+        greens[static_cast<std::size_t>(3 * i + 1)] = static_cast<std::uint8_t>(40 + i / 8 * 2);
+        greens[static_cast<std::size_t>(3 * i + 2)] = static_cast<std::uint8_t>(i % 5 * 4);
+    }
+    for (const Case& test : {Case{"ramps", ramps}, Case{"greens", greens}, Case{"few", few},
+                             Case{"distinct", Testing::pcxDistinctPalette(5)}}) {
+        std::vector<std::array<double, 3>> entries;
+        for (int i = 0; i < 256; ++i) entries.push_back(lab(test.palette.data() + 3 * i));
+        PaletteMapper mapper(test.palette);
+        // Centres of cells (2 mod 4), so the answer is the centre's own.
+        for (int r = 2; r < 256; r += 8)
+            for (int g = 2; g < 256; g += 8)
+                for (int b = 2; b < 256; b += 8) {
+                    const std::uint8_t q[3] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+                    const auto at = lab(q);
+                    const auto away = [&](std::size_t i) {
+                        return std::hypot(entries[i][0] - at[0], entries[i][1] - at[1], entries[i][2] - at[2]);
+                    };
+                    double best = 1e9;
+                    for (std::size_t i = 0; i < 256; ++i) best = std::min(best, away(i));
+                    ASSERT_LE(away(mapper.nearest(q[0], q[1], q[2])), best + 0.5) << test.name << ": " << r << "," << g << "," << b;
+                }
+    }
+}
+
 // The whole cube of 64 levels a channel, so slots of the cache are shared:
 // a mapping through the cache agrees with fresh mappers that never cached.
 TEST(PaletteMapperTest, TheCacheNeverAnswersForAnotherColour) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the picture fuzzer's starting corpus: a small PNG (true colour and
-// with alpha), BMP, JPEG and GIF; the PCX seeds come from make_seeds.
+// with alpha), BMP, JPEG, GIF and TIFF (RGB in Intel byte order, grey in
+// Motorola's); the PCX seeds come from make_seeds.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -8,6 +9,50 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+
+// An uncompressed TIFF of one strip: samples 1 (grey) or 3 (RGB) a pixel.
+std::vector<unsigned char> tiff(const std::vector<unsigned char>& pixels, int width, int height, int samples, bool motorola) {
+    std::vector<unsigned char> out;
+    const auto put = [&](unsigned value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * (motorola ? bytes - 1 - i : i))));
+    };
+    out.push_back(motorola ? 'M' : 'I');
+    out.push_back(motorola ? 'M' : 'I');
+    put(42, 2);
+    put(8, 4);
+    const unsigned entries = 10, bitsAt = 8 + 2 + entries * 12 + 4, dataAt = bitsAt + 6;
+    put(entries, 2);
+    const auto entry = [&](unsigned tag, unsigned type, unsigned count, unsigned value) {
+        put(tag, 2);
+        put(type, 2);
+        put(count, 4);
+        if (type == 3 && count == 1) {
+            put(value, 2);
+            put(0, 2);
+        } else {
+            put(value, 4);
+        }
+    };
+    const unsigned w = static_cast<unsigned>(width), h = static_cast<unsigned>(height), n = static_cast<unsigned>(samples);
+    entry(256, 4, 1, w);
+    entry(257, 4, 1, h);
+    entry(258, 3, n, n == 1 ? 8 : bitsAt);
+    entry(259, 3, 1, 1);
+    entry(262, 3, 1, n == 1 ? 1 : 2);
+    entry(273, 4, 1, dataAt);
+    entry(277, 3, 1, n);
+    entry(278, 4, 1, h);
+    entry(279, 4, 1, w * h * n);
+    entry(284, 3, 1, 1);
+    put(0, 4);
+    for (int i = 0; i < 3; ++i) put(8, 2);
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+bool write(const std::string& path, const std::vector<unsigned char>& bytes) {
+    return std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())).good();
+}
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -31,5 +76,9 @@ int main(int argc, char* argv[]) {
     const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
                                  ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
     ok = ok && std::ofstream(folder + "/dot.gif", std::ios::binary).write(reinterpret_cast<const char*>(gif), sizeof gif).good();
+    std::vector<unsigned char> grey;
+    for (std::size_t i = 0; i < rgb.size(); i += 3) grey.push_back(rgb[i + 1]);
+    ok = ok && write(folder + "/rgb.tif", tiff(rgb, width, height, 3, false)) &&
+         write(folder + "/grey.tif", tiff(grey, width, height, 1, true));
     return ok ? 0 : 1;
 }

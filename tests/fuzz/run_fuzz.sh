@@ -5,7 +5,7 @@
 # time of one input capped.
 #   pcx            the PCX decoder
 #   zlt_thumbnail  the thumbnailer's road: layout file, PCX, shrinking, PNG
-#   picture        the import's reading of pictures (PNG, JPEG, BMP, GIF, PCX)
+#   picture        the import's reading of pictures (PNG, JPEG, BMP, GIF, TIFF, PCX)
 # Usage: tests/fuzz/run_fuzz.sh SOURCE_DIR BUILD_DIR SECONDS [TARGET]
 set -euo pipefail
 
@@ -26,7 +26,7 @@ case $target in
   picture)
     sources=("$source_dir/src/cli/picture_input.cpp" "$source_dir/src/cli/stb_image.cpp"
              "$source_dir"/src/core/*.cpp "$source_dir"/src/thumbnail/*.cpp)
-    libraries=(-ljpeg -lpng) seeds=pcx max_len=65536 ;;
+    libraries=(-ljpeg -lpng -ltiff) seeds=pcx max_len=65536 ;;
   *) echo "run_fuzz.sh: no fuzz target $target" >&2; exit 2 ;;
 esac
 
