@@ -14,6 +14,7 @@
 #include "core/picture_import.h"
 #include "support/gp2_exe_standin.h"
 #include "support/pcx_fixtures.h"
+#include "support/tiff_fixture.h"
 
 namespace Pitwright {
 namespace {
@@ -67,47 +68,8 @@ Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
-// An uncompressed RGB TIFF, one strip, in either byte order; the size in its
-// directory may claim more than the pixels given.
 Bytes tiffFile(const Bytes& rgb, std::uint32_t width, std::uint32_t height, bool bigEndian = false) {
-    Bytes tiff;
-    const auto put = [&](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
-            tiff.push_back(static_cast<std::uint8_t>(value >> shift));
-        }
-    };
-    tiff.insert(tiff.end(), bigEndian ? std::initializer_list<std::uint8_t>{'M', 'M'} : std::initializer_list<std::uint8_t>{'I', 'I'});
-    put(42, 2);
-    put(8, 4);
-    const std::uint32_t bitsAt = 8 + 2 + 10 * 12 + 4, dataAt = bitsAt + 6;
-    put(10, 2);
-    // Tag, type (3 short, 4 long), count, value: a short sits in the field's first two bytes.
-    const auto entry = [&](std::uint32_t tag, std::uint32_t type, std::uint32_t count, std::uint32_t value) {
-        put(tag, 2);
-        put(type, 2);
-        put(count, 4);
-        if (type == 3 && count == 1) {
-            put(value, 2);
-            put(0, 2);
-        } else {
-            put(value, 4);
-        }
-    };
-    entry(256, 4, 1, width);
-    entry(257, 4, 1, height);
-    entry(258, 3, 3, bitsAt);
-    entry(259, 3, 1, 1);  // no compression
-    entry(262, 3, 1, 2);  // RGB
-    entry(273, 4, 1, dataAt);
-    entry(277, 3, 1, 3);
-    entry(278, 4, 1, height);
-    entry(279, 4, 1, width * height * 3);
-    entry(284, 3, 1, 1);  // red, green, blue side by side
-    put(0, 4);
-    for (int i = 0; i < 3; ++i) put(8, 2);
-    tiff.insert(tiff.end(), rgb.begin(), rgb.end());
-    return tiff;
+    return Testing::uncompressedTiff(rgb, width, height, 3, bigEndian);
 }
 
 class ImportPictureTest : public ::testing::Test {

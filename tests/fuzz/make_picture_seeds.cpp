@@ -10,44 +10,11 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-// An uncompressed TIFF of one strip: samples 1 (grey) or 3 (RGB) a pixel.
+#include "support/tiff_fixture.h"
+
 std::vector<unsigned char> tiff(const std::vector<unsigned char>& pixels, int width, int height, int samples, bool motorola) {
-    std::vector<unsigned char> out;
-    const auto put = [&](unsigned value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * (motorola ? bytes - 1 - i : i))));
-    };
-    out.push_back(motorola ? 'M' : 'I');
-    out.push_back(motorola ? 'M' : 'I');
-    put(42, 2);
-    put(8, 4);
-    const unsigned entries = 10, bitsAt = 8 + 2 + entries * 12 + 4, dataAt = bitsAt + 6;
-    put(entries, 2);
-    const auto entry = [&](unsigned tag, unsigned type, unsigned count, unsigned value) {
-        put(tag, 2);
-        put(type, 2);
-        put(count, 4);
-        if (type == 3 && count == 1) {
-            put(value, 2);
-            put(0, 2);
-        } else {
-            put(value, 4);
-        }
-    };
-    const unsigned w = static_cast<unsigned>(width), h = static_cast<unsigned>(height), n = static_cast<unsigned>(samples);
-    entry(256, 4, 1, w);
-    entry(257, 4, 1, h);
-    entry(258, 3, n, n == 1 ? 8 : bitsAt);
-    entry(259, 3, 1, 1);
-    entry(262, 3, 1, n == 1 ? 1 : 2);
-    entry(273, 4, 1, dataAt);
-    entry(277, 3, 1, n);
-    entry(278, 4, 1, h);
-    entry(279, 4, 1, w * h * n);
-    entry(284, 3, 1, 1);
-    put(0, 4);
-    for (int i = 0; i < 3; ++i) put(8, 2);
-    out.insert(out.end(), pixels.begin(), pixels.end());
-    return out;
+    return Pitwright::Testing::uncompressedTiff(pixels, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                                                static_cast<std::uint32_t>(samples), motorola);
 }
 
 bool write(const std::string& path, const std::vector<unsigned char>& bytes) {
