@@ -29,20 +29,13 @@ namespace Pitwright::Cli {
 namespace {
 
 void checkSize(std::uint64_t width, std::uint64_t height, const std::string& name) {
-    if (width == 0 || height == 0) throw PictureReadError(name + " holds an empty picture");
-    if (width > maxPictureSide || height > maxPictureSide || width * height > maxPicturePixels)
-        throw PictureReadError(name + " says it is " + std::to_string(width) + "x" + std::to_string(height) +
-                               " pixels: more than a picture may have here (" + std::to_string(maxPictureSide) +
-                               " a side, " + std::to_string(maxPicturePixels / 1'000'000) + " million in all)");
+    if (const std::string problem = pictureSizeProblem(width, height); !problem.empty())
+        throw PictureReadError(name + " " + problem);
 }
 
 RgbPicture decodePcx(std::span<const std::uint8_t> file, const std::string& name) {
     // The size the header claims, checked before the decoder allocates for it.
-    if (file.size() >= 12) {
-        const auto word = [&](std::size_t at) { return file[at] | (file[at + 1] << 8); };
-        const int width = word(8) - word(4) + 1, height = word(10) - word(6) + 1;
-        if (width > 0 && height > 0) checkSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), name);
-    }
+    if (const auto claimed = pcxClaimedSize(file)) checkSize(claimed->first, claimed->second, name);
     PcxPalette table{};
     PcxDecoder decoder(table);
     const auto bitmap = decoder.LoadFromMemory(file);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/palette_mapper.h"
+#include "core/picture_import.h"
 
 namespace Pitwright::Cli {
 
@@ -16,12 +17,6 @@ class PictureReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// A painting is no poster: a picture of more pixels than this is refused
-// before its pixels are decoded, whatever its file says about itself.
-inline constexpr std::uint64_t maxPicturePixels = 50'000'000;
-inline constexpr int maxPictureSide = 16384;
-inline constexpr std::size_t maxPictureFileBytes = 256u * 1024 * 1024;
 
 // A BMP or GIF (its first frame) through stb_image, a PNG through libpng, a
 // JPEG through libjpeg-turbo, a TIFF (its first picture) through libtiff, or a

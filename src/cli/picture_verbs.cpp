@@ -12,6 +12,7 @@
 #include "cli/verbs.h"
 #include "core/atomic_file.h"
 #include "core/catalogue.h"
+#include "core/game_picture.h"
 #include "core/whole_file_read.h"
 #include "core/picture_import.h"
 #include "core/zlt_file.h"
@@ -31,17 +32,9 @@ std::string lowered(std::string word) {
 // backup of them, and GP2.EXE only through its patcher: an import never
 // writes over one of them, by its own name or through a link.
 void refuseGameFiles(const std::string& output) {
-    std::error_code ec;
-    const fs::path resolved = fs::weakly_canonical(output, ec);
-    for (const fs::path& name : {fs::path(output), ec ? fs::path(output) : resolved}) {
-        const std::string file = lowered(name.filename().string());
-        for (const char* game : {"cpithi.pcx", "cpitlow.pcx", "cpithi.bak", "cpitlow.bak", "gp2.exe", "gp2.exe.bak"}) {
-            if (file == game)
-                throw Failed(output + " is one of the game's files (" + name.filename().string() +
-                             "): write the picture elsewhere; the game's cockpit pictures are replaced through "
-                             "Arrange Cockpits or Direct Patch");
-        }
-    }
+    if (isGameFileTarget(output, {}))
+        throw Failed(output + " is one of the game's files: write the picture elsewhere; the game's cockpit "
+                     "pictures are replaced through Arrange Cockpits or Direct Patch");
 }
 
 PcxPalette paletteFrom(const std::string& path) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "core/pcx_writer.h"
@@ -125,6 +126,24 @@ std::vector<std::uint8_t> importPicture(const RgbPicture& picture, const PcxPale
         return indexedPcx(how.width, how.height, mapper.map(picture, how.dither), palette);
     const RgbPicture sized = resizedPicture(picture, how.width, how.height, how.resize);
     return indexedPcx(how.width, how.height, mapper.map(sized, how.dither), palette);
+}
+
+std::string pictureSizeProblem(std::uint64_t width, std::uint64_t height) {
+    if (width == 0 || height == 0) return "holds an empty picture";
+    if (width <= static_cast<std::uint64_t>(maxPictureSide) && height <= static_cast<std::uint64_t>(maxPictureSide) &&
+        width * height <= maxPicturePixels)
+        return {};
+    return "says it is " + std::to_string(width) + "x" + std::to_string(height) +
+           " pixels: more than a picture may have here (" + std::to_string(maxPictureSide) + " a side, " +
+           std::to_string(maxPicturePixels / 1'000'000) + " million in all)";
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> pcxClaimedSize(std::span<const std::uint8_t> file) {
+    if (file.size() < 12) return std::nullopt;
+    const auto word = [&](std::size_t at) { return file[at] | (file[at + 1] << 8); };
+    const int width = word(8) - word(4) + 1, height = word(10) - word(6) + 1;
+    if (width <= 0 || height <= 0) return std::nullopt;
+    return std::pair{static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)};
 }
 
 }  // namespace Pitwright

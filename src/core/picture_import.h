@@ -4,12 +4,28 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/palette_mapper.h"
 #include "core/pcx.h"
 
 namespace Pitwright {
+
+// A painting is no poster: a picture of more pixels than this is refused
+// before its pixels are decoded, whatever its file says about itself.
+inline constexpr std::uint64_t maxPicturePixels = 50'000'000;
+inline constexpr int maxPictureSide = 16384;
+inline constexpr std::size_t maxPictureFileBytes = 256u * 1024 * 1024;
+
+// Why a picture of this size is not taken in, to follow its name ("holds an
+// empty picture", "says it is 20000x20000 pixels: more than ..."); empty when
+// it may be read.
+std::string pictureSizeProblem(std::uint64_t width, std::uint64_t height);
+
+// The size a PCX's header claims (its window), when it claims one.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> pcxClaimedSize(std::span<const std::uint8_t> file);
 
 enum class ResizeFilter {
     Sharp,   // the nearest pixel: hard edges stay hard

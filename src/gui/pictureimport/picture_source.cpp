@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/pcx.h"
+#include "core/picture_import.h"
 #include "core/whole_file_read.h"
 #include "gui/common/decoded_image.h"
 #include "gui/common/native_path.h"
@@ -16,27 +17,14 @@ namespace Pitwright {
 
 namespace {
 
-constexpr std::size_t maxSourceFileBytes = 256u * 1024 * 1024;
-
 void checkSize(const QString& path, std::uint64_t width, std::uint64_t height) {
-    if (width == 0 || height == 0)
-        throw PictureSourceError(path.toStdString() + " holds an empty picture");
-    if (width > maxSourcePictureSide || height > maxSourcePictureSide ||
-        width * height > maxSourcePicturePixels)
-        throw PictureSourceError(
-            path.toStdString() + " says it is " + std::to_string(width) + "x" +
-            std::to_string(height) + " pixels: more than a painting may have here (" +
-            std::to_string(maxSourcePictureSide) + " a side, " +
-            std::to_string(maxSourcePicturePixels / 1'000'000) + " million in all)");
+    if (const std::string problem = pictureSizeProblem(width, height); !problem.empty())
+        throw PictureSourceError(path.toStdString() + " " + problem);
 }
 
 QImage decodePcx(const QString& path, const std::vector<std::uint8_t>& file) {
     // The size the header claims, checked before the decoder allocates for it.
-    if (file.size() >= 12) {
-        const auto word = [&](std::size_t at) { return file[at] | (file[at + 1] << 8); };
-        const int width = word(8) - word(4) + 1, height = word(10) - word(6) + 1;
-        if (width > 0 && height > 0) checkSize(path, width, height);
-    }
+    if (const auto claimed = pcxClaimedSize(file)) checkSize(path, claimed->first, claimed->second);
     // A table of its own: the program's colours stay those of the open cockpit.
     PcxPalette table{};
     PcxDecoder decoder(table);
@@ -73,7 +61,7 @@ QImage decodeOther(const QString& path, const std::vector<std::uint8_t>& file) {
 RgbPicture readSourcePicture(const QString& path) {
     std::vector<std::uint8_t> file;
     try {
-        file = readFileBytes(nativePath(path), maxSourceFileBytes);
+        file = readFileBytes(nativePath(path), maxPictureFileBytes);
     } catch (const FileReadError& error) {
         throw PictureSourceError("Cannot read " + path.toStdString() + ": " + error.what());
     }

@@ -16,12 +16,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A painting is no poster: a picture larger than this is refused before its
-// pixels are decoded, whatever its file says about itself.
-inline constexpr int maxSourcePictureSide = 16384;
-inline constexpr std::uint64_t maxSourcePicturePixels = 50'000'000;
-
-// A painting read as true colour: PCX through the program's own decoder,
+// A painting read as true colour, refused when it is larger than the
+// import's limits (core/picture_import) before its pixels are decoded: PCX through the program's own decoder,
 // every other kind (PNG, JPEG, BMP, GIF, TIFF, ...) through Qt's image
 // readers, chosen by what the file holds rather than by its name. The file is
 // read read-only and whole (a FIFO does not hold it). Raises
