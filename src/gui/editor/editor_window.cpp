@@ -276,7 +276,8 @@ void EditorWindow::shapeStartDrag(CockpitShape* shape) {
     document_.select(&shape->instrument());
 }
 
-void EditorWindow::shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint grabOffset) {
+void EditorWindow::shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint grabOffset,
+                                 Qt::KeyboardModifiers modifiers) {
     if (image1_->width() <= 0 || image1_->height() <= 0) return;
     // A quick flick can leave the picture between two pointer events: the
     // display still goes as far as the edge the pointer crossed.

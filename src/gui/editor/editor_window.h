@@ -69,7 +69,8 @@ private:
 
     // Shared by all thirty shapes.
     void shapeStartDrag(CockpitShape* shape);
-    void shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint grabOffset);
+    void shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint grabOffset,
+                       Qt::KeyboardModifiers modifiers);
     void Image1Click();
     void Image1MouseUp();
 
