@@ -17,6 +17,7 @@
 #include "gui/common/command_registry.h"
 #include "gui/common/icons.h"
 #include "gui/common/status_panel.h"
+#include "gui/editor/status_readout.h"
 
 namespace Pitwright {
 
@@ -232,6 +233,9 @@ void MainWindow::buildStatusBar() {
             QString::fromLatin1(hint.data(), static_cast<int>(hint.size())));
         widths[1] = std::max(widths[1], text + metrics.horizontalAdvance('x') + 8);
     }
+    // Panel 6 counts the selected displays, at most "30 displays".
+    widths[6] = std::max(widths[6], metrics.horizontalAdvance(selectionCountText(InstrumentCount)) +
+                                        metrics.horizontalAdvance('x') + 8);
     const char* texts[] = {"Selected Gauge:", "", "Position X:", "", "Position Y:", "", ""};
     for (int i = 0; i < 7; ++i) {
         auto* panel = new StatusPanel(texts[i], bar);
