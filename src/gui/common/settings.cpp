@@ -134,17 +134,6 @@ bool alwaysLoadMask() {
 void setAlwaysLoadMask(bool value) {
     writeFlag("Options", "Mask", value);
 }
-bool snapToGrid() {
-    return readFlag("Options", "SnapToGrid", false);
-}
-void setSnapToGrid(bool value) {
-    writeFlag("Options", "SnapToGrid", value);
-}
-int gridSize() {
-    // A size no grid can have (a damaged file) is taken as the default.
-    const long long size = readNumber("Options", "GridSize", 4);
-    return size >= 1 && size <= 100 ? static_cast<int>(size) : 4;
-}
 bool promptBeforePatch() {
     return readFlag("Options", "Prompt", true);
 }

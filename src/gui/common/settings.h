@@ -59,9 +59,6 @@ QColor maskColour();  // BackColor, red
 void setMaskColour(const QColor& colour);
 bool alwaysLoadMask();  // Mask, false
 void setAlwaysLoadMask(bool value);
-bool snapToGrid();  // SnapToGrid, false: drags land on the grid
-void setSnapToGrid(bool value);
-int gridSize();  // GridSize, 4 game pixels (1 to 100, else 4)
 bool promptBeforePatch();  // Prompt, true
 void setPromptBeforePatch(bool value);
 bool addUserInfo();  // Userinfo, true
