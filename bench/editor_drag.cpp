@@ -21,10 +21,10 @@
 #include "core/pcx_writer.h"
 #include "gui/app/main_window.h"
 #include "gui/common/prompts.h"
-#include "gui/editor/cockpit_picture.h"
-#include "gui/editor/cockpit_shape.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/session.h"
+#include "gui/editor/cockpit_picture.h"
+#include "gui/editor/cockpit_shape.h"
 #include "gui/editor/editor_window.h"
 
 using namespace Pitwright;
@@ -174,10 +174,12 @@ void BM_GroupMoveStep(benchmark::State& state) {
     for (auto _ : state) {
         if (pointer.x() + dx >= width || pointer.x() + dx < 8) dx = -dx;
         pointer += QPoint(dx, 3 * (dx > 0 ? 1 : -1));
-        sendMouse(shape, QEvent::MouseMove, shape->mapFromParent(pointer), Qt::NoButton, Qt::LeftButton);
+        sendMouse(shape, QEvent::MouseMove, shape->mapFromParent(pointer), Qt::NoButton,
+                  Qt::LeftButton);
         QApplication::processEvents();
     }
-    sendMouse(shape, QEvent::MouseButtonRelease, shape->mapFromParent(pointer), Qt::LeftButton, Qt::NoButton);
+    sendMouse(shape, QEvent::MouseButtonRelease, shape->mapFromParent(pointer), Qt::LeftButton,
+              Qt::NoButton);
     s.editor()->Image1()->removeEventFilter(&counter);
     const double steps = double(state.iterations());
     state.counters["paints_per_step"] = counter.paints / steps;
@@ -187,7 +189,10 @@ void BM_GroupMoveStep(benchmark::State& state) {
 
 BENCHMARK(BM_FullRepaint)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveStep)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GroupMoveStep)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GroupMoveStep)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 // Keeps the median of each benchmark as it is reported.
 class MedianReporter : public benchmark::ConsoleReporter {

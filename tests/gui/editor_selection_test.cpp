@@ -158,8 +158,7 @@ private slots:
         QCOMPARE(cockpit.primary(), QString("rev1led"));
         // With Ctrl the gear joins and the primary stays.
         band(picture, QPoint(290, 190), QPoint(330, 240), Qt::ControlModifier);
-        QCOMPARE(cockpit.selectedNames(),
-                 QStringList({"gear1", "rev1led", "rev2led", "rev3led"}));
+        QCOMPARE(cockpit.selectedNames(), QStringList({"gear1", "rev1led", "rev2led", "rev3led"}));
         QCOMPARE(cockpit.primary(), QString("rev1led"));
         // Without Ctrl a band replaces the selection, a hidden display stays out.
         cockpit.document().setVisible(cockpit.instrument("rev4led"), false);
@@ -229,9 +228,9 @@ private slots:
         QVERIFY(cockpit.shape("rev2led")->isLocked());
         const QList<QPoint> before = cockpit.revs();
         dragBy(cockpit.shape("rev1led"), QPoint(0, 20));
-        QCOMPARE(cockpit.revs(), QList<QPoint>({before[0] + QPoint(0, 20), before[1],
-                                                before[2] + QPoint(0, 20),
-                                                before[3] + QPoint(0, 20)}));
+        QCOMPARE(cockpit.revs(),
+                 QList<QPoint>({before[0] + QPoint(0, 20), before[1], before[2] + QPoint(0, 20),
+                                before[3] + QPoint(0, 20)}));
         const QList<QPoint> dragged = cockpit.revs();
         const int steps = cockpit.steps();
         dragBy(cockpit.shape("rev2led"), QPoint(30, 30));
@@ -246,7 +245,11 @@ private slots:
         cockpit.document().select(&cockpit.instrument("rev2led"));
         QTest::keyClick(cockpit.editor(), Qt::Key_Up);
         cockpit.app.trigger("Navigator1");
-        cockpit.main().findChild<NavigatorHost*>()->window()->findChild<QToolButton*>("BitBtn1")->click();
+        cockpit.main()
+            .findChild<NavigatorHost*>()
+            ->window()
+            ->findChild<QToolButton*>("BitBtn1")
+            ->click();
         QCOMPARE(cockpit.position("rev2led"), before[1]);
         // The lock is part of the history.
         cockpit.document().undoStack().setIndex(0);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QTest>
-
 #include "gui/editor/grid_snap.h"
+
+#include <QTest>
 
 using namespace Pitwright;
 

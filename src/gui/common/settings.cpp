@@ -161,8 +161,8 @@ void setSnapToGrid(bool value) {
 int gridSize() {
     constexpr long long Default = 4;
     const long long stored = readNumber("Options", "GridSize", Default);
-    return static_cast<int>(
-        stored < SmallestGridSize || stored > LargestGridSize ? Default : stored);
+    return static_cast<int>(stored < SmallestGridSize || stored > LargestGridSize ? Default
+                                                                                  : stored);
 }
 void setGridSize(int value) {
     writeNumber("Options", "GridSize", value);

@@ -121,7 +121,8 @@ QRect CockpitShape::lockMarkAt(const QRect& place) const {
     // Right of the shape's top, or left of it where the picture ends, and
     // always on the picture, so a display in a corner still shows its lock.
     int left = place.right() + LockGap;
-    if (picture && left + LockWidth + 1 > picture->width()) left = place.left() - LockGap - LockWidth + 1;
+    if (picture && left + LockWidth + 1 > picture->width())
+        left = place.left() - LockGap - LockWidth + 1;
     int top = place.top() - HaloWidth;
     if (picture) top = std::min(top, picture->height() - LockHeight - 1);
     top = std::max(top, 1);
@@ -130,7 +131,8 @@ QRect CockpitShape::lockMarkAt(const QRect& place) const {
 
 QRect CockpitShape::markAreaAt(const QRect& place) const {
     QRect area;
-    if (mark_ == SelectionMark::Member) area = place.adjusted(-HaloWidth, -HaloWidth, HaloWidth, HaloWidth);
+    if (mark_ == SelectionMark::Member)
+        area = place.adjusted(-HaloWidth, -HaloWidth, HaloWidth, HaloWidth);
     if (mark_ == SelectionMark::Primary)
         area = place.adjusted(-PrimaryMargin, -PrimaryMargin, PrimaryMargin, PrimaryMargin);
     if (locked_) area |= lockMarkAt(place).adjusted(-1, -1, 1, 1);

@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QWheelEvent>
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "gui/common/settings.h"
@@ -111,10 +111,9 @@ void EditorWindow::connectSignals() {
                 if (instrument) showPicture();
                 setcolor();
             });
-    connect(&document_, &CockpitDocument::lockChanged, this,
-            [this](const Instrument& instrument) {
-                shape(instrument)->setLocked(document_.isLocked(instrument));
-            });
+    connect(&document_, &CockpitDocument::lockChanged, this, [this](const Instrument& instrument) {
+        shape(instrument)->setLocked(document_.isLocked(instrument));
+    });
     connect(&zoom_, &ZoomLevel::changed, this, [this] {
         showPicture();
         applyZoom();
@@ -230,7 +229,7 @@ void EditorWindow::setcolor() {
     const Instrument* primary = document_.selected();
     for (CockpitShape* shape : shapes_) {
         const Instrument& instrument = shape->instrument();
-        shape->setSelectionMark(&instrument == primary           ? SelectionMark::Primary
+        shape->setSelectionMark(&instrument == primary             ? SelectionMark::Primary
                                 : document_.isSelected(instrument) ? SelectionMark::Member
                                                                    : SelectionMark::None);
     }
@@ -364,7 +363,8 @@ void EditorWindow::Image1BandSelect(QRect area, bool adding) {
     for (int line = 0; line < InstrumentCount; ++line) {
         const Instrument& instrument = instrumentByListLine(line);
         const CockpitShape* display = shape(instrument);
-        if (display->isVisible() && area.contains(display->geometry())) inside.push_back(&instrument);
+        if (display->isVisible() && area.contains(display->geometry()))
+            inside.push_back(&instrument);
     }
     std::vector<const Instrument*> chosen = adding ? document_.selection() : inside;
     if (adding) chosen.insert(chosen.end(), inside.begin(), inside.end());

@@ -9,9 +9,9 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
-#include <algorithm>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/common/command_registry.h"
 #include "gui/common/settings.h"
@@ -178,7 +178,8 @@ void NavigatorWindow::arrowStep(QPoint direction) {
 
 const Instrument* NavigatorWindow::steppingDisplay(QPoint direction) const {
     const auto canStep = [this, direction](const Instrument& instrument) {
-        return !document_.isLocked(instrument) && !(instrument.isDisplayUnit() && direction.x() != 0);
+        return !document_.isLocked(instrument) &&
+               !(instrument.isDisplayUnit() && direction.x() != 0);
     };
     const Instrument* primary = document_.selected();
     if (!primary || canStep(*primary)) return primary;

@@ -26,7 +26,8 @@ StatusReadout::StatusReadout(CockpitDocument& document, StatusSink& status, QObj
 // selected before.
 void StatusReadout::show(const Instrument* instrument) {
     if (!instrument) {
-        for (int panel : {StatusPanels::X, StatusPanels::Y, StatusPanels::Hint, StatusPanels::Count})
+        for (int panel :
+             {StatusPanels::X, StatusPanels::Y, StatusPanels::Hint, StatusPanels::Count})
             status_.setStatusText(panel, QString());
         return;
     }
