@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
@@ -215,8 +216,14 @@ private slots:
         navigator->setStep(5);
         navigator->findChild<QToolButton*>("BitBtn2")->click();
         QCOMPARE(cockpit.revs(), shifted(before, QPoint(-4, 10)));
-        // The primary is what the boxes show.
+        // The primary is what the boxes show; a position typed there takes the others along.
         QCOMPARE(navigator->findChild<QLineEdit*>("Edit1")->text(), QString("96"));
+        QLineEdit* y = navigator->findChild<QLineEdit*>("Edit2");
+        y->setText("150");
+        QTest::keyClick(y, Qt::Key_Return);
+        QCOMPARE(cockpit.revs(), shifted(before, QPoint(-4, 50)));
+        cockpit.document().select(&cockpit.instrument("gear1"));
+        QCOMPARE(navigator->findChild<QLabel*>("LabelSelection")->text(), QString());
     }
 
     // A locked display stays where it is whatever moves the others, and a
