@@ -113,7 +113,7 @@ int GameExeLayoutTable::decodeLcdByte(CockpitResolution resolution, std::uint8_t
 }
 
 GameExeLayoutTable::ValueRange GameExeLayoutTable::valueRange(CockpitResolution resolution,
-                                                               int index) {
+                                                              int index) {
     checkIndex(index);
     if (index == 0) return {lcdMinimumY(resolution), lcdMaximumY(resolution)};
     ValueRange range{0, MaximumWordValue};

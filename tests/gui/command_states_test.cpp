@@ -262,15 +262,15 @@ private slots:
             {selection(0, 0, 0), {}},
             {selection(1, 0, 0), {C::ClearSelection, C::LockPosition}},
             {selection(1, 1, 0), {C::ClearSelection, C::UnlockPosition}},
-            {selection(2, 0, 1), {C::ClearSelection, C::LockPosition, C::AlignLeft, C::AlignBottom}},
+            {selection(2, 0, 1),
+             {C::ClearSelection, C::LockPosition, C::AlignLeft, C::AlignBottom}},
             // Only the primary unlocked: nothing an align could move.
             {selection(2, 1, 0), {C::ClearSelection, C::LockPosition, C::UnlockPosition}},
             {selection(3, 0, 2),
              {C::ClearSelection, C::LockPosition, C::AlignLeft, C::AlignBottom,
               C::DistributeHorizontally, C::DistributeVertically}},
             {selection(3, 1, 1),
-             {C::ClearSelection, C::LockPosition, C::UnlockPosition, C::AlignLeft,
-              C::AlignBottom}},
+             {C::ClearSelection, C::LockPosition, C::UnlockPosition, C::AlignLeft, C::AlignBottom}},
             {selection(3, 3, 0), {C::ClearSelection, C::UnlockPosition}},
             {selection(3, 0, 2, false), {}},  // stale counts without a picture
         };

@@ -33,7 +33,8 @@ struct Spot {
 struct Cockpit {
     Cockpit(bool svga, std::initializer_list<Spot> spots,
             std::initializer_list<const char*> selected = {}) {
-        const CockpitResolution resolution = svga ? CockpitResolution::SVGA : CockpitResolution::VGA;
+        const CockpitResolution resolution =
+            svga ? CockpitResolution::SVGA : CockpitResolution::VGA;
         document.openPicture(QImage(), "cockpit.pcx", resolution);
         CockpitLayout layout;
         for (int index = 1; index < LayoutValueCount; ++index)
@@ -207,7 +208,8 @@ private slots:
     }
 
     void aGroupMoveIsOneStepAndMerges() {
-        Cockpit cockpit(true, {{"rev1led", {50, 50}}, {"gear1", {100, 60}}, {"displayunit", {230, 300}}},
+        Cockpit cockpit(true,
+                        {{"rev1led", {50, 50}}, {"gear1", {100, 60}}, {"displayunit", {230, 300}}},
                         {"rev1led", "gear1", "displayunit"});
         CockpitDocument& document = cockpit.document;
         const CockpitLayout before = document.CurrentLayout();
@@ -425,6 +427,12 @@ private slots:
         history.redo();
         document.setLocked(document.selection(), false);
         QCOMPARE(history.undoText(), QString("Unlock Position of 1st Rev LED"));
+
+        // A locked display holds on every road, one display's moves included.
+        cockpit.lock({"rev3led"});
+        const QPoint locked = cockpit.at("rev3led");
+        QCOMPARE(document.moveInstrument(named("rev3led"), {5, 5}), locked);
+        QCOMPARE(cockpit.at("rev3led"), locked);
 
         // Locks are nobody's file and last the session: a new picture keeps them.
         cockpit.lock({"gear1"});

@@ -89,9 +89,10 @@ private slots:
         QStringList editItems;
         for (QAction* action : app.main->findChild<QMenu*>("Edit1")->actions())
             if (!action->isSeparator())
-                editItems << action->text().section(' ', 0, 0) + " " + action->shortcut().toString();
-        QCOMPARE(editItems, QStringList({"&Undo Ctrl+Z", "&Redo Ctrl+Shift+Z", "Select Ctrl+Shift+A",
-                                         "&Deselect Esc"}));
+                editItems << action->text().section(' ', 0, 0) + " " +
+                                 action->shortcut().toString();
+        QCOMPARE(editItems, QStringList({"&Undo Ctrl+Z", "&Redo Ctrl+Shift+Z",
+                                         "Select Ctrl+Shift+A", "&Deselect Esc"}));
         QCOMPARE(app.main->command("SelectAll1")->text(), QString("Select &All"));
         QCOMPARE(app.main->command("All1")->shortcut(), QKeySequence("Ctrl+A"));
 

@@ -264,6 +264,8 @@ QPoint CockpitDocument::placeFor(const Instrument& instrument, QPoint wanted,
 
 QPoint CockpitDocument::moveInstrument(const Instrument& instrument, QPoint wanted, int mergeKey,
                                        MoveReach reach) {
+    // Whichever road asks (drag, key, navigator), a locked display holds.
+    if (isLocked(instrument)) return position(instrument);
     const QPoint placed = placeFor(instrument, wanted, reach);
     if (placed != position(instrument))
         undoStack_->push(new MoveStep(*this, instrument, placed, mergeKey));
@@ -392,9 +394,9 @@ QPoint CockpitDocument::moveSelection(QPoint delta, int mergeKey, MoveReach reac
         displays.push_back(display.instrument);
     }
     // The name stays the same for every step of a drag, so they merge.
-    place(group, positions, displays.size() == 1 ? "Move " + hintOf(*displays.front())
-                                                 : QString("Move %1 displays").arg(displays.size()),
-          mergeKey);
+    const QString name = displays.size() == 1 ? "Move " + hintOf(*displays.front())
+                                              : QString("Move %1 displays").arg(displays.size());
+    place(group, positions, name, mergeKey);
     return applied;
 }
 

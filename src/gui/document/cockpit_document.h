@@ -68,7 +68,8 @@ public:
     // Where a display would land if moved to `wanted` (game pixels): the
     // document's rules (placedPosition) for its picture and resolution.
     QPoint placeFor(const Instrument& instrument, QPoint wanted, MoveReach reach) const;
-    // Moves one display to placeFor(wanted) and returns where it stands.
+    // Moves one display to placeFor(wanted) and returns where it stands; a
+    // locked display is not moved.
     // Moves that carry the same non-zero mergeKey and follow each other make
     // one undo step, so a whole drag is one step.
     QPoint moveInstrument(const Instrument& instrument, QPoint wanted, int mergeKey = 0,

@@ -38,8 +38,8 @@ long long ceilDiv(long long numerator, long long denominator) {
 
 }  // namespace
 
-CoordinateRange coordinateRange(const Instrument& instrument, Axis axis, const PlacingBounds& bounds,
-                                int current, MoveReach reach) {
+CoordinateRange coordinateRange(const Instrument& instrument, Axis axis,
+                                const PlacingBounds& bounds, int current, MoveReach reach) {
     if (!movesAlong(instrument, axis)) return {current, current};
     const int index = axis == Axis::X ? instrument.xIndex : instrument.yIndex;
     // For the LCD unit's Y the field's range starts at its top line.
@@ -68,8 +68,8 @@ QPoint limitedPosition(const Instrument& instrument, const PlacingBounds& bounds
     return placed;
 }
 
-QPoint groupDelta(const std::vector<PlacedDisplay>& group, QPoint delta, const PlacingBounds& bounds,
-                  MoveReach reach) {
+QPoint groupDelta(const std::vector<PlacedDisplay>& group, QPoint delta,
+                  const PlacingBounds& bounds, MoveReach reach) {
     QPoint applied;
     for (const Axis axis : {Axis::X, Axis::Y}) {
         long long lowest = LLONG_MIN;

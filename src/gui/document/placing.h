@@ -66,8 +66,8 @@ struct CoordinateRange {
     int minimum;
     int maximum;
 };
-CoordinateRange coordinateRange(const Instrument& instrument, Axis axis, const PlacingBounds& bounds,
-                                int current, MoveReach reach);
+CoordinateRange coordinateRange(const Instrument& instrument, Axis axis,
+                                const PlacingBounds& bounds, int current, MoveReach reach);
 
 // The nearest position to `wanted` within the display's ranges.
 QPoint limitedPosition(const Instrument& instrument, const PlacingBounds& bounds, QPoint current,
@@ -77,8 +77,8 @@ QPoint limitedPosition(const Instrument& instrument, const PlacingBounds& bounds
 // axis to the first display that reaches a limit, so the group keeps its
 // shape. The LCD display unit takes only the vertical part; an axis on which
 // no display can move gets 0.
-QPoint groupDelta(const std::vector<PlacedDisplay>& group, QPoint delta, const PlacingBounds& bounds,
-                  MoveReach reach);
+QPoint groupDelta(const std::vector<PlacedDisplay>& group, QPoint delta,
+                  const PlacingBounds& bounds, MoveReach reach);
 
 // Where each display of `group` goes when its edge is lined up with that edge
 // of `reference` (by the displays' sizes in the resolution), kept on the
