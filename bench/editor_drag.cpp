@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How much a drag step of a shape costs on an SVGA cockpit at 400 %, next to
 // one full repaint of the picture. A move step should repaint only the
-// shape's old and new place, so it stays a small fraction of a full repaint.
+// shape's old and new place, so it stays a small fraction of a full repaint;
+// a step of a group of eight selected displays (a row of rev and warning
+// LEDs, each with its selection mark) repaints the old and new place of each.
 
 #include <benchmark/benchmark.h>
 
@@ -14,14 +16,15 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "core/pcx_writer.h"
 #include "gui/app/main_window.h"
 #include "gui/common/prompts.h"
-#include "gui/editor/cockpit_picture.h"
-#include "gui/editor/cockpit_shape.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/session.h"
+#include "gui/editor/cockpit_picture.h"
+#include "gui/editor/cockpit_shape.h"
 #include "gui/editor/editor_window.h"
 
 using namespace Pitwright;
@@ -145,8 +148,51 @@ void BM_MoveStep(benchmark::State& state) {
     state.counters["painted_pixels_per_step"] = counter.pixels / steps;
 }
 
+// One move step of a drag of eight selected displays in a row (the four rev
+// LEDs and the four warning LEDs, 16 game pixels apart), dragged by the first.
+void BM_GroupMoveStep(benchmark::State& state) {
+    Scene& s = scene();
+    CockpitDocument& document = s.main->document();
+    std::vector<const Instrument*> row;
+    for (const char* name : {"rev1led", "rev2led", "rev3led", "rev4led", "warn1led", "warn2led",
+                             "warn3led", "warn4led"}) {
+        const Instrument* instrument = instrumentByShapeName(name);
+        document.moveInstrument(*instrument, QPoint(40 + 16 * int(row.size()), 100));
+        row.push_back(instrument);
+    }
+    document.setSelection(row, row.front());
+    Scene::settle();
+    CockpitShape* shape = s.editor()->shape("rev1led");
+    const QPoint grab(5, 5);
+    sendMouse(shape, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    QPoint pointer = shape->pos() + grab;
+    int dx = 8;
+    // The row is 8 x 16 game pixels wide, 512 window pixels at 400 %.
+    const int width = s.editor()->Image1()->width() - 600;
+    PaintCounter counter;
+    s.editor()->Image1()->installEventFilter(&counter);
+    for (auto _ : state) {
+        if (pointer.x() + dx >= width || pointer.x() + dx < 8) dx = -dx;
+        pointer += QPoint(dx, 3 * (dx > 0 ? 1 : -1));
+        sendMouse(shape, QEvent::MouseMove, shape->mapFromParent(pointer), Qt::NoButton,
+                  Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    sendMouse(shape, QEvent::MouseButtonRelease, shape->mapFromParent(pointer), Qt::LeftButton,
+              Qt::NoButton);
+    s.editor()->Image1()->removeEventFilter(&counter);
+    const double steps = double(state.iterations());
+    state.counters["paints_per_step"] = counter.paints / steps;
+    state.counters["painted_pixels_per_step"] = counter.pixels / steps;
+    state.counters["selected"] = document.selectionCount();
+}
+
 BENCHMARK(BM_FullRepaint)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveStep)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GroupMoveStep)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 // Keeps the median of each benchmark as it is reported.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -169,10 +215,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double full = reporter.medians["BM_FullRepaint"];
     const double move = reporter.medians["BM_MoveStep"];
+    const double group = reporter.medians["BM_GroupMoveStep"];
     sceneInstance.reset();  // the windows go before the application object
     std::fflush(stdout);
     for (const auto& [name, median] : reporter.medians) std::printf("median %s: %.1f us\n", name.c_str(), median);
     if (full > 0 && move > 0) std::printf("move step / full repaint: %.4f\n", move / full);
+    if (full > 0 && group > 0) std::printf("group move step / full repaint: %.4f\n", group / full);
     benchmark::Shutdown();
     return 0;
 }

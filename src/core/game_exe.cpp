@@ -112,16 +112,24 @@ int GameExeLayoutTable::decodeLcdByte(CockpitResolution resolution, std::uint8_t
                : byte + VgaDisplayUnitTopLine;
 }
 
+GameExeLayoutTable::ValueRange GameExeLayoutTable::valueRange(CockpitResolution resolution,
+                                                              int index) {
+    checkIndex(index);
+    if (index == 0) return {lcdMinimumY(resolution), lcdMaximumY(resolution)};
+    ValueRange range{0, MaximumWordValue};
+    if (!isDamageGaugeIndex(index)) return range;
+    for (const DamageGaugePart& part : damageGaugeParts(resolution)) {
+        const int distance = partDistance(part, index);
+        range.minimum = std::max(range.minimum, -distance);
+        range.maximum = std::min(range.maximum, MaximumWordValue - distance);
+    }
+    return range;
+}
+
 bool GameExeLayoutTable::valueFits(CockpitResolution resolution, int index, LayoutValue value) {
     if (index < 0 || index >= LayoutValueCount) return false;
-    if (index == 0) return value >= lcdMinimumY(resolution) && value <= lcdMaximumY(resolution);
-    if (value < 0 || value > MaximumWordValue) return false;
-    if (!isDamageGaugeIndex(index)) return true;
-    for (const DamageGaugePart& part : damageGaugeParts(resolution)) {
-        const std::int64_t partValue = std::int64_t{value} + partDistance(part, index);
-        if (partValue < 0 || partValue > MaximumWordValue) return false;
-    }
-    return true;
+    const ValueRange range = valueRange(resolution, index);
+    return value >= range.minimum && value <= range.maximum;
 }
 
 std::uint64_t GameExeLayoutTable::sizeNeededToWrite(CockpitResolution resolution, int index) {

@@ -61,7 +61,15 @@ struct GameExeLayoutTable {
     static std::uint8_t encodeLcdY(CockpitResolution resolution, int y);  // y within range
     static int decodeLcdByte(CockpitResolution resolution, std::uint8_t byte);
 
-    // True when the value fits its field (for 57 and 58 every damage part too).
+    // The values the field holds, both ends included: the LCD byte's Y range
+    // for index 0, a word's for the others, narrowed for 57 and 58 so that
+    // every damage part's word fits too.
+    struct ValueRange {
+        LayoutValue minimum;
+        LayoutValue maximum;
+    };
+    static ValueRange valueRange(CockpitResolution resolution, int index);
+    // True when the value fits its field (valueRange).
     static bool valueFits(CockpitResolution resolution, int index, LayoutValue value);
     // File length needed to hold every byte that writing this index touches.
     static std::uint64_t sizeNeededToWrite(CockpitResolution resolution, int index);

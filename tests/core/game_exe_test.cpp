@@ -93,6 +93,27 @@ TEST(GameExeTable, LcdByteSurvivesReadAndWriteInBothResolutions) {
         }
 }
 
+// The damage gauge's parts lie up to 17 (SVGA X), 36 (SVGA Y), 8 (VGA X) and
+// 15 (VGA Y) pixels past its corner, and each part is a word of its own.
+TEST(GameExeTable, ValueRangesAreWhatTheFieldsHold) {
+    struct Case {
+        CockpitResolution resolution;
+        int index;
+        LayoutValue minimum, maximum;
+    };
+    for (const Case& c : {Case{SVGA, 0, 0, 537}, Case{VGA, 0, 126, 381}, Case{SVGA, 1, 0, 65535},
+                          Case{VGA, 56, 0, 65535}, Case{SVGA, 57, 0, 65518},
+                          Case{SVGA, 58, 0, 65499}, Case{VGA, 57, 0, 65527},
+                          Case{VGA, 58, 0, 65520}}) {
+        const auto range = GameExeLayoutTable::valueRange(c.resolution, c.index);
+        EXPECT_EQ(range.minimum, c.minimum) << c.index;
+        EXPECT_EQ(range.maximum, c.maximum) << c.index;
+        EXPECT_TRUE(GameExeLayoutTable::valueFits(c.resolution, c.index, c.maximum));
+        EXPECT_FALSE(GameExeLayoutTable::valueFits(c.resolution, c.index, c.maximum + 1));
+        EXPECT_FALSE(GameExeLayoutTable::valueFits(c.resolution, c.index, c.minimum - 1));
+    }
+}
+
 TEST(GameExeTable, RecordsPairXWithYAndVgaSitsBelowSvga) {
     std::set<std::uint32_t> offsets;
     for (int index = 1; index < LayoutValueCount; ++index) {

@@ -103,14 +103,18 @@ struct Model {
         if (id == C::PatchGameVga) return patch && resolution == CockpitResolution::VGA;
         if (id == C::Undo) return !undo.empty();
         if (id == C::Redo) return !redo.empty();
-        if (id == C::LockPosition || id == C::UnlockPosition) return false;  // nothing selected
+        // Nothing is selected on these roads.
+        for (CommandId needsSelection :
+             {C::LockPosition, C::UnlockPosition, C::ClearSelection, C::AlignLeft, C::AlignRight,
+              C::AlignTop, C::AlignBottom, C::DistributeHorizontally, C::DistributeVertically})
+            if (id == needsSelection) return false;
         if (id == C::HiddenOptionsItem) return false;  // a hidden action is never enabled
         for (CommandId needsPicture :
              {C::ClosePicture, C::HideAllDisplays, C::SaveLayoutFile, C::ExportPicture,
               C::LoadLayoutFromGame, C::LoadLayoutFromFile, C::SaveLayoutFileButton,
               C::HideAllDisplaysButton, C::ActualSizeButton, C::ZoomModeButton,
               C::PointerModeButton, C::LoadLayoutFromGameButton, C::ZoomList,
-              C::LaunchGraphicsProgramButton})
+              C::LaunchGraphicsProgramButton, C::SelectAll})
             if (id == needsPicture) return picture;
         return true;
     }
@@ -237,10 +241,50 @@ private slots:
         QVERIFY(!isCommandEnabled(C::Undo, history) && !isCommandEnabled(C::Redo, history));
         history.canUndo = true;
         QVERIFY(isCommandEnabled(C::Undo, history) && !isCommandEnabled(C::Redo, history));
-        CommandFacts selected = open;
-        selected.displaySelected = true;
-        QVERIFY(isCommandEnabled(C::LockPosition, selected));
-        QVERIFY(!isCommandEnabled(C::LockPosition, open));
+        // The selection's rules: counts of selected and locked displays.
+        const auto selection = [&](int count, int locked, int alignable, bool picture = true) {
+            CommandFacts facts = picture ? open : none;
+            facts.displaySelected = count > 0;
+            facts.selectionCount = count;
+            facts.lockedSelectionCount = locked;
+            facts.alignableCount = alignable;
+            return facts;
+        };
+        struct SelectionCase {
+            CommandFacts facts;
+            std::initializer_list<CommandId> enabled;
+        };
+        const std::initializer_list<CommandId> selectionCommands{
+            C::ClearSelection, C::LockPosition,           C::UnlockPosition,
+            C::AlignLeft,      C::AlignBottom,            C::DistributeHorizontally,
+            C::DistributeVertically};
+        const SelectionCase selectionCases[] = {
+            {selection(0, 0, 0), {}},
+            {selection(1, 0, 0), {C::ClearSelection, C::LockPosition}},
+            {selection(1, 1, 0), {C::ClearSelection, C::UnlockPosition}},
+            {selection(2, 0, 1),
+             {C::ClearSelection, C::LockPosition, C::AlignLeft, C::AlignBottom}},
+            // Only the primary unlocked: nothing an align could move.
+            {selection(2, 1, 0), {C::ClearSelection, C::LockPosition, C::UnlockPosition}},
+            {selection(3, 0, 2),
+             {C::ClearSelection, C::LockPosition, C::AlignLeft, C::AlignBottom,
+              C::DistributeHorizontally, C::DistributeVertically}},
+            {selection(3, 1, 1),
+             {C::ClearSelection, C::LockPosition, C::UnlockPosition, C::AlignLeft, C::AlignBottom}},
+            {selection(3, 3, 0), {C::ClearSelection, C::UnlockPosition}},
+            {selection(3, 0, 2, false), {}},  // stale counts without a picture
+        };
+        for (const SelectionCase& c : selectionCases)
+            for (CommandId id : selectionCommands) {
+                const bool expected = std::find(c.enabled.begin(), c.enabled.end(), id) !=
+                                      c.enabled.end();
+                QVERIFY2(isCommandEnabled(id, c.facts) == expected,
+                         qPrintable(QString("%1 with %2 selected, %3 locked")
+                                        .arg(id.objectName())
+                                        .arg(c.facts.selectionCount)
+                                        .arg(c.facts.lockedSelectionCount)));
+            }
+        QVERIFY(isCommandEnabled(C::SelectAll, open) && !isCommandEnabled(C::SelectAll, none));
         // Every rule names a command the program has.
         for (const CommandStateRule& rule : commandStateRules()) {
             bool known = false;
@@ -280,9 +324,11 @@ private slots:
             QCOMPARE(action->objectName(), name);
             const bool handled = main.commands().hasHandler(entry.id);
             bool inShownMenu = false;
+            bool inMenu = false;
             bool onToolbar = false;
             for (QObject* place : action->associatedObjects()) {
                 if (auto* menu = qobject_cast<QMenu*>(place)) {
+                    inMenu = true;
                     bool shown = action->isVisible();
                     for (QMenu* m = menu; m; m = qobject_cast<QMenu*>(m->parentWidget()))
                         shown = shown && m->menuAction()->isVisible();
@@ -294,6 +340,10 @@ private slots:
             switch (entry.reach) {
                 case CommandReach::Menu:
                     QVERIFY2(inShownMenu && handled, qPrintable(name));
+                    break;
+                case CommandReach::PictureMenu:
+                    // No picture is open here: its menu is not shown yet.
+                    QVERIFY2(!inShownMenu && inMenu && handled, qPrintable(name));
                     break;
                 case CommandReach::Toolbar:
                     QVERIFY2(onToolbar && handled, qPrintable(name));

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -93,6 +94,8 @@ private slots:
         chooseColour("UnselectedColour", QColor(0, 128, 0));
         control<QRadioButton>("OutlineDotted")->click();
         control<QRadioButton>("BackgroundTransparent")->click();
+        QCOMPARE(control<QSpinBox>("SpinEditGridSize")->value(), 4);
+        control<QSpinBox>("SpinEditGridSize")->setValue(8);
         press("ButtonOK");
 
         QVERIFY(!center()->isVisible());
@@ -104,7 +107,7 @@ private slots:
             (QStringList{"[Config]", "OK",      "[Paths]",   "Application", "GP2",     "Graphics",
                          "GP2Edit",  "[User]",  "Name",      "Email",       "Comment", "[Options]",
                          "Mask",     "Prompt",  "Userinfo",  "Comment",     "Color",   "BackColor",
-                         "[Mask]",   "Outline", "Background"}));
+                         "GridSize", "[Mask]",  "Outline",   "Background"}));
         IniFile ini = app.settings();
         QCOMPARE(ini.readString("Paths", "GP2", "?"), std::string("/games/gp2/GP2.EXE"));
         QCOMPARE(ini.readString("Paths", "Graphics", "?"), std::string("gimp"));
@@ -122,6 +125,7 @@ private slots:
         QCOMPARE(ini.readString("Options", "BackColor", "?"), std::string("32768"));
         QCOMPARE(ini.readString("Mask", "Outline", "?"), std::string("0"));
         QCOMPARE(ini.readString("Mask", "Background", "?"), std::string("0"));
+        QCOMPARE(ini.readString("Options", "GridSize", "?"), std::string("8"));
         // The toolbar's box shows the selected colour.
         QCOMPARE(currentColour(app.main->colourBox()), QColor(Qt::blue));
     }
@@ -167,6 +171,34 @@ private slots:
         QCOMPARE(ini.readString("Options", "Color", "?"), std::string("255"));
         QCOMPARE(ini.readString("Mask", "Outline", "?"), std::string("1"));
         QCOMPARE(ini.readString("Mask", "Background", "?"), std::string("1"));
+    }
+
+    // The grid drags snap to: 4 picture pixels and snapping off unless the
+    // file holds a value they can take; anything else reads as the default.
+    void theGridSettingsFallBackOnBadValues_data() {
+        QTest::addColumn<QString>("snapToGrid");
+        QTest::addColumn<QString>("gridSize");
+        QTest::addColumn<bool>("snaps");
+        QTest::addColumn<int>("size");
+        QTest::newRow("missing") << QString() << QString() << false << 4;
+        QTest::newRow("stored") << "1" << "16" << true << 16;
+        QTest::newRow("off, smallest") << "0" << "2" << false << 2;
+        QTest::newRow("largest") << "1" << "64" << true << 64;
+        QTest::newRow("neither 0 nor 1") << "2" << "1" << false << 4;
+        QTest::newRow("too large") << "-1" << "65" << false << 4;
+        QTest::newRow("not numbers") << "yes" << "four" << false << 4;
+        QTest::newRow("zero grid") << "1" << "0" << true << 4;
+    }
+    void theGridSettingsFallBackOnBadValues() {
+        QFETCH(QString, snapToGrid);
+        QFETCH(QString, gridSize);
+        AppFixture app;
+        if (!snapToGrid.isNull()) {
+            app.settings().writeString("Options", "SnapToGrid", snapToGrid.toStdString());
+            app.settings().writeString("Options", "GridSize", gridSize.toStdString());
+        }
+        QTEST(Settings::snapToGrid(), "snaps");
+        QTEST(Settings::gridSize(), "size");
     }
 
     void thePlaceholderIsNeverStored() {

@@ -313,7 +313,7 @@ private slots:
         QStringList menus;
         for (QAction* menu : bar->actions())
             if (menu->isVisible()) menus << menu->text();
-        QCOMPARE(menus.mid(0, 3), QStringList({"&File", "&Edit", "&Options"}));
+        QCOMPARE(menus.mid(0, 4), QStringList({"&File", "&Edit", "&Mask", "&Options"}));
         QAction* undo = cockpit.main().command("Undo1");
         QAction* redo = cockpit.main().command("Redo1");
         QCOMPARE(undo->shortcut(), QKeySequence("Ctrl+Z"));

@@ -27,6 +27,7 @@
 #include "gui/document/command_state_keeper.h"
 #include "gui/document/recent_files.h"
 #include "gui/document/history_commands.h"
+#include "gui/document/selection_commands.h"
 #include "gui/document/session.h"
 #include "gui/editor/displays_window.h"
 #include "gui/editor/editor_host.h"
@@ -98,6 +99,7 @@ void MainWindow::buildSubsystems() {
     new StatusReadout(*document_, *this, this);
     new LayoutCommands(*document_, *commands_, prompts_, *this);
     new HistoryCommands(*document_, *commands_, this);
+    new SelectionCommands(*document_, *commands_, this);
     new NavigatorHost(*document_, *zoom_, *commands_, *this);
     new PictureExport(*document_, *editorHost_, *commands_, prompts_, *this);
     layoutFiles_ = new LayoutFileCommands(*document_, *session_, *commands_, prompts_, *pictures,
@@ -150,6 +152,19 @@ void MainWindow::connectSignals() {
         ViewToggle(commands_->command(C::ShowDisplaySelection), displaysWindow_);
     });
     on(C::ShowAllToolWindows, [this] { All1Click(); });
+    // The Mask menu works on the displays of the open picture.
+    connect(document_, &CockpitDocument::pictureChanged, this,
+            [this] { maskMenu_->menuAction()->setVisible(document_->hasPicture()); });
+    commands_->onToggled(C::SnapToGrid, this, [this](bool on) {
+        try {
+            Settings::setSnapToGrid(on);
+        } catch (...) {
+            // Not remembered: the tick shows what the settings hold.
+            const QSignalBlocker blocker(commands_->command(C::SnapToGrid));
+            commands_->command(C::SnapToGrid)->setChecked(!on);
+            throw;
+        }
+    });
     connectToolbar();
 }
 

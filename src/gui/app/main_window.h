@@ -110,6 +110,7 @@ private:
     QComboBox* zoomBox_ = nullptr;
     QComboBox* colourBox_ = nullptr;
     QMenu* fileMenu_ = nullptr;
+    QMenu* maskMenu_ = nullptr;  // Mask1: shown while a picture is open
     QList<QAction*> recentActions_;
     QList<QLabel*> statusPanels_;
     bool shownOnce_ = false;

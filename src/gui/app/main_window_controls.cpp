@@ -16,7 +16,9 @@
 #include "gui/common/colour_box.h"
 #include "gui/common/command_registry.h"
 #include "gui/common/icons.h"
+#include "gui/common/settings.h"
 #include "gui/common/status_panel.h"
+#include "gui/editor/status_readout.h"
 
 namespace Pitwright {
 
@@ -93,17 +95,24 @@ void MainWindow::buildMenus() {
                          {C::Exit, "&Exit"}});
 
     QMenu* edit = addMenu(nullptr, "Edit1", "&Edit");
-    addItems(edit, {{C::Undo, "&Undo"}, {C::Redo, "&Redo"}});
+    addItems(edit, {{C::Undo, "&Undo"},
+                    {C::Redo, "&Redo"},
+                    separator("N9"),
+                    {C::SelectAll, "Select &All"},
+                    {C::ClearSelection, "&Deselect"}});
 
-    QMenu* mask = addMenu(nullptr, "Mask1", "&Mask");
-    QMenu* arrange = addMenu(mask, "Arrange1", "Arrange");
-    addItems(arrange, {{C::BringToFront, "Bring to Front"},
-                       {C::SendToBack, "Send to Back"},
-                       {C::BringForward, "Bring Forward"},
-                       {C::SendBackward, "Send Backward"}});
-    addItems(mask,
+    maskMenu_ = addMenu(nullptr, "Mask1", "&Mask");
+    QMenu* arrange = addMenu(maskMenu_, "Arrange1", "Arrange");
+    addItems(arrange, {{C::AlignLeft, "Align &Left"},
+                       {C::AlignRight, "Align &Right"},
+                       {C::AlignTop, "Align &Top"},
+                       {C::AlignBottom, "Align &Bottom"},
+                       separator("N10"),
+                       {C::DistributeHorizontally, "Distribute &Horizontally"},
+                       {C::DistributeVertically, "Distribute &Vertically"}});
+    addItems(maskMenu_,
              {{C::LockPosition, "&Lock Position"}, {C::UnlockPosition, "&Unlock Position"}});
-    mask->menuAction()->setVisible(false);
+    maskMenu_->menuAction()->setVisible(false);
 
     QMenu* options = addMenu(nullptr, "Options1", "&Options");
     addItems(options, {{C::HideAllDisplays, "&Clear Mask"},
@@ -124,9 +133,15 @@ void MainWindow::buildMenus() {
                     {C::ShowDisplaySelection, "&Display Selection"},
                     {C::ShowToolbar, "&Toolbar"},
                     separator("N8"),
-                    {C::ShowAllToolWindows, "&All"}});
-    for (CommandId id : {C::ShowNavigator, C::ShowDisplaySelection, C::ShowToolbar})
+                    {C::ShowAllToolWindows, "&All"},
+                    separator("N11"),
+                    {C::SnapToGrid, "&Snap to Grid"}});
+    for (CommandId id :
+         {C::ShowNavigator, C::ShowDisplaySelection, C::ShowToolbar, C::SnapToGrid})
         commands_->command(id)->setCheckable(true);
+    // Checked before its handler is connected: reading the setting writes nothing.
+    commands_->command(C::SnapToGrid)->setChecked(Settings::snapToGrid());
+    commands_->command(C::SnapToGrid)->setShortcut(QKeySequence("Ctrl+G"));
     commands_->command(C::ShowToolbar)->setChecked(true);
     commands_->command(C::ShowAllToolWindows)->setShortcut(QKeySequence("Ctrl+A"));
 
@@ -233,6 +248,9 @@ void MainWindow::buildStatusBar() {
             QString::fromLatin1(hint.data(), static_cast<int>(hint.size())));
         widths[1] = std::max(widths[1], text + metrics.horizontalAdvance('x') + 8);
     }
+    // Panel 6 counts the selected displays, at most "30 displays".
+    widths[6] = std::max(widths[6], metrics.horizontalAdvance(selectionCountText(InstrumentCount)) +
+                                        metrics.horizontalAdvance('x') + 8);
     const char* texts[] = {"Selected Gauge:", "", "Position X:", "", "Position Y:", "", ""};
     for (int i = 0; i < 7; ++i) {
         auto* panel = new StatusPanel(texts[i], bar);

@@ -42,11 +42,15 @@ inline constexpr CommandId Exit{"FileExitItem"};
 // Edit menu
 inline constexpr CommandId Undo{"Undo1"};
 inline constexpr CommandId Redo{"Redo1"};
-// Mask menu: never shown, its items have no action
-inline constexpr CommandId BringToFront{"BringtoFront1"};
-inline constexpr CommandId SendToBack{"SendtoBack1"};
-inline constexpr CommandId BringForward{"BringForward1"};
-inline constexpr CommandId SendBackward{"SendBackward1"};
+inline constexpr CommandId SelectAll{"SelectAll1"};
+inline constexpr CommandId ClearSelection{"Deselect1"};
+// Mask menu (shown while a picture is open) and its Arrange submenu
+inline constexpr CommandId AlignLeft{"AlignLeft1"};
+inline constexpr CommandId AlignRight{"AlignRight1"};
+inline constexpr CommandId AlignTop{"AlignTop1"};
+inline constexpr CommandId AlignBottom{"AlignBottom1"};
+inline constexpr CommandId DistributeHorizontally{"DistributeHorizontally1"};
+inline constexpr CommandId DistributeVertically{"DistributeVertically1"};
 inline constexpr CommandId LockPosition{"LockPosition1"};
 inline constexpr CommandId UnlockPosition{"UnlockPosition1"};
 // Options menu
@@ -63,6 +67,7 @@ inline constexpr CommandId ShowNavigator{"Navigator1"};
 inline constexpr CommandId ShowDisplaySelection{"DisplaySelection1"};
 inline constexpr CommandId ShowToolbar{"Toolbar1"};
 inline constexpr CommandId ShowAllToolWindows{"All1"};
+inline constexpr CommandId SnapToGrid{"SnapToGrid1"};
 // Configure and Help menus
 inline constexpr CommandId ConfigurationCenter{"SetPaths1"};
 inline constexpr CommandId Help{"Help2"};
@@ -91,10 +96,11 @@ inline constexpr CommandId ReapplyMaskLook{"setvalues"};
 
 // How a player reaches a command.
 enum class CommandReach {
-    Menu,     // an item of a menu that is shown
-    Toolbar,  // a toolbar control
-    Code,     // never shown; other parts of the program press it
-    None,     // kept for its name in a menu that is never shown; no action
+    Menu,         // an item of a menu that is shown
+    PictureMenu,  // an item of a menu shown while a picture is open (Mask)
+    Toolbar,      // a toolbar control
+    Code,         // never shown; other parts of the program press it
+    None,         // kept for its name in a menu that is never shown; no action
 };
 
 struct CommandEntry {

@@ -33,8 +33,16 @@ constexpr std::array Rules{
     CommandStateRule{C::PatchGameVga, ShownVgaLayout},
     CommandStateRule{C::Undo, UndoStep},
     CommandStateRule{C::Redo, RedoStep},
-    CommandStateRule{C::LockPosition, SelectedDisplay},
-    CommandStateRule{C::UnlockPosition, SelectedDisplay},
+    CommandStateRule{C::SelectAll, OpenPicture},
+    CommandStateRule{C::ClearSelection, SelectedDisplay},
+    CommandStateRule{C::AlignLeft, AlignableSelection},
+    CommandStateRule{C::AlignRight, AlignableSelection},
+    CommandStateRule{C::AlignTop, AlignableSelection},
+    CommandStateRule{C::AlignBottom, AlignableSelection},
+    CommandStateRule{C::DistributeHorizontally, DistributableSelection},
+    CommandStateRule{C::DistributeVertically, DistributableSelection},
+    CommandStateRule{C::LockPosition, UnlockedSelected},
+    CommandStateRule{C::UnlockPosition, LockedSelected},
 };
 
 }  // namespace
@@ -49,6 +57,13 @@ bool isMet(Requirement requirement, const CommandFacts& facts) {
         case UndoStep: return facts.canUndo;
         case RedoStep: return facts.canRedo;
         case SelectedDisplay: return facts.pictureOpen && facts.displaySelected;
+        case AlignableSelection:
+            return facts.pictureOpen && facts.selectionCount >= 2 && facts.alignableCount >= 1;
+        case DistributableSelection:
+            return facts.pictureOpen && facts.selectionCount - facts.lockedSelectionCount >= 3;
+        case UnlockedSelected:
+            return facts.pictureOpen && facts.selectionCount > facts.lockedSelectionCount;
+        case LockedSelected: return facts.pictureOpen && facts.lockedSelectionCount > 0;
         case OpenPictureOrNoneYet: return facts.pictureOpen || !facts.pictureOpenedBefore;
     }
     return false;

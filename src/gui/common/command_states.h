@@ -18,6 +18,11 @@ struct CommandFacts {
     // A whole layout was shown for the open picture (and not undone since).
     bool layoutShown = false;
     bool displaySelected = false;
+    // How many displays are selected, and how many of them are locked.
+    int selectionCount = 0;
+    int lockedSelectionCount = 0;
+    // Selected, not locked and not the primary: what an align can move.
+    int alignableCount = 0;
     bool canUndo = false;
     bool canRedo = false;
     // This copy of the program has opened a picture at some time.
@@ -35,6 +40,10 @@ enum class Requirement {
     UndoStep,
     RedoStep,
     SelectedDisplay,
+    AlignableSelection,      // two or more selected, one besides the primary unlocked
+    DistributableSelection,  // three or more selected and unlocked
+    UnlockedSelected,        // a selected display that is not locked
+    LockedSelected,          // a selected display that is locked
     // The toolbar's graphics-program button: enabled until a picture that
     // was opened is closed again (the menu item stays enabled throughout).
     OpenPictureOrNoneYet,

@@ -152,6 +152,21 @@ bool addComment() {
 void setAddComment(bool value) {
     writeFlag("Options", "Comment", value);
 }
+bool snapToGrid() {
+    return readNumber("Options", "SnapToGrid", 0) == 1;
+}
+void setSnapToGrid(bool value) {
+    writeFlag("Options", "SnapToGrid", value);
+}
+int gridSize() {
+    constexpr long long Default = 4;
+    const long long stored = readNumber("Options", "GridSize", Default);
+    return static_cast<int>(stored < SmallestGridSize || stored > LargestGridSize ? Default
+                                                                                  : stored);
+}
+void setGridSize(int value) {
+    writeNumber("Options", "GridSize", value);
+}
 
 long long maskOutline() {
     return readNumber("Mask", "Outline", 1);

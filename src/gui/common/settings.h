@@ -65,6 +65,15 @@ bool addUserInfo();  // Userinfo, true
 void setAddUserInfo(bool value);
 bool addComment();  // Comment, true
 void setAddComment(bool value);
+// Drags land on a grid of picture pixels. A value the file holds that is not
+// one of these (SnapToGrid not 0 or 1, GridSize outside the range) reads as
+// the default.
+bool snapToGrid();  // SnapToGrid, false
+void setSnapToGrid(bool value);
+constexpr int SmallestGridSize = 2;
+constexpr int LargestGridSize = 64;
+int gridSize();  // GridSize, 4
+void setGridSize(int value);
 
 // [Mask] Outline 0 dotted / 1 solid; Background 0 transparent / 1 filled.
 // The editor and the configuration center disagree on a missing Background:

@@ -18,6 +18,7 @@ namespace StatusPanels {
 constexpr int Hint = 1;
 constexpr int X = 3;
 constexpr int Y = 5;
+constexpr int Count = 6;  // "3 displays" while more than one is selected
 }  // namespace StatusPanels
 
 }  // namespace Pitwright

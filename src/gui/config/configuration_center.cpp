@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -199,6 +200,11 @@ QWidget* ConfigurationCenter::buildMaskPage() {
     UnselectedColour->setObjectName("UnselectedColour");
     UnselectedColour->setGeometry(10, 98, 160, 24);
     fillColourBox(UnselectedColour);
+    (new QLabel("Snap to Grid size (pixels):", general))->setGeometry(10, 134, 170, 16);
+    SpinEditGridSize = new QSpinBox(general);
+    SpinEditGridSize->setObjectName("SpinEditGridSize");
+    SpinEditGridSize->setGeometry(10, 152, 60, 24);
+    SpinEditGridSize->setRange(Settings::SmallestGridSize, Settings::LargestGridSize);
 
     auto* selected = new QGroupBox(" Selected Mask Color ", mask);
     selected->setGeometry(200, 18, 190, 70);
@@ -233,6 +239,7 @@ void ConfigurationCenter::readSettings() {
     background_ = Settings::maskBackgroundForConfiguration();
     checkOption(OutlineGroup, outline_);
     checkOption(BackgroundGroup, background_);
+    SpinEditGridSize->setValue(Settings::gridSize());
     CheckBoxMask->setChecked(Mask);
     CheckBoxPrompt->setChecked(Prompt);
     CheckBoxUserinfo->setChecked(Userinfo);
@@ -321,6 +328,7 @@ void ConfigurationCenter::writeSettings() {
     Settings::setAddComment(Comment);
     Settings::setSelectedMaskColour(currentColour(SelectedColour));
     Settings::setMaskColour(currentColour(UnselectedColour));
+    Settings::setGridSize(SpinEditGridSize->value());
     Settings::setMaskOutline(outline_);
     Settings::setMaskBackground(background_);
     launchPage_->writeSettings();

@@ -9,6 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class QToolButton;
 
@@ -20,7 +21,8 @@ class Prompts;
 
 // "Pitwright - Configuration Center" ("FormConfigurationCenter"): the paths
 // of the game, the graphics program and GP2Edit, four options, the author
-// information for layout files and the look of the mask; and the .ZLT file
+// information for layout files, the look of the mask and the size of the
+// grid drags snap to; and the .ZLT file
 // type registered with the desktop. Filled once when it is created; "&OK"
 // stores everything, "&Cancel" stores nothing and keeps what the user changed
 // for the next showing.
@@ -82,6 +84,7 @@ private:
     QComboBox* UnselectedColour = nullptr;
     QComboBox* SelectedColour = nullptr;
     QButtonGroup* BackgroundGroup = nullptr;
+    QSpinBox* SpinEditGridSize = nullptr;
     LaunchPage* launchPage_ = nullptr;
     QPushButton* ButtonHelp = nullptr;
     QPushButton* ButtonCancel = nullptr;

@@ -3,6 +3,7 @@
 
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <algorithm>
 #include <vector>
 
 namespace Pitwright {
@@ -14,7 +15,13 @@ QString hintOf(const Instrument& instrument) {
                                static_cast<qsizetype>(instrument.hint.size()));
 }
 
-enum StepId { MoveStepId = 1 };
+enum StepId { MoveStepId = 1, PlacementStepId = 2 };
+
+// "Align Top of 4 displays", "Lock Position of Gear Gauge".
+QString ofDisplays(const QString& verb, const std::vector<const Instrument*>& displays) {
+    if (displays.size() == 1) return verb + " of " + hintOf(*displays.front());
+    return verb + QString(" of %1 displays").arg(displays.size());
+}
 
 }  // namespace
 
@@ -109,6 +116,77 @@ private:
     bool visible_;
 };
 
+// Several displays placed at once: a group move, an align, a distribute.
+class PlacementStep : public QUndoCommand {
+public:
+    PlacementStep(CockpitDocument& document, std::vector<const Instrument*> instruments,
+                  std::vector<QPoint> after, const QString& name, int mergeKey)
+        : QUndoCommand(name),
+          document_(document),
+          instruments_(std::move(instruments)),
+          after_(std::move(after)),
+          mergeKey_(mergeKey) {
+        for (const Instrument* instrument : instruments_)
+            before_.push_back(document.position(*instrument));
+    }
+    int id() const override { return mergeKey_ ? PlacementStepId : -1; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const PlacementStep*>(other);
+        if (next->mergeKey_ != mergeKey_ || next->text() != text()) return false;
+        // A display that the next step moves first stood, before this one,
+        // where the next step found it.
+        for (std::size_t j = 0; j < next->instruments_.size(); ++j) {
+            const auto found =
+                std::find(instruments_.begin(), instruments_.end(), next->instruments_[j]);
+            if (found != instruments_.end()) {
+                after_[static_cast<std::size_t>(found - instruments_.begin())] = next->after_[j];
+            } else {
+                instruments_.push_back(next->instruments_[j]);
+                before_.push_back(next->before_[j]);
+                after_.push_back(next->after_[j]);
+            }
+        }
+        return true;
+    }
+    void redo() override { apply(after_); }
+    void undo() override { apply(before_); }
+
+private:
+    void apply(const std::vector<QPoint>& positions) {
+        for (std::size_t i = 0; i < instruments_.size(); ++i)
+            document_.applyPosition(*instruments_[i], positions[i]);
+    }
+
+    CockpitDocument& document_;
+    std::vector<const Instrument*> instruments_;
+    std::vector<QPoint> before_;
+    std::vector<QPoint> after_;
+    int mergeKey_;
+};
+
+// Displays locked or unlocked (each of them was the other way before).
+class LockStep : public QUndoCommand {
+public:
+    LockStep(CockpitDocument& document, std::vector<const Instrument*> instruments, bool locked,
+             const QString& name)
+        : QUndoCommand(name),
+          document_(document),
+          instruments_(std::move(instruments)),
+          locked_(locked) {}
+    void redo() override {
+        for (const Instrument* instrument : instruments_) document_.applyLock(*instrument, locked_);
+    }
+    void undo() override {
+        for (const Instrument* instrument : instruments_)
+            document_.applyLock(*instrument, !locked_);
+    }
+
+private:
+    CockpitDocument& document_;
+    std::vector<const Instrument*> instruments_;
+    bool locked_;
+};
+
 CockpitDocument::CockpitDocument(QObject* parent)
     : QObject(parent), undoStack_(new QUndoStack(this)) {
     setObjectName("CockpitDocument");
@@ -151,9 +229,15 @@ void CockpitDocument::closePicture() {
 }
 
 void CockpitDocument::clearSelection() {
-    if (!selected_) return;
-    selected_ = nullptr;
-    emit selectionChanged(nullptr);
+    if (selection_.empty() && !selected_) return;
+    changeSelection({});
+}
+
+void CockpitDocument::changeSelection(std::vector<const Instrument*> displays) {
+    if (!hasPicture_) displays.clear();
+    selection_ = std::move(displays);
+    selected_ = selection_.empty() ? nullptr : selection_.back();
+    emit selectionChanged(selected_);
 }
 
 QPoint CockpitDocument::position(const Instrument& instrument) const {
@@ -180,6 +264,8 @@ QPoint CockpitDocument::placeFor(const Instrument& instrument, QPoint wanted,
 
 QPoint CockpitDocument::moveInstrument(const Instrument& instrument, QPoint wanted, int mergeKey,
                                        MoveReach reach) {
+    // Whichever road asks (drag, key, navigator), a locked display holds.
+    if (isLocked(instrument)) return position(instrument);
     const QPoint placed = placeFor(instrument, wanted, reach);
     if (placed != position(instrument))
         undoStack_->push(new MoveStep(*this, instrument, placed, mergeKey));
@@ -203,10 +289,142 @@ void CockpitDocument::setAllVisible(bool visible, const QString& stepName) {
     undoStack_->push(new VisibilityStep(*this, std::move(all), visible, stepName));
 }
 
+std::vector<const Instrument*> CockpitDocument::selection() const {
+    std::vector<const Instrument*> displays = selection_;
+    std::sort(displays.begin(), displays.end(),
+              [](const Instrument* a, const Instrument* b) { return a->listLine < b->listLine; });
+    return displays;
+}
+
+bool CockpitDocument::isSelected(const Instrument& instrument) const {
+    return std::find(selection_.begin(), selection_.end(), &instrument) != selection_.end();
+}
+
 void CockpitDocument::select(const Instrument* instrument) {
-    if (!hasPicture_) instrument = nullptr;
-    selected_ = instrument;
-    emit selectionChanged(instrument);
+    changeSelection(instrument ? std::vector<const Instrument*>{instrument}
+                               : std::vector<const Instrument*>{});
+}
+
+void CockpitDocument::toggleSelected(const Instrument& instrument) {
+    std::vector<const Instrument*> displays = selection_;
+    const auto found = std::find(displays.begin(), displays.end(), &instrument);
+    if (found != displays.end())
+        displays.erase(found);
+    else
+        displays.push_back(&instrument);
+    changeSelection(std::move(displays));
+}
+
+void CockpitDocument::setSelection(const std::vector<const Instrument*>& displays,
+                                   const Instrument* primary) {
+    std::vector<const Instrument*> picked;
+    for (const Instrument* display : displays)
+        if (display && display != primary &&
+            std::find(picked.begin(), picked.end(), display) == picked.end())
+            picked.push_back(display);
+    if (primary) picked.push_back(primary);
+    changeSelection(std::move(picked));
+}
+
+void CockpitDocument::selectAllVisible() {
+    std::vector<const Instrument*> visible;
+    for (int line = 0; line < InstrumentCount; ++line)
+        if (isVisible(instrumentByListLine(line))) visible.push_back(&instrumentByListLine(line));
+    const bool keepPrimary =
+        selected_ && std::find(visible.begin(), visible.end(), selected_) != visible.end();
+    setSelection(visible, keepPrimary ? selected_ : (visible.empty() ? nullptr : visible.front()));
+}
+
+bool CockpitDocument::isLocked(const Instrument& instrument) const {
+    return locked_[static_cast<std::size_t>(instrument.number)];
+}
+
+int CockpitDocument::lockedSelectionCount() const {
+    return static_cast<int>(std::count_if(selection_.begin(), selection_.end(),
+                                          [this](const Instrument* i) { return isLocked(*i); }));
+}
+
+void CockpitDocument::setLocked(const std::vector<const Instrument*>& displays, bool locked) {
+    std::vector<const Instrument*> changing;
+    for (const Instrument* display : displays)
+        if (display && isLocked(*display) != locked &&
+            std::find(changing.begin(), changing.end(), display) == changing.end())
+            changing.push_back(display);
+    if (changing.empty()) return;
+    const QString name = ofDisplays(locked ? "Lock Position" : "Unlock Position", changing);
+    undoStack_->push(new LockStep(*this, std::move(changing), locked, name));
+}
+
+PlacingBounds CockpitDocument::placingBounds() const {
+    return {resolution_, pictureSize()};
+}
+
+std::vector<PlacedDisplay> CockpitDocument::movableSelection(const Instrument* leaveOut) const {
+    std::vector<PlacedDisplay> group;
+    for (const Instrument* display : selection())
+        if (display != leaveOut && !isLocked(*display))
+            group.push_back({display, position(*display)});
+    return group;
+}
+
+void CockpitDocument::place(const std::vector<PlacedDisplay>& group,
+                            const std::vector<QPoint>& positions, const QString& stepName,
+                            int mergeKey) {
+    std::vector<const Instrument*> moving;
+    std::vector<QPoint> after;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (positions[i] == group[i].position) continue;
+        moving.push_back(group[i].instrument);
+        after.push_back(positions[i]);
+    }
+    if (moving.empty()) return;
+    undoStack_->push(
+        new PlacementStep(*this, std::move(moving), std::move(after), stepName, mergeKey));
+}
+
+QPoint CockpitDocument::moveSelection(QPoint delta, int mergeKey, MoveReach reach) {
+    const std::vector<PlacedDisplay> group = movableSelection();
+    if (group.empty()) return {};
+    const QPoint applied = groupDelta(group, delta, placingBounds(), reach);
+    std::vector<QPoint> positions;
+    std::vector<const Instrument*> displays;
+    for (const PlacedDisplay& display : group) {
+        const QPoint step(display.instrument->isDisplayUnit() ? 0 : applied.x(), applied.y());
+        positions.push_back(display.position + step);
+        displays.push_back(display.instrument);
+    }
+    // The name stays the same for every step of a drag, so they merge.
+    const QString name = displays.size() == 1 ? "Move " + hintOf(*displays.front())
+                                              : QString("Move %1 displays").arg(displays.size());
+    place(group, positions, name, mergeKey);
+    return applied;
+}
+
+bool CockpitDocument::canAlign() const {
+    return selectionCount() >= 2 && !movableSelection(selected_).empty();
+}
+
+bool CockpitDocument::canDistribute() const {
+    return unlockedSelectionCount() >= 3;
+}
+
+void CockpitDocument::align(AlignEdge edge) {
+    if (!canAlign()) return;
+    static const char* const verbs[] = {"Align Left", "Align Right", "Align Top", "Align Bottom"};
+    const std::vector<PlacedDisplay> group = movableSelection(selected_);
+    place(group,
+          alignedPositions(group, {selected_, position(*selected_)}, edge, placingBounds()),
+          ofDisplays(verbs[static_cast<int>(edge)], selection()), 0);
+}
+
+void CockpitDocument::distribute(SpreadAxis axis) {
+    if (!canDistribute()) return;
+    const std::vector<PlacedDisplay> group = movableSelection();
+    place(group, distributedPositions(group, axis, placingBounds()),
+          ofDisplays(axis == SpreadAxis::Horizontal ? "Distribute Horizontally"
+                                                    : "Distribute Vertically",
+                     selection()),
+          0);
 }
 
 bool CockpitDocument::isModified() const {
@@ -228,6 +446,12 @@ void CockpitDocument::applyPosition(const Instrument& instrument, QPoint positio
     if (!instrument.isDisplayUnit()) layout_[instrument.xIndex] = position.x();
     layout_[instrument.yIndex] = position.y();
     emit instrumentMoved(instrument);
+}
+
+void CockpitDocument::applyLock(const Instrument& instrument, bool locked) {
+    if (isLocked(instrument) == locked) return;
+    locked_[static_cast<std::size_t>(instrument.number)] = locked;
+    emit lockChanged(instrument);
 }
 
 void CockpitDocument::applyVisibility(const Instrument& instrument, bool visible) {

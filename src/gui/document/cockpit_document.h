@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "gui/document/placing.h"
@@ -17,7 +18,8 @@ namespace Pitwright {
 
 // What the player edits: the open picture and its resolution, the 59 layout
 // values in game pixels (CurrentLayout), the LCD unit's X (LcdUnitX), which of
-// the 30 displays are shown, the selected display, and the history of changes.
+// the 30 displays are shown, the selected displays, the locked ones, and the
+// history of changes.
 //
 // It is the one writer of the layout: a drag, a navigator step, a key nudge and
 // every loader end in a call here, which emits a signal; the editor window,
@@ -66,7 +68,8 @@ public:
     // Where a display would land if moved to `wanted` (game pixels): the
     // document's rules (placedPosition) for its picture and resolution.
     QPoint placeFor(const Instrument& instrument, QPoint wanted, MoveReach reach) const;
-    // Moves one display to placeFor(wanted) and returns where it stands.
+    // Moves one display to placeFor(wanted) and returns where it stands; a
+    // locked display is not moved.
     // Moves that carry the same non-zero mergeKey and follow each other make
     // one undo step, so a whole drag is one step.
     QPoint moveInstrument(const Instrument& instrument, QPoint wanted, int mergeKey = 0,
@@ -79,10 +82,47 @@ public:
     void setVisible(const Instrument& instrument, bool visible);
     void setAllVisible(bool visible, const QString& stepName);
 
-    // The selected display, null for none; only a display of an open picture
-    // can be selected. Not part of the history.
-    const Instrument* selected() const { return selected_; }
+    // The selection: any number of displays of an open picture, one of them
+    // the primary (the last one picked), which the readouts show. Not part
+    // of the history. selectionChanged(primary) follows every change.
+    const Instrument* selected() const { return selected_; }  // the primary, null for none
+    std::vector<const Instrument*> selection() const;  // in Displays On/Off list order
+    bool isSelected(const Instrument& instrument) const;
+    int selectionCount() const { return static_cast<int>(selection_.size()); }
+    // Replaces the selection with one display (null clears it).
     void select(const Instrument* instrument);
+    // Adds a display (it becomes the primary) or takes it out (the one picked
+    // before it becomes the primary).
+    void toggleSelected(const Instrument& instrument);
+    // Replaces the selection; `primary` (null: the last of `displays`) joins it.
+    void setSelection(const std::vector<const Instrument*>& displays, const Instrument* primary);
+    // Every visible display; the primary stays when it is one of them.
+    void selectAllVisible();
+
+    // Locks: a locked display is not moved by a group move, align or
+    // distribute. Changing them is one undo step; they last for the session
+    // (a new picture keeps them) and are never written to a file.
+    bool isLocked(const Instrument& instrument) const;
+    void setLocked(const std::vector<const Instrument*>& displays, bool locked);
+    // Selected displays that are locked / not locked.
+    int lockedSelectionCount() const;
+    int unlockedSelectionCount() const { return selectionCount() - lockedSelectionCount(); }
+
+    // Moves every unlocked selected display by the same delta, cut so that no
+    // display passes its limit (the group's rules of placing.h) and the group
+    // keeps its shape; the LCD display unit takes only the vertical part.
+    // One undo step ("Move 4 displays"); runs with the same non-zero mergeKey
+    // merge as moveInstrument's do. Returns the delta applied.
+    QPoint moveSelection(QPoint delta, int mergeKey = 0, MoveReach reach = MoveReach::Layout);
+
+    // Two or more selected, and one besides the primary not locked.
+    bool canAlign() const;
+    // Three or more selected displays not locked.
+    bool canDistribute() const;
+    // Lines up the unlocked selected displays with that edge of the primary.
+    void align(AlignEdge edge);
+    // Equal gaps between the unlocked selected displays, the outer two staying.
+    void distribute(SpreadAxis axis);
 
     QUndoStack& undoStack() { return *undoStack_; }
     const QUndoStack& undoStack() const { return *undoStack_; }
@@ -95,17 +135,28 @@ signals:
     void layoutReset();     // every value may have changed
     void instrumentMoved(const Pitwright::Instrument& instrument);
     void visibilityChanged(const Pitwright::Instrument& instrument);
-    void selectionChanged(const Pitwright::Instrument* instrument);
+    void selectionChanged(const Pitwright::Instrument* instrument);  // the primary
+    void lockChanged(const Pitwright::Instrument& instrument);
     void modifiedChanged(bool modified);
 
 private:
     friend class LayoutStep;
     friend class MoveStep;
     friend class VisibilityStep;
+    friend class PlacementStep;
+    friend class LockStep;
     void applyLayout(const CockpitLayout& layout, int lcdUnitX, bool shown);
     void clearSelection();
     void applyPosition(const Instrument& instrument, QPoint position);
     void applyVisibility(const Instrument& instrument, bool visible);
+    void applyLock(const Instrument& instrument, bool locked);
+    void changeSelection(std::vector<const Instrument*> displays);
+    PlacingBounds placingBounds() const;
+    // The unlocked selected displays and where they stand.
+    std::vector<PlacedDisplay> movableSelection(const Instrument* leaveOut = nullptr) const;
+    // One undo step that puts each display where `positions` says.
+    void place(const std::vector<PlacedDisplay>& group, const std::vector<QPoint>& positions,
+               const QString& stepName, int mergeKey);
 
     bool hasPicture_ = false;
     QImage picture_;
@@ -116,7 +167,10 @@ private:
     int lcdUnitX_ = 0;
     bool layoutShown_ = false;
     std::array<bool, InstrumentCount> visible_{};
+    // In the order picked: the last is the primary (selected_).
+    std::vector<const Instrument*> selection_;
     const Instrument* selected_ = nullptr;
+    std::array<bool, InstrumentCount> locked_{};
     QUndoStack* undoStack_ = nullptr;
     int lastMergeKey_ = 0;
 };

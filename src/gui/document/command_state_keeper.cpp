@@ -15,6 +15,11 @@ CommandFacts commandFacts(const CockpitDocument& document, const Session& sessio
     facts.resolution = document.resolution();
     facts.layoutShown = document.hasPicture() && document.layoutShown();
     facts.displaySelected = document.selected() != nullptr;
+    facts.selectionCount = document.selectionCount();
+    facts.lockedSelectionCount = document.lockedSelectionCount();
+    for (const Instrument* display : document.selection())
+        if (display != document.selected() && !document.isLocked(*display))
+            ++facts.alignableCount;
     facts.canUndo = document.undoStack().canUndo();
     facts.canRedo = document.undoStack().canRedo();
     facts.pictureOpenedBefore = !session.lastPicture().isEmpty();
@@ -29,6 +34,7 @@ CommandStateKeeper::CommandStateKeeper(CockpitDocument& document, Session& sessi
     connect(&document, &CockpitDocument::pictureChanged, this, recompute);
     connect(&document, &CockpitDocument::layoutReset, this, recompute);
     connect(&document, &CockpitDocument::selectionChanged, this, recompute);
+    connect(&document, &CockpitDocument::lockChanged, this, recompute);
     QUndoStack& stack = document.undoStack();
     connect(&stack, &QUndoStack::indexChanged, this, recompute);
     connect(&stack, &QUndoStack::canUndoChanged, this, recompute);

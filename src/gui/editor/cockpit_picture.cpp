@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/editor/cockpit_picture.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRubberBand>
+
+#include "gui/editor/cockpit_shape.h"
 
 namespace Pitwright {
 
@@ -72,19 +76,50 @@ void CockpitPicture::paintEvent(QPaintEvent* event) {
         if (!inside.isEmpty()) painter.drawPixmap(inside.topLeft(), cache_, inside);
         for (const QRect& outside : QRegion(exposed).subtracted(QRegion(pictureRect)))
             painter.fillRect(outside, palette().window());
+        paintMarks(painter, exposed);
+    }
+}
+
+void CockpitPicture::paintMarks(QPainter& painter, const QRect& exposed) {
+    for (QObject* child : children()) {
+        auto* shape = qobject_cast<CockpitShape*>(child);
+        if (!shape || !shape->isVisible()) continue;
+        if (shape->selectionMark() == SelectionMark::None && !shape->isLocked()) continue;
+        if (shape->markArea().intersects(exposed)) shape->paintMarks(painter);
     }
 }
 
 void CockpitPicture::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) leftPressed_ = true;
+    if (event->button() == Qt::LeftButton) {
+        leftPressed_ = true;
+        bandOrigin_ = event->position().toPoint();
+        bandAdding_ = event->modifiers() & Qt::ControlModifier;
+    }
     QWidget::mousePressEvent(event);
+}
+
+void CockpitPicture::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+    if (!leftPressed_ || zoomPointer_ || !(event->buttons() & Qt::LeftButton)) return;
+    const QPoint pointer = event->position().toPoint();
+    const bool shown = band_ && band_->isVisible();
+    if (!shown && (pointer - bandOrigin_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    if (!band_) band_ = new QRubberBand(QRubberBand::Rectangle, this);
+    band_->setGeometry(QRect(bandOrigin_, pointer).normalized() & rect());
+    band_->show();
 }
 
 void CockpitPicture::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const bool click = leftPressed_ && rect().contains(event->position().toPoint());
         leftPressed_ = false;
-        if (click && zoomPointer_) emit leftClicked();
+        if (band_ && band_->isVisible()) {
+            band_->hide();
+            emit bandDrawn(band_->geometry(), bandAdding_);
+        } else if (click && zoomPointer_) {
+            emit leftClicked();
+        }
     } else if (event->button() == Qt::RightButton && zoomPointer_) {
         emit rightReleased();
     }

@@ -7,12 +7,16 @@
 
 #include "gui/editor/zoom_scale.h"
 
+class QRubberBand;
+
 namespace Pitwright {
 
 // The editor's picture control Image1. The cockpit is pixel art: every game
 // pixel is drawn as a crisp square of the zoom, from a pixmap scaled once per
 // zoom, and only the exposed part is painted, so moving a shape over it costs
-// two small blits. The shapes are its children.
+// two small blits. The shapes are its children; the picture paints their
+// selection and lock marks around them. Outside Zoom mode a drag on the
+// picture itself (not on a shape) draws a rubber band.
 class CockpitPicture : public QWidget {
     Q_OBJECT
 public:
@@ -31,15 +35,20 @@ public:
 signals:
     void leftClicked();
     void rightReleased();
+    // A rubber band was drawn over `area` (the picture's pixels); `adding`:
+    // Ctrl was held when it started.
+    void bandDrawn(QRect area, bool adding);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void rebuildCache();
+    void paintMarks(QPainter& painter, const QRect& exposed);
 
     QImage image_;
     QPixmap cache_;  // the visible part of the picture at the zoom
@@ -47,6 +56,11 @@ private:
     ZoomScale scale_;
     bool zoomPointer_ = false;
     bool leftPressed_ = false;
+    // The rubber band: made at its first use, shown once the pointer has
+    // gone far enough from where the button went down to be no click.
+    QRubberBand* band_ = nullptr;
+    QPoint bandOrigin_;
+    bool bandAdding_ = false;
 };
 
 // The zoom pointer: a 32 x 32 two-colour magnifying glass, hot spot top-left.

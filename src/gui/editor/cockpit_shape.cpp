@@ -4,8 +4,35 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace Pitwright {
+
+namespace {
+
+// The halo: a black line round the shape and a white one round that, so one
+// of them stands out on any picture.
+constexpr int HaloWidth = 2;
+// The primary display's handles: squares on the halo's corners.
+constexpr int HandleSize = 5;
+constexpr int PrimaryMargin = HaloWidth + HandleSize / 2;
+// The padlock beside a locked display, on a white plate one pixel wider all round.
+constexpr int LockWidth = 7;
+constexpr int LockHeight = 9;
+constexpr int LockGap = PrimaryMargin + 2;
+
+QColor contrastTo(const QColor& colour) {
+    return colour.lightness() > 127 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+void drawFrame(QPainter& painter, const QRect& frame, const QColor& colour) {
+    painter.fillRect(frame.left(), frame.top(), frame.width(), 1, colour);
+    painter.fillRect(frame.left(), frame.bottom(), frame.width(), 1, colour);
+    painter.fillRect(frame.left(), frame.top(), 1, frame.height(), colour);
+    painter.fillRect(frame.right(), frame.top(), 1, frame.height(), colour);
+}
+
+}  // namespace
 
 CockpitShape::CockpitShape(const Instrument& instrument, QWidget* picture)
     : QWidget(picture),
@@ -74,6 +101,80 @@ void CockpitShape::setBrushStyle(Qt::BrushStyle style) {
     update();
 }
 
+void CockpitShape::setSelectionMark(SelectionMark mark) {
+    if (mark_ == mark) return;
+    updateMarks(geometry());
+    mark_ = mark;
+    updateMarks(geometry());
+}
+
+void CockpitShape::setLocked(bool locked) {
+    if (locked_ == locked) return;
+    updateMarks(geometry());
+    locked_ = locked;
+    updateMarks(geometry());
+    update();
+}
+
+QRect CockpitShape::lockMarkAt(const QRect& place) const {
+    const QWidget* picture = parentWidget();
+    // Right of the shape's top, or left of it where the picture ends, and
+    // always on the picture, so a display in a corner still shows its lock.
+    int left = place.right() + LockGap;
+    if (picture && left + LockWidth + 1 > picture->width())
+        left = place.left() - LockGap - LockWidth + 1;
+    int top = place.top() - HaloWidth;
+    if (picture) top = std::min(top, picture->height() - LockHeight - 1);
+    top = std::max(top, 1);
+    return {left, top, LockWidth, LockHeight};
+}
+
+QRect CockpitShape::markAreaAt(const QRect& place) const {
+    QRect area;
+    if (mark_ == SelectionMark::Member)
+        area = place.adjusted(-HaloWidth, -HaloWidth, HaloWidth, HaloWidth);
+    if (mark_ == SelectionMark::Primary)
+        area = place.adjusted(-PrimaryMargin, -PrimaryMargin, PrimaryMargin, PrimaryMargin);
+    if (locked_) area |= lockMarkAt(place).adjusted(-1, -1, 1, 1);
+    return area;
+}
+
+void CockpitShape::updateMarks(const QRect& place) {
+    if (mark_ == SelectionMark::None && !locked_) return;
+    if (!isVisible() || !parentWidget()) return;
+    parentWidget()->update(markAreaAt(place));
+}
+
+void CockpitShape::paintMarks(QPainter& painter) const {
+    const QRect place = geometry();
+    if (mark_ != SelectionMark::None) {
+        drawFrame(painter, place.adjusted(-1, -1, 1, 1), Qt::black);
+        drawFrame(painter, place.adjusted(-2, -2, 2, 2), Qt::white);
+    }
+    if (mark_ == SelectionMark::Primary) {
+        const QRect halo = place.adjusted(-HaloWidth, -HaloWidth, HaloWidth, HaloWidth);
+        for (const QPoint corner :
+             {halo.topLeft(), halo.topRight(), halo.bottomLeft(), halo.bottomRight()}) {
+            const QRect handle(corner - QPoint(HandleSize / 2, HandleSize / 2),
+                               QSize(HandleSize, HandleSize));
+            painter.fillRect(handle, Qt::white);
+            drawFrame(painter, handle, Qt::black);
+        }
+    }
+    if (locked_) {
+        // A black padlock on a white plate: its shackle, then its body with a keyhole.
+        const QRect lock = lockMarkAt(place);
+        const int x = lock.left();
+        const int y = lock.top();
+        painter.fillRect(lock.adjusted(-1, -1, 1, 1), Qt::white);
+        painter.fillRect(x + 2, y, 3, 1, Qt::black);
+        painter.fillRect(x + 1, y + 1, 1, 3, Qt::black);
+        painter.fillRect(x + 5, y + 1, 1, 3, Qt::black);
+        painter.fillRect(x, y + 4, LockWidth, 5, Qt::black);
+        painter.fillRect(x + 3, y + 6, 1, 2, Qt::white);
+    }
+}
+
 void CockpitShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (brush_.style() != Qt::NoBrush) painter.fillRect(rect(), brush_);
@@ -81,19 +182,28 @@ void CockpitShape::paintEvent(QPaintEvent*) {
         painter.setPen(pen_);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        return;
+    } else {
+        // A solid one-pixel outline as four filled strips: the same pixels as
+        // the pen's rectangle, without stroking the border pixel by pixel.
+        drawFrame(painter, rect(), pen_.color());
     }
-    // A solid one-pixel outline as four filled strips: the same pixels as the
-    // pen's rectangle, without stroking the border pixel by pixel.
-    const QColor color = pen_.color();
-    painter.fillRect(0, 0, width(), 1, color);
-    painter.fillRect(0, height() - 1, width(), 1, color);
-    painter.fillRect(0, 1, 1, height() - 2, color);
-    painter.fillRect(width() - 1, 1, 1, height() - 2, color);
+    if (locked_) {
+        // Dashes of black or white over the outline: a locked display's
+        // outline reads differently from both configured styles.
+        QPen dashes(contrastTo(pen_.color()), 0, Qt::CustomDashLine);
+        dashes.setDashPattern({3, 3});
+        painter.setPen(dashes);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void CockpitShape::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    if (event->modifiers() & Qt::ControlModifier) {
+        emit toggleClicked(this);
+        return;
+    }
     grabOffset_ = event->position().toPoint();
     dragging_ = true;
     // Held for the whole drag, wherever the pointer goes.
@@ -107,7 +217,7 @@ void CockpitShape::mouseMoveEvent(QMouseEvent* event) {
     // Off the picture the display cannot be dropped.
     const bool overPicture = parentWidget()->rect().contains(pointer);
     QGuiApplication::changeOverrideCursor(overPicture ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
-    emit dragMoved(this, pointer, grabOffset_);
+    emit dragMoved(this, pointer, grabOffset_, event->modifiers());
 }
 
 void CockpitShape::mouseReleaseEvent(QMouseEvent* event) {
@@ -120,6 +230,27 @@ void CockpitShape::hideEvent(QHideEvent* event) {
     // A display hidden in mid-drag gets no release.
     endDrag();
     QWidget::hideEvent(event);
+    // Hidden now, so its marks go with it.
+    if (parentWidget() && (mark_ != SelectionMark::None || locked_))
+        parentWidget()->update(markArea());
+}
+
+void CockpitShape::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    updateMarks(geometry());
+}
+
+// The picture paints the marks; it is told where they were and where they go.
+void CockpitShape::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    updateMarks(QRect(event->oldPos(), size()));
+    updateMarks(geometry());
+}
+
+void CockpitShape::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateMarks(QRect(pos(), event->oldSize()));
+    updateMarks(geometry());
 }
 
 void CockpitShape::endDrag() {

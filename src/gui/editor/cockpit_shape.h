@@ -3,6 +3,7 @@
 
 #include <QBrush>
 #include <QPen>
+#include <QRect>
 #include <QWidget>
 
 #include "core/catalogue.h"
@@ -10,10 +11,15 @@
 
 namespace Pitwright {
 
+// How a shape shows that it is selected: not at all, as one of several, or as
+// the primary display (the one the readouts show and align takes its edge from).
+enum class SelectionMark { None, Member, Primary };
+
 // One Instrument's outline over the picture. It knows its position in game
 // pixels as well as in window pixels: both move together, through the zoom
 // mapping, so nothing is lost when the window pixel is coarser than the game
-// pixel ("50%"). A press of the left button starts a drag at once.
+// pixel ("50%"). A press of the left button starts a drag at once; with Ctrl
+// held it picks the shape in or out of the selection instead.
 class CockpitShape : public QWidget {
     Q_OBJECT
 public:
@@ -44,13 +50,31 @@ public:
     void setBrushColor(const QColor& color);
     void setBrushStyle(Qt::BrushStyle style);
 
+    // The selection and lock marks, drawn in black and white whatever the
+    // configured colours, at the same size at every zoom. They lie around the
+    // shape, on the picture (even a display one pixel high at 50 % shows
+    // them), and the picture paints them; a locked shape also draws its own
+    // outline dashed.
+    SelectionMark selectionMark() const { return mark_; }
+    void setSelectionMark(SelectionMark mark);
+    bool isLocked() const { return locked_; }
+    void setLocked(bool locked);
+    // The picture's pixels the marks cover at the shape's place; empty without marks.
+    QRect markArea() const { return markAreaAt(geometry()); }
+    // Paints the marks; the painter draws in the picture's pixels.
+    void paintMarks(QPainter& painter) const;
+
     bool isDragging() const { return dragging_; }
 
 signals:
     void dragStarted(CockpitShape* shape);
-    // The pointer in the picture's pixels and where in the shape it was grabbed.
-    void dragMoved(CockpitShape* shape, QPoint pointer, QPoint grabOffset);
+    // The pointer in the picture's pixels, where in the shape it was grabbed
+    // and the keys held (Shift moves freely of the grid).
+    void dragMoved(CockpitShape* shape, QPoint pointer, QPoint grabOffset,
+                   Qt::KeyboardModifiers modifiers);
     void dragEnded(CockpitShape* shape);
+    // A Ctrl+click: the shape goes into the selection or out of it.
+    void toggleClicked(CockpitShape* shape);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,9 +82,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void endDrag();
+    QRect markAreaAt(const QRect& place) const;
+    QRect lockMarkAt(const QRect& place) const;
+    void updateMarks(const QRect& place);
 
     const Instrument& instrument_;
     QPoint gamePosition_;
@@ -68,6 +98,8 @@ private:
     QBrush brush_;
     QPoint grabOffset_;
     bool dragging_ = false;
+    SelectionMark mark_ = SelectionMark::None;
+    bool locked_ = false;
 };
 
 }  // namespace Pitwright

@@ -4,18 +4,19 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QWheelEvent>
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "gui/common/settings.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
+#include "gui/editor/grid_snap.h"
 #include "gui/editor/zoom_level.h"
 
 namespace Pitwright {
@@ -76,6 +77,8 @@ void EditorWindow::buildControls() {
     for (const Instrument* instrument : instrumentsByStacking()) {
         auto* shape = new CockpitShape(*instrument, image1_);
         shape->setVisible(document_.isVisible(*instrument));
+        // Locks outlive the picture they were set on.
+        shape->setLocked(document_.isLocked(*instrument));
         shapes_[static_cast<std::size_t>(instrument->number)] = shape;
     }
 }
@@ -84,8 +87,10 @@ void EditorWindow::connectSignals() {
     for (CockpitShape* shape : shapes_) {
         connect(shape, &CockpitShape::dragStarted, this, &EditorWindow::shapeStartDrag);
         connect(shape, &CockpitShape::dragMoved, this, &EditorWindow::shapeDragOver);
+        connect(shape, &CockpitShape::toggleClicked, this, &EditorWindow::shapeToggleClick);
     }
     connect(image1_, &CockpitPicture::leftClicked, this, &EditorWindow::Image1Click);
+    connect(image1_, &CockpitPicture::bandDrawn, this, &EditorWindow::Image1BandSelect);
     connect(image1_, &CockpitPicture::rightReleased, this, &EditorWindow::Image1MouseUp);
     connect(&document_, &CockpitDocument::layoutReset, this, [this] {
         showPicture();
@@ -106,6 +111,9 @@ void EditorWindow::connectSignals() {
                 if (instrument) showPicture();
                 setcolor();
             });
+    connect(&document_, &CockpitDocument::lockChanged, this, [this](const Instrument& instrument) {
+        shape(instrument)->setLocked(document_.isLocked(instrument));
+    });
     connect(&zoom_, &ZoomLevel::changed, this, [this] {
         showPicture();
         applyZoom();
@@ -218,21 +226,26 @@ void EditorWindow::setvalues() {
 }
 
 void EditorWindow::setcolor() {
-    const Instrument* instrument = document_.selected();
-    if (!instrument) return;
-    CockpitShape* selected = shape(*instrument);
-    const MaskLook look = readMaskLook();
+    const Instrument* primary = document_.selected();
     for (CockpitShape* shape : shapes_) {
-        shape->setPenColor(look.backColor);
-        if (look.background == 1) shape->setBrushColor(look.backColor);
+        const Instrument& instrument = shape->instrument();
+        shape->setSelectionMark(&instrument == primary             ? SelectionMark::Primary
+                                : document_.isSelected(instrument) ? SelectionMark::Member
+                                                                   : SelectionMark::None);
     }
+    // With nothing selected (Esc) every outline takes the unselected colour.
+    const MaskLook look = readMaskLook();
     const QColor maskColor = Settings::selectedMaskColour();
-    selected->setPenColor(maskColor);
-    selected->raise();
-    if (look.background == 1) {
-        selected->setBrushStyle(Qt::SolidPattern);
-        selected->setBrushColor(maskColor);
+    for (CockpitShape* shape : shapes_) {
+        const bool selected = document_.isSelected(shape->instrument());
+        const QColor colour = selected ? maskColor : look.backColor;
+        shape->setPenColor(colour);
+        if (look.background == 1) {
+            if (selected) shape->setBrushStyle(Qt::SolidPattern);
+            shape->setBrushColor(colour);
+        }
     }
+    if (primary) shape(*primary)->raise();
 }
 
 CockpitShape* EditorWindow::shape(const QString& name) const {
@@ -271,13 +284,25 @@ void EditorWindow::changeEvent(QEvent* event) {
         fitToPicture();
 }
 
+// Pressing a display of the selection keeps the selection and makes it the
+// primary one; any other display is selected alone.
 void EditorWindow::shapeStartDrag(CockpitShape* shape) {
     dragKey_ = document_.newMergeKey();
-    document_.select(&shape->instrument());
+    dragSnaps_ = Settings::snapToGrid();
+    gridSize_ = Settings::gridSize();
+    const Instrument& instrument = shape->instrument();
+    if (document_.isSelected(instrument))
+        document_.setSelection(document_.selection(), &instrument);
+    else
+        document_.select(&instrument);
 }
 
-void EditorWindow::shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint grabOffset) {
+void EditorWindow::shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint grabOffset,
+                                 Qt::KeyboardModifiers modifiers) {
     if (image1_->width() <= 0 || image1_->height() <= 0) return;
+    const Instrument& instrument = shape->instrument();
+    // A locked display holds: the drag that grabbed it moves nothing.
+    if (document_.isLocked(instrument)) return;
     // A quick flick can leave the picture between two pointer events: the
     // display still goes as far as the edge the pointer crossed.
     pointer = QPoint(std::clamp(pointer.x(), 0, image1_->width() - 1),
@@ -286,15 +311,40 @@ void EditorWindow::shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint gra
     // The corner goes under the pointer, as far as the document lets it.
     const QPoint window(std::clamp(pointer.x() - grabOffset.x(), 0, image1_->width() - 1),
                         std::clamp(pointer.y() - grabOffset.y(), 0, image1_->height() - 1));
-    const Instrument& instrument = shape->instrument();
-    const QPoint wanted(scale.toGame(window.x()), scale.toGame(window.y()));
-    const QPoint placed = document_.moveInstrument(instrument, wanted, dragKey_, MoveReach::Picture);
+    QPoint wanted(scale.toGame(window.x()), scale.toGame(window.y()));
+    const bool snaps = dragSnaps_ && !(modifiers & Qt::ShiftModifier);
+    if (snaps) wanted = snappedCorner(wanted, gridSize_, document_.pictureSize());
+    QPoint step = wanted - document_.position(instrument);
+    // The LCD unit follows the pointer only up and down, and so does a group dragged by it.
+    if (instrument.isDisplayUnit()) step.setX(0);
+    moveSelected(instrument, step, dragKey_, MoveReach::Picture);
+    const QPoint placed = document_.position(instrument);
+    if (snaps) {
+        // On the grid line itself, not somewhere within its game pixel.
+        shape->place(placed, instrument.baseSize(document_.resolution()), scale);
+        return;
+    }
     // The document placed the shape on the game pixel; within that pixel it
     // stays exactly under the pointer, as a drag should feel.
     if (!instrument.isDisplayUnit() && placed == wanted)
         shape->setWindowPosition(window, scale);
     else if (instrument.isDisplayUnit() && placed.y() == wanted.y())
         shape->setWindowTop(window.y(), scale);
+}
+
+void EditorWindow::moveSelected(const Instrument& dragged, QPoint step, int mergeKey,
+                                MoveReach reach) {
+    if (step.isNull()) return;
+    if (document_.selectionCount() > 1) {
+        document_.moveSelection(step, mergeKey, reach);
+        return;
+    }
+    if (document_.isLocked(dragged)) return;
+    document_.moveInstrument(dragged, document_.position(dragged) + step, mergeKey, reach);
+}
+
+void EditorWindow::shapeToggleClick(CockpitShape* shape) {
+    document_.toggleSelected(shape->instrument());
 }
 
 void EditorWindow::Image1Click() {
@@ -305,8 +355,27 @@ void EditorWindow::Image1MouseUp() {
     if (zoom_.ZoomIndex() > 0) zoom_.setZoomIndex(zoom_.ZoomIndex() - 1);
 }
 
-// Arrow keys nudge the selected display by one game pixel, ten with Shift.
-// A run of nudges of one display is one undo step.
+// The visible displays wholly inside the band; with Ctrl they join the
+// selection, else they replace it. The primary stays when it is still
+// selected, else it is the first of the band in the Displays On/Off list.
+void EditorWindow::Image1BandSelect(QRect area, bool adding) {
+    std::vector<const Instrument*> inside;
+    for (int line = 0; line < InstrumentCount; ++line) {
+        const Instrument& instrument = instrumentByListLine(line);
+        const CockpitShape* display = shape(instrument);
+        if (display->isVisible() && area.contains(display->geometry()))
+            inside.push_back(&instrument);
+    }
+    std::vector<const Instrument*> chosen = adding ? document_.selection() : inside;
+    if (adding) chosen.insert(chosen.end(), inside.begin(), inside.end());
+    const Instrument* primary = document_.selected();
+    if (!primary || std::find(chosen.begin(), chosen.end(), primary) == chosen.end())
+        primary = inside.empty() ? nullptr : inside.front();
+    document_.setSelection(chosen, primary);
+}
+
+// Arrow keys nudge the selected displays by one game pixel, ten with Shift,
+// whether snapping is on or not. A run of nudges is one undo step.
 void EditorWindow::keyPressEvent(QKeyEvent* event) {
     const int distance = (event->modifiers() & Qt::ShiftModifier) ? 10 : 1;
     QPoint step;
@@ -324,9 +393,9 @@ void EditorWindow::keyPressEvent(QKeyEvent* event) {
 void EditorWindow::nudgeSelected(QPoint step) {
     const Instrument* instrument = document_.selected();
     if (!instrument || !document_.isVisible(*instrument)) return;
-    // The LCD unit moves only up and down.
-    if (instrument->isDisplayUnit() && step.x() != 0) return;
-    document_.moveInstrument(*instrument, document_.position(*instrument) + step, nudgeKey_);
+    // The LCD unit alone moves only up and down; in a group the others go on.
+    if (document_.selectionCount() == 1 && instrument->isDisplayUnit() && step.x() != 0) return;
+    moveSelected(*instrument, step, nudgeKey_, MoveReach::Layout);
 }
 
 // Tab and Shift+Tab walk through the visible displays instead of the widgets.

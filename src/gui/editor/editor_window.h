@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/catalogue.h"
+#include "gui/document/placing.h"
 
 namespace Pitwright {
 
@@ -17,7 +18,10 @@ class ZoomLevel;
 // over it, an MDI child that cannot be resized or maximised. It shows the
 // cockpit document and follows it: a shape stands where the document's layout
 // puts it, at the zoom of the ZoomLevel. A drag moves the shape under the
-// pointer and tells the document, one undo step per drag.
+// pointer and tells the document, one undo step per drag; with several
+// displays selected, a drag of any of them, the arrow keys and the
+// navigator move them all. Ctrl+click picks a display in or out of the
+// selection, a rubber band on the picture picks those inside it.
 class EditorWindow : public QMdiSubWindow {
     Q_OBJECT
 public:
@@ -36,7 +40,8 @@ public:
     void Default();
     // Applies the outline look of the settings to all shapes.
     void setvalues();
-    // Highlights the selected display.
+    // Highlights the selected displays: the configured colour, the selection
+    // marks, the primary one on top.
     void setcolor();
 
     // The shape called `name` ("gear1", "displayunit", ...); null if none.
@@ -69,9 +74,15 @@ private:
 
     // Shared by all thirty shapes.
     void shapeStartDrag(CockpitShape* shape);
-    void shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint grabOffset);
+    void shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint grabOffset,
+                       Qt::KeyboardModifiers modifiers);
+    void shapeToggleClick(CockpitShape* shape);
     void Image1Click();
     void Image1MouseUp();
+    void Image1BandSelect(QRect area, bool adding);
+    // Moves the selection by `step` game pixels: one display by its own
+    // rules, several as a group.
+    void moveSelected(const Instrument& dragged, QPoint step, int mergeKey, MoveReach reach);
 
     // Keyboard and wheel.
     void nudgeSelected(QPoint step);
@@ -82,6 +93,9 @@ private:
     CockpitPicture* image1_ = nullptr;
     std::array<CockpitShape*, InstrumentCount> shapes_{};
     int dragKey_ = 0;
+    // Read when a drag starts, for the whole drag.
+    bool dragSnaps_ = false;
+    int gridSize_ = 0;
     int nudgeKey_ = 0;
     int wheelAngle_ = 0;
 };

@@ -9,13 +9,14 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
-#include <algorithm>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/common/command_registry.h"
 #include "gui/common/settings.h"
 #include "gui/document/cockpit_document.h"
+#include "gui/editor/status_readout.h"
 #include "gui/editor/zoom_level.h"
 
 namespace Pitwright {
@@ -79,6 +80,9 @@ void NavigatorWindow::buildControls() {
     fields->addWidget(edit1_, 2, 0, 1, 2);
     fields->addWidget(new QLabel(QStringLiteral("Y Position:"), this), 3, 0, 1, 2);
     fields->addWidget(edit2_, 4, 0, 1, 2);
+    labelSelection_ = new QLabel(this);
+    labelSelection_->setObjectName(QStringLiteral("LabelSelection"));
+    fields->addWidget(labelSelection_, 5, 0, 1, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -151,22 +155,38 @@ void NavigatorWindow::BitBtn4Click() {
 // only once several steps add up. The document decides where the display
 // lands.
 void NavigatorWindow::arrowStep(QPoint direction) {
-    const Instrument* instrument = document_.selected();
+    const Instrument* instrument = steppingDisplay(direction);
     if (!document_.hasPicture() || !instrument) return;
-    if (instrument->isDisplayUnit() && direction.x() != 0) return;
     const QPoint current = document_.position(*instrument);
     if (instrument != stepped_ || current != steppedTo_) remainder_ = {};
     const ZoomScale scale = zoom_.scale();
     const QPoint window = QPoint(scale.toWindow(current.x()), scale.toWindow(current.y())) +
                           remainder_ + direction * step();
     const QPoint wanted(scale.toGame(window.x()), scale.toGame(window.y()));
-    const QPoint placed = document_.moveInstrument(*instrument, wanted, stepKey_, MoveReach::Picture);
+    QPoint placed;
+    if (document_.selectionCount() > 1)
+        placed = current + document_.moveSelection(wanted - current, stepKey_, MoveReach::Picture);
+    else
+        placed = document_.moveInstrument(*instrument, wanted, stepKey_, MoveReach::Picture);
     remainder_ = placed == wanted ? window - QPoint(scale.toWindow(placed.x()),
                                                     scale.toWindow(placed.y()))
                                   : QPoint();
     stepped_ = instrument;
     steppedTo_ = placed;
     showPosition();
+}
+
+const Instrument* NavigatorWindow::steppingDisplay(QPoint direction) const {
+    const auto canStep = [this, direction](const Instrument& instrument) {
+        return !document_.isLocked(instrument) &&
+               !(instrument.isDisplayUnit() && direction.x() != 0);
+    };
+    const Instrument* primary = document_.selected();
+    if (!primary || canStep(*primary)) return primary;
+    if (document_.selectionCount() < 2) return nullptr;
+    for (const Instrument* instrument : document_.selection())
+        if (canStep(*instrument)) return instrument;
+    return nullptr;
 }
 
 void NavigatorWindow::Edit1ReturnPressed() {
@@ -182,18 +202,23 @@ void NavigatorWindow::moveToTypedPosition(QLineEdit* box, bool isX) {
     bool isNumber = false;
     const int typed = box->text().trimmed().toInt(&isNumber);
     if (!instrument || !document_.hasPicture() || !isNumber || typed < -LargestTypedPosition ||
-        typed > LargestTypedPosition || (isX && instrument->isDisplayUnit())) {
+        typed > LargestTypedPosition || (isX && instrument->isDisplayUnit()) ||
+        document_.isLocked(*instrument)) {
         showPosition();
         return;
     }
     const QPoint current = document_.position(*instrument);
-    document_.moveInstrument(*instrument,
-                             isX ? QPoint(typed, current.y()) : QPoint(current.x(), typed));
+    const QPoint wanted = isX ? QPoint(typed, current.y()) : QPoint(current.x(), typed);
+    if (document_.selectionCount() > 1)
+        document_.moveSelection(wanted - current);
+    else
+        document_.moveInstrument(*instrument, wanted);
     showPosition();
 }
 
 void NavigatorWindow::showPosition() {
     const Instrument* instrument = document_.selected();
+    labelSelection_->setText(selectionCountText(document_.selectionCount()));
     if (!instrument) {
         edit1_->clear();
         edit2_->clear();

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QToolButton;
@@ -18,8 +19,11 @@ struct Instrument;
 // The navigator ("FormNavigator"): four arrows that move the selected display
 // by the step in window pixels (SpinEdit1, 0..99), and the display's position
 // in game pixels (Edit1, Edit2), where a typed number and Enter move it there.
-// It asks the document for every move and shows what the document holds:
-// the selected display's position, or nothing. The arrows stop where a drag
+// With several displays selected the arrows and a typed position move them
+// all (the primary display to the position, the others along), and the
+// window counts them (LabelSelection). It asks the document for every move
+// and shows what the document holds: the primary display's position, or
+// nothing. The arrows stop where a drag
 // stops (the picture's edges, the LCD unit's top line). It lives while
 // View > "&Navigator" is ticked; NavigatorHost creates and destroys it.
 class NavigatorWindow : public QWidget {
@@ -53,6 +57,10 @@ private:
     void arrowStep(QPoint direction);
     void moveToTypedPosition(QLineEdit* box, bool isX);
     void showPosition();
+    // The display whose window position the arrows count from: the primary
+    // one, or, where it cannot take the step (locked; the LCD unit going
+    // sideways), the first selected one that can. Null when none can.
+    const Instrument* steppingDisplay(QPoint direction) const;
 
     CockpitDocument& document_;
     ZoomLevel& zoom_;
@@ -70,6 +78,7 @@ private:
     QSpinBox* spinEdit1_ = nullptr;
     QLineEdit* edit1_ = nullptr;
     QLineEdit* edit2_ = nullptr;
+    QLabel* labelSelection_ = nullptr;
     int stepKey_ = 0;
 };
 

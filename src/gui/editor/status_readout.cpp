@@ -6,6 +6,10 @@
 
 namespace Pitwright {
 
+QString selectionCountText(int count) {
+    return count > 1 ? QString("%1 displays").arg(count) : QString();
+}
+
 StatusReadout::StatusReadout(CockpitDocument& document, StatusSink& status, QObject* parent)
     : QObject(parent), document_(document), status_(status) {
     connect(&document, &CockpitDocument::selectionChanged, this, &StatusReadout::show);
@@ -22,10 +26,12 @@ StatusReadout::StatusReadout(CockpitDocument& document, StatusSink& status, QObj
 // selected before.
 void StatusReadout::show(const Instrument* instrument) {
     if (!instrument) {
-        for (int panel : {StatusPanels::X, StatusPanels::Y, StatusPanels::Hint})
+        for (int panel :
+             {StatusPanels::X, StatusPanels::Y, StatusPanels::Hint, StatusPanels::Count})
             status_.setStatusText(panel, QString());
         return;
     }
+    status_.setStatusText(StatusPanels::Count, selectionCountText(document_.selectionCount()));
     status_.setStatusText(StatusPanels::Hint,
                           QString::fromLatin1(instrument->hint.data(),
                                               static_cast<qsizetype>(instrument->hint.size())));

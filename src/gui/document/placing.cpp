@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/document/placing.h"
+
+#include <climits>
+
+#include "core/game_exe.h"
+
+namespace Pitwright {
+
+namespace {
+
+int coordinate(QPoint point, Axis axis) {
+    return axis == Axis::X ? point.x() : point.y();
+}
+
+void setCoordinate(QPoint& point, Axis axis, int value) {
+    if (axis == Axis::X)
+        point.setX(value);
+    else
+        point.setY(value);
+}
+
+int extent(const Instrument& instrument, Axis axis, CockpitResolution resolution) {
+    const PixelSize size = instrument.baseSize(resolution);
+    return axis == Axis::X ? size.width : size.height;
+}
+
+// Whether a move along the axis can move the display at all.
+bool movesAlong(const Instrument& instrument, Axis axis) {
+    return !(axis == Axis::X && instrument.isDisplayUnit());
+}
+
+// numerator / denominator rounded up; denominator > 0.
+long long ceilDiv(long long numerator, long long denominator) {
+    const long long quotient = numerator / denominator;
+    return numerator % denominator > 0 ? quotient + 1 : quotient;
+}
+
+}  // namespace
+
+CoordinateRange coordinateRange(const Instrument& instrument, Axis axis,
+                                const PlacingBounds& bounds, int current, MoveReach reach) {
+    if (!movesAlong(instrument, axis)) return {current, current};
+    const int index = axis == Axis::X ? instrument.xIndex : instrument.yIndex;
+    // For the LCD unit's Y the field's range starts at its top line.
+    const auto stored = GameExeLayoutTable::valueRange(bounds.resolution, index);
+    int minimum = stored.minimum;
+    int maximum = stored.maximum;
+    const int pictureExtent =
+        axis == Axis::X ? bounds.pictureSize.width : bounds.pictureSize.height;
+    if (reach == MoveReach::Picture && bounds.pictureSize.width > 0 &&
+        bounds.pictureSize.height > 0) {
+        minimum = std::max(minimum, 0);
+        maximum = std::max(minimum, std::min(maximum, pictureExtent - 1));
+    }
+    return {std::min(minimum, current), std::max(maximum, current)};
+}
+
+QPoint limitedPosition(const Instrument& instrument, const PlacingBounds& bounds, QPoint current,
+                       QPoint wanted, MoveReach reach) {
+    QPoint placed;
+    for (const Axis axis : {Axis::X, Axis::Y}) {
+        const CoordinateRange range =
+            coordinateRange(instrument, axis, bounds, coordinate(current, axis), reach);
+        setCoordinate(placed, axis,
+                      std::clamp(coordinate(wanted, axis), range.minimum, range.maximum));
+    }
+    return placed;
+}
+
+QPoint groupDelta(const std::vector<PlacedDisplay>& group, QPoint delta,
+                  const PlacingBounds& bounds, MoveReach reach) {
+    QPoint applied;
+    for (const Axis axis : {Axis::X, Axis::Y}) {
+        long long lowest = LLONG_MIN;
+        long long highest = LLONG_MAX;
+        bool anyMoves = false;
+        for (const PlacedDisplay& display : group) {
+            if (!movesAlong(*display.instrument, axis)) continue;
+            const int current = coordinate(display.position, axis);
+            const CoordinateRange range =
+                coordinateRange(*display.instrument, axis, bounds, current, reach);
+            lowest = std::max<long long>(lowest, range.minimum - static_cast<long long>(current));
+            highest = std::min<long long>(highest, range.maximum - static_cast<long long>(current));
+            anyMoves = true;
+        }
+        const long long wanted = coordinate(delta, axis);
+        setCoordinate(applied, axis,
+                      anyMoves ? static_cast<int>(std::clamp(wanted, lowest, highest)) : 0);
+    }
+    return applied;
+}
+
+std::vector<QPoint> alignedPositions(const std::vector<PlacedDisplay>& group,
+                                     const PlacedDisplay& reference, AlignEdge edge,
+                                     const PlacingBounds& bounds) {
+    const Axis axis = edge == AlignEdge::Left || edge == AlignEdge::Right ? Axis::X : Axis::Y;
+    const bool farEdge = edge == AlignEdge::Right || edge == AlignEdge::Bottom;
+    const int line = coordinate(reference.position, axis) +
+                     (farEdge ? extent(*reference.instrument, axis, bounds.resolution) : 0);
+    std::vector<QPoint> positions;
+    for (const PlacedDisplay& display : group) {
+        QPoint wanted = display.position;
+        setCoordinate(wanted, axis,
+                      line - (farEdge ? extent(*display.instrument, axis, bounds.resolution) : 0));
+        positions.push_back(limitedPosition(*display.instrument, bounds, display.position, wanted,
+                                            MoveReach::Picture));
+    }
+    return positions;
+}
+
+std::vector<QPoint> distributedPositions(const std::vector<PlacedDisplay>& group, SpreadAxis spread,
+                                         const PlacingBounds& bounds) {
+    const Axis axis = spread == SpreadAxis::Horizontal ? Axis::X : Axis::Y;
+    std::vector<QPoint> positions;
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        positions.push_back(group[i].position);
+        if (movesAlong(*group[i].instrument, axis)) order.push_back(i);
+    }
+    if (order.size() < 3) return positions;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int first = coordinate(group[a].position, axis);
+        const int second = coordinate(group[b].position, axis);
+        if (first != second) return first < second;
+        return group[a].instrument->listLine < group[b].instrument->listLine;
+    });
+    const auto size = [&](std::size_t i) {
+        return static_cast<long long>(extent(*group[i].instrument, axis, bounds.resolution));
+    };
+    const long long start = coordinate(group[order.front()].position, axis);
+    const long long end = coordinate(group[order.back()].position, axis);
+    const long long gaps = static_cast<long long>(order.size()) - 1;
+    long long sizes = 0;
+    for (std::size_t k = 0; k + 1 < order.size(); ++k) sizes += size(order[k]);
+    const long long totalGap = end - start - sizes;
+    long long before = 0;  // the sizes of the displays before the k-th
+    for (std::size_t k = 1; k + 1 < order.size(); ++k) {
+        before += size(order[k - 1]);
+        const long long place =
+            start + before + ceilDiv(static_cast<long long>(k) * totalGap, gaps);
+        const std::size_t i = order[k];
+        QPoint wanted = group[i].position;
+        setCoordinate(wanted, axis,
+                      static_cast<int>(std::clamp<long long>(place, INT_MIN, INT_MAX)));
+        positions[i] = limitedPosition(*group[i].instrument, bounds, group[i].position, wanted,
+                                       MoveReach::Picture);
+    }
+    return positions;
+}
+
+}  // namespace Pitwright
