@@ -248,6 +248,7 @@ private slots:
             facts.selectionCount = count;
             facts.lockedSelectionCount = locked;
             facts.alignableCount = alignable;
+            facts.spreadableCount = count - locked;
             return facts;
         };
         struct SelectionCase {

@@ -393,6 +393,23 @@ private slots:
         QCOMPARE(document.unlockedSelectionCount(), 1);
     }
 
+    // A display hidden after it was picked stays selected, but a group moves,
+    // aligns and spreads only what can be seen.
+    void aHiddenDisplayHoldsInAGroup() {
+        Cockpit cockpit(true, {{"rev1led", {10, 10}}, {"rev2led", {30, 10}}, {"rev3led", {90, 10}}},
+                        {"rev1led", "rev2led", "rev3led"});
+        CockpitDocument& document = cockpit.document;
+        QVERIFY(document.canDistribute());
+        document.setVisible(named("rev2led"), false);
+        QVERIFY(document.isSelected(named("rev2led")));
+        QVERIFY(!document.canDistribute());
+        QCOMPARE(document.moveSelection({5, 7}), QPoint(5, 7));
+        const QString what = "a group with a hidden display";
+        VERIFY_STANDING(cockpit, {{"rev1led", {15, 17}}, {"rev2led", {30, 10}}, {"rev3led", {95, 17}}});
+        document.setVisible(named("rev1led"), false);
+        QVERIFY(!document.canAlign());  // besides the primary, only hidden ones
+    }
+
     void stepNamesAndUndo() {
         Cockpit cockpit(true,
                         {{"rev1led", {10, 10}}, {"rev2led", {30, 20}}, {"rev3led", {90, 30}},

@@ -60,7 +60,7 @@ bool isMet(Requirement requirement, const CommandFacts& facts) {
         case AlignableSelection:
             return facts.pictureOpen && facts.selectionCount >= 2 && facts.alignableCount >= 1;
         case DistributableSelection:
-            return facts.pictureOpen && facts.selectionCount - facts.lockedSelectionCount >= 3;
+            return facts.pictureOpen && facts.spreadableCount >= 3;
         case UnlockedSelected:
             return facts.pictureOpen && facts.selectionCount > facts.lockedSelectionCount;
         case LockedSelected: return facts.pictureOpen && facts.lockedSelectionCount > 0;

@@ -23,6 +23,8 @@ struct CommandFacts {
     int lockedSelectionCount = 0;
     // Selected, not locked and not the primary: what an align can move.
     int alignableCount = 0;
+    // Selected and neither locked nor hidden: what a distribute spreads.
+    int spreadableCount = 0;
     bool canUndo = false;
     bool canRedo = false;
     // This copy of the program has opened a picture at some time.

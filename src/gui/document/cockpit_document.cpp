@@ -362,9 +362,13 @@ PlacingBounds CockpitDocument::placingBounds() const {
 std::vector<PlacedDisplay> CockpitDocument::movableSelection(const Instrument* leaveOut) const {
     std::vector<PlacedDisplay> group;
     for (const Instrument* display : selection())
-        if (display != leaveOut && !isLocked(*display))
+        if (display != leaveOut && !isLocked(*display) && isVisible(*display))
             group.push_back({display, position(*display)});
     return group;
+}
+
+int CockpitDocument::movableSelectionCount(bool primaryToo) const {
+    return static_cast<int>(movableSelection(primaryToo ? nullptr : selected_).size());
 }
 
 void CockpitDocument::place(const std::vector<PlacedDisplay>& group,
@@ -405,7 +409,7 @@ bool CockpitDocument::canAlign() const {
 }
 
 bool CockpitDocument::canDistribute() const {
-    return unlockedSelectionCount() >= 3;
+    return movableSelectionCount(true) >= 3;
 }
 
 void CockpitDocument::align(AlignEdge edge) {

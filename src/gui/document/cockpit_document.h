@@ -107,6 +107,10 @@ public:
     // Selected displays that are locked / not locked.
     int lockedSelectionCount() const;
     int unlockedSelectionCount() const { return selectionCount() - lockedSelectionCount(); }
+    // Selected displays a group move, align or distribute takes: neither
+    // locked nor hidden (a hidden one stays selected, as it always has, but
+    // nothing moves unseen in a group); `primaryToo` false leaves the primary out.
+    int movableSelectionCount(bool primaryToo) const;
 
     // Moves every unlocked selected display by the same delta, cut so that no
     // display passes its limit (the group's rules of placing.h) and the group

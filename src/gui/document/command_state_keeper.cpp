@@ -17,9 +17,8 @@ CommandFacts commandFacts(const CockpitDocument& document, const Session& sessio
     facts.displaySelected = document.selected() != nullptr;
     facts.selectionCount = document.selectionCount();
     facts.lockedSelectionCount = document.lockedSelectionCount();
-    for (const Instrument* display : document.selection())
-        if (display != document.selected() && !document.isLocked(*display))
-            ++facts.alignableCount;
+    facts.alignableCount = document.movableSelectionCount(false);
+    facts.spreadableCount = document.movableSelectionCount(true);
     facts.canUndo = document.undoStack().canUndo();
     facts.canRedo = document.undoStack().canRedo();
     facts.pictureOpenedBefore = !session.lastPicture().isEmpty();
