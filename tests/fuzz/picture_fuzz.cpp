@@ -8,6 +8,7 @@
 #include "cli/picture_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace Pitwright;
     using namespace Pitwright::Cli;
     try {
         const Pitwright::RgbPicture picture = decodePicture({data, size}, "input");
