@@ -260,33 +260,63 @@ std::vector<std::uint8_t> PaletteMapper::map(const RgbPicture& picture, bool dit
     // Errors in sixteenths. What the line above left for each pixel waits in
     // a row; what the pixel to the left passes on, and what the line below
     // still collects from this pixel and the one before, are carried along.
-    // Both rows start with a pixel of margin.
-    std::vector<int> above(3 * (width + 1), 0), below(3 * (width + 1), 0);
-    for (std::size_t y = 0; y < height; ++y) {
-        const std::uint8_t* line = picture.rgb.data() + 3 * width * y;
-        std::uint8_t* out = indices.data() + y * width;
+    // Rows start with a pixel of margin.
+    //
+    // Each pixel waits for the answer of the one to its left, a chain of
+    // memory reads and sums no faster than its latency. A pixel's error
+    // from above is complete once the line above is two pixels further, so
+    // a few lines run at once, each two pixels behind the one above it: their
+    // chains are independent and the processor overlaps them. The result is
+    // that of one line after the other.
+    constexpr std::size_t linesAtOnce = 4;
+    const std::size_t rowLength = 3 * (width + 1);
+    std::vector<int> errors((linesAtOnce + 1) * rowLength, 0);
+    struct Line {
+        const std::uint8_t* rgb;
+        std::uint8_t* out;
+        const int* above;
+        int* below;
         Spread red, green, blue;
-        for (std::size_t x = 0; x < width; ++x) {
-            const int* from = above.data() + 3 * (x + 1);
-            const int r = red.wanted(line[3 * x], from[0]);
-            const int g = green.wanted(line[3 * x + 1], from[1]);
-            const int b = blue.wanted(line[3 * x + 2], from[2]);
-            const std::uint8_t index =
-                answer(static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(g), static_cast<std::uint32_t>(b));
-            out[x] = index;
-            const std::uint8_t* chosen = palette_.data() + 3 * std::size_t{index};
-            int* to = below.data() + 3 * (x + 1);
-            red.pass(r - chosen[0], to);
-            green.pass(g - chosen[1], to + 1);
-            blue.pass(b - chosen[2], to + 2);
+    };
+    const auto step = [&](Line& line, std::size_t x) __attribute__((always_inline)) {
+        const int* from = line.above + 3 * (x + 1);
+        const int r = line.red.wanted(line.rgb[3 * x], from[0]);
+        const int g = line.green.wanted(line.rgb[3 * x + 1], from[1]);
+        const int b = line.blue.wanted(line.rgb[3 * x + 2], from[2]);
+        const std::uint8_t index =
+            answer(static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(g), static_cast<std::uint32_t>(b));
+        line.out[x] = index;
+        const std::uint8_t* chosen = palette_.data() + 3 * std::size_t{index};
+        int* to = line.below + 3 * (x + 1);
+        line.red.pass(r - chosen[0], to);
+        line.green.pass(g - chosen[1], to + 1);
+        line.blue.pass(b - chosen[2], to + 2);
+        if (x + 1 == width) {
+            to[0] = line.red.nearBelow;
+            to[1] = line.green.nearBelow;
+            to[2] = line.blue.nearBelow;
         }
-        if (width > 0) {
-            int* last = below.data() + 3 * width;
-            last[0] = red.nearBelow;
-            last[1] = green.nearBelow;
-            last[2] = blue.nearBelow;
+    };
+    const auto lineAt = [&](std::size_t y) {
+        return Line{picture.rgb.data() + 3 * width * y, indices.data() + width * y,
+                    errors.data() + y % (linesAtOnce + 1) * rowLength, errors.data() + (y + 1) % (linesAtOnce + 1) * rowLength,
+                    {}, {}, {}};
+    };
+    std::size_t y = 0;
+    for (; y + linesAtOnce <= height; y += linesAtOnce) {
+        std::array<Line, linesAtOnce> lines;
+        for (std::size_t i = 0; i < linesAtOnce; ++i) lines[i] = lineAt(y + i);
+        for (std::size_t t = 0; t < width + 2 * (linesAtOnce - 1); ++t) {
+            for (std::size_t i = 0; i < linesAtOnce; ++i) {
+                // Wraps around below the first pixel, so one test keeps x in the line.
+                const std::size_t x = t - 2 * i;
+                if (x < width) step(lines[i], x);
+            }
         }
-        std::swap(above, below);
+    }
+    for (; y < height; ++y) {
+        Line line = lineAt(y);
+        for (std::size_t x = 0; x < width; ++x) step(line, x);
     }
     return indices;
 }
