@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace Pitwright {
@@ -11,18 +12,26 @@ namespace {
 
 constexpr std::uint16_t cellUnknown = 0xFFFF;
 constexpr std::uint16_t cellExact = 0x8000;
-constexpr std::uint32_t regionUnknown = std::numeric_limits<std::uint32_t>::max();
+// Points weighed side by side in a box's search.
+constexpr std::size_t lanes = 16;
 
-// The regions cover lightness 0..112 and a, b -128..128 (in quarter units
-// below), more than sRGB reaches; a point outside (none an sRGB colour
-// gives) is weighed against every entry.
-constexpr std::int32_t fineSide = 32, coarseSide = 2 * fineSide;
-constexpr std::int32_t chromaOrigin = -512;
-constexpr std::size_t fineLightnessSteps = 14, fineChromaSteps = 32;
-constexpr std::size_t coarseChromaSteps = fineChromaSteps / 2;
+// Cells are laid out box by box (8x8x8 cells, 32 values a channel), each
+// box corner by corner (4x4x4 cells), so a box's cells are answered into one
+// run and a picture's neighbouring colours, which mostly share a corner, sit
+// in the same few cache lines. The bits of a cell's place: red, green and
+// blue's top three, then their fourth, then their fifth and sixth.
+struct CellBits {
+    std::array<std::array<std::uint32_t, 256>, 3> of{};
+    constexpr CellBits() {
+        for (unsigned shift = 0; shift < 3; ++shift)
+            for (std::uint32_t value = 0; value < 256; ++value)
+                of[2 - shift][value] = (value >> 5) << (9 + 3 * shift) | (value >> 4 & 1) << (6 + shift) | (value >> 2 & 3) << (2 * shift);
+    }
+};
+constexpr CellBits cellBits;
 
 std::size_t cellOf(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
-    return (red >> 2) << 12 | (green >> 2) << 6 | blue >> 2;
+    return cellBits.of[0][red & 0xFF] | cellBits.of[1][green & 0xFF] | cellBits.of[2][blue & 0xFF];
 }
 
 // A colour's place among the 64 of its cell.
@@ -30,19 +39,53 @@ std::size_t placeInCell(std::uint32_t red, std::uint32_t green, std::uint32_t bl
     return (red & 3) << 4 | (green & 3) << 2 | (blue & 3);
 }
 
-// CIE Lab from tables: each channel's share of X, Y and Z (sRGB made linear,
-// times its column of the sRGB to XYZ matrix, over the D65 white's value), and
-// the Lab curve (a cube root above a small linear part) with straight lines
-// between its points, a few hundred-thousandths of a unit of lightness off.
-// The same tables serve the palette and the pictures, so a palette colour
-// lands exactly on its entry.
-constexpr int curvePoints = 4096;
+// CIE Lab from tables of each channel's share of X, Y and Z (sRGB made
+// linear, times its column of the sRGB to XYZ matrix, over the D65 white's
+// value), and the Lab curve (a cube root above a small linear part) worked
+// out four values at a time. The same steps serve the palette and the
+// pictures, so a palette colour lands exactly on its entry.
+using Floats = float __attribute__((vector_size(16)));
+using Ints = std::int32_t __attribute__((vector_size(16)));
+
+// The Lab curve of four values in 0..1 (clamped). The cube root is t times
+// the square of t's inverse cube root, which comes from a first guess off the
+// float's bits (within a few percent) and three of Newton's steps, each
+// doubling the correct digits and none dividing; below (6/29)^3 the curve's
+// straight part.
+inline Floats labCurve(Floats t) {
+    const Floats zero{}, one = zero + 1.0f;
+    t = t < zero ? zero : t;
+    t = t > one ? one : t;
+    Ints bits;
+    std::memcpy(&bits, &t, sizeof bits);
+    bits = 0x54a21d2a - __builtin_convertvector(__builtin_convertvector(bits, Floats) * (1.0f / 3), Ints);
+    Floats inverse;
+    std::memcpy(&inverse, &bits, sizeof inverse);
+    const Floats third = t * (1.0f / 3);
+    for (int step = 0; step < 3; ++step) inverse = inverse * (4.0f / 3 - third * (inverse * inverse * inverse));
+    constexpr float delta = 6.0f / 29.0f;
+    return t > delta * delta * delta ? t * (inverse * inverse) : t * (1.0f / (3 * delta * delta)) + 4.0f / 29.0f;
+}
+
+// Lab in quarter units: L 0..400, a and b within +-600, so a squared distance
+// stays below 2^23 and leaves the low byte of a 32-bit key for the index.
+// Rounded half away from zero.
+inline Ints quarterUnits(Floats value) {
+    const Floats quarters = value * 4;
+    Ints sign, half;
+    std::memcpy(&sign, &quarters, sizeof sign);
+    const Floats halves = Floats{} + 0.5f;
+    std::memcpy(&half, &halves, sizeof half);
+    half |= sign & static_cast<std::int32_t>(0x80000000u);
+    Floats rounding;
+    std::memcpy(&rounding, &half, sizeof rounding);
+    return __builtin_convertvector(quarters + rounding, Ints);
+}
 
 }  // namespace
 
 struct PaletteMapper::LabTables {
     std::array<std::array<float, 256>, 3> x, y, z;
-    std::array<float, curvePoints + 2> curve;
 };
 
 const PaletteMapper::LabTables& PaletteMapper::labTables() {
@@ -61,11 +104,6 @@ const PaletteMapper::LabTables& PaletteMapper::labTables() {
                 t.z[channel][i] = static_cast<float>(linear * matrix[2][channel] / white[2]);
             }
         }
-        constexpr double delta = 6.0 / 29.0;
-        for (std::size_t i = 0; i < t.curve.size(); ++i) {
-            const double x = static_cast<double>(i) / curvePoints;
-            t.curve[i] = static_cast<float>(x > delta * delta * delta ? std::cbrt(x) : x / (3 * delta * delta) + 4.0 / 29.0);
-        }
         return t;
     }();
     return tables;
@@ -73,23 +111,8 @@ const PaletteMapper::LabTables& PaletteMapper::labTables() {
 
 namespace {
 
-inline float labCurve(const std::array<float, curvePoints + 2>& table, float t) {
-    const float below = t > 1.0f ? 1.0f : t;
-    const float at = (below < 0.0f ? 0.0f : below) * curvePoints;
-    const auto i = static_cast<std::int32_t>(at);
-    const float* point = table.data() + i;
-    return point[0] + (point[1] - point[0]) * (at - static_cast<float>(i));
-}
-
 std::uint32_t packed(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
-}
-
-// Lab in quarter units: L 0..400, a and b within +-600, so a squared distance
-// stays below 2^23 and leaves the low byte of a 32-bit key for the index.
-inline std::int32_t quarterUnits(float value) {
-    const float quarters = value * 4;
-    return static_cast<std::int32_t>(quarters + std::copysign(0.5f, quarters));
 }
 
 // One channel's Floyd-Steinberg error on its way along a line.
@@ -115,124 +138,207 @@ std::int64_t squaredLength(std::int64_t l, std::int64_t a, std::int64_t b) { ret
 PaletteMapper::Lab PaletteMapper::labOf(std::uint32_t rgb) {
     const LabTables& t = labTables();
     const std::size_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    const float fx = labCurve(t.curve, t.x[0][r] + t.x[1][g] + t.x[2][b]);
-    const float fy = labCurve(t.curve, t.y[0][r] + t.y[1][g] + t.y[2][b]);
-    const float fz = labCurve(t.curve, t.z[0][r] + t.z[1][g] + t.z[2][b]);
-    return {quarterUnits(116 * fy - 16), quarterUnits(500 * (fx - fy)), quarterUnits(200 * (fy - fz))};
+    const Floats f = labCurve(Floats{t.x[0][r] + t.x[1][g] + t.x[2][b], t.y[0][r] + t.y[1][g] + t.y[2][b],
+                                     t.z[0][r] + t.z[1][g] + t.z[2][b], 0.0f});
+    const Floats fx{f[0], f[0], f[0], f[0]}, fy{f[1], f[1], f[1], f[1]}, fz{f[2], f[2], f[2], f[2]};
+    return {quarterUnits(116 * fy - 16)[0], quarterUnits(500 * (fx - fy))[0], quarterUnits(200 * (fy - fz))[0]};
 }
 
-PaletteMapper::PaletteMapper(const PcxPalette& palette)
-    : palette_(palette),
-      coarseRegions_(fineLightnessSteps / 2 * coarseChromaSteps * coarseChromaSteps, Region{0, regionUnknown}),
-      fineRegions_(fineLightnessSteps * fineChromaSteps * fineChromaSteps, Region{0, regionUnknown}),
-      cells_(std::size_t{1} << 18, cellUnknown) {
+PaletteMapper::PaletteMapper(const PcxPalette& palette) : palette_(palette), cells_(std::size_t{1} << 18, cellUnknown) {
     std::array<std::uint32_t, 256> colours{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         colours[i] = packed(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
         if (std::find(colours.begin(), colours.begin() + i, colours[i]) != colours.begin() + i) continue;
-        const Lab lab = labOf(colours[i]);
-        entries_[i] = {lab.l, lab.a, lab.b, i};
-        candidates_.push_back(static_cast<std::uint8_t>(i));
+        entries_[i] = labOf(colours[i]);
+        distinct_.push_back(static_cast<std::uint8_t>(i));
         std::uint16_t& cell = cells_[cellOf(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2])];
         if (cell == cellUnknown) {
             cell = static_cast<std::uint16_t>(cellExact | (exactAnswers_.size() / 64));
             exactAnswers_.resize(exactAnswers_.size() + 64, cellUnknown);
         }
     }
-    // The whole palette is the first run, the one every region narrows.
-    everyEntry_ = {0, static_cast<std::uint32_t>(candidates_.size())};
 }
 
-// Keeps of a region's candidates those that can be nearest to some point of
-// the box of side units from low: an entry is dropped when the one nearest the
-// box's centre is nearer than it (or as near with a lower index) everywhere in
-// the box. Their distances differ by a linear function of the point, so the
-// corners of the box bound it, and a dropped entry never wins a search there.
-PaletteMapper::Region PaletteMapper::narrowed(Region from, const Lab& low, std::int32_t side) {
-    const Lab centre{low.l + side / 2, low.a + side / 2, low.b + side / 2};
+// Keeps of the entries from those that can be nearest to some point of the
+// box from low to high (inclusive): an entry is dropped when the one nearest
+// the box's centre is nearer than it (or as near with a lower index)
+// everywhere in the box. Their squared distances differ by a linear function
+// of the point, so the corners of the box bound it, and a dropped entry never
+// wins a search there. Keeps the order of from.
+void PaletteMapper::pickCandidates(const std::vector<std::uint8_t>& from, const Lab& low, const Lab& high,
+                                   std::vector<std::uint8_t>& kept) const {
+    const Lab centre{(low.l + high.l) / 2, (low.a + high.a) / 2, (low.b + high.b) / 2};
     std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
-    std::uint32_t bestAt = from.first;
-    for (std::uint32_t i = from.first; i < from.first + from.count; ++i) {
-        const Candidate& c = entries_[candidates_[i]];
+    for (const std::uint8_t i : from) {
+        const Lab& c = entries_[i];
         const std::int32_t dl = c.l - centre.l, da = c.a - centre.a, db = c.b - centre.b;
-        const auto key = static_cast<std::uint32_t>(dl * dl + da * da + db * db) << 8 | c.index;
-        if (key < best) {
-            best = key;
-            bestAt = i;
-        }
+        best = std::min(best, static_cast<std::uint32_t>(dl * dl + da * da + db * db) << 8 | i);
     }
-    const Candidate nearest = entries_[candidates_[bestAt]];
+    const std::uint32_t nearestIndex = best & 0xFF;
+    const Lab& nearest = entries_[nearestIndex];
     const std::int64_t nearestLength = squaredLength(nearest.l, nearest.a, nearest.b);
-    const Region result{static_cast<std::uint32_t>(candidates_.size()), 0};
-    std::uint32_t count = 0;
-    for (std::uint32_t i = from.first; i < from.first + from.count; ++i) {
-        const Candidate& c = entries_[candidates_[i]];
-        if (i != bestAt) {
+    kept.clear();
+    for (const std::uint8_t i : from) {
+        const Lab& c = entries_[i];
+        if (i != nearestIndex) {
             // Over the box, |p - c|^2 - |p - nearest|^2 = |c|^2 - |nearest|^2 - 2 p.(c - nearest).
-            const std::int64_t w[3] = {c.l - nearest.l, c.a - nearest.a, c.b - nearest.b};
-            const std::int64_t lo[3] = {low.l, low.a, low.b};
-            std::int64_t most = 0;
-            for (int k = 0; k < 3; ++k) most += w[k] * (w[k] > 0 ? lo[k] + side - 1 : lo[k]);
+            const std::int64_t wl = c.l - nearest.l, wa = c.a - nearest.a, wb = c.b - nearest.b;
+            const std::int64_t most = wl * (wl > 0 ? high.l : low.l) + wa * (wa > 0 ? high.a : low.a) + wb * (wb > 0 ? high.b : low.b);
             const std::int64_t least = squaredLength(c.l, c.a, c.b) - nearestLength - 2 * most;
-            if (least > 0 || (least == 0 && nearest.index < c.index)) continue;
+            if (least > 0 || (least == 0 && nearestIndex < i)) continue;
         }
-        candidates_.push_back(static_cast<std::uint8_t>(c.index));
-        ++count;
+        kept.push_back(i);
     }
-    return {result.first, count};
 }
 
-PaletteMapper::Region PaletteMapper::region(std::size_t coarse, std::size_t fine) {
-    Region& found = fineRegions_[fine];
-    if (found.count != regionUnknown) return found;
-    Region& parent = coarseRegions_[coarse];
-    const auto origin = [](std::size_t step, std::int32_t side, std::int32_t start) {
-        return start + static_cast<std::int32_t>(step) * side;
-    };
-    if (parent.count == regionUnknown) {
-        const std::size_t l = coarse / (coarseChromaSteps * coarseChromaSteps);
-        const std::size_t a = coarse / coarseChromaSteps % coarseChromaSteps, b = coarse % coarseChromaSteps;
-        parent = narrowed(everyEntry_,
-                          {origin(l, coarseSide, 0), origin(a, coarseSide, chromaOrigin), origin(b, coarseSide, chromaOrigin)},
-                          coarseSide);
+// The nearest of the candidates for each of the points [first, first + count),
+// count a multiple of lanes. Lab in quarter units and squared distances (below
+// 2^23) are whole numbers a float holds exactly, so the distances are the
+// integer ones; each with its index in the low byte, the smallest key is the
+// nearest entry, and of equally near ones the first. The inner loop runs the
+// same steps on every lane, so the compiler does them several at a time.
+void PaletteMapper::searchPoints(std::size_t first, std::size_t count, const std::vector<std::uint8_t>& candidates) {
+    const std::size_t n = candidates.size();
+    std::array<float, 256> cl{}, ca{}, cb{};
+    std::array<std::int32_t, 256> ci{};
+    for (std::size_t c = 0; c < n; ++c) {
+        const Lab& entry = entries_[candidates[c]];
+        cl[c] = static_cast<float>(entry.l);
+        ca[c] = static_cast<float>(entry.a);
+        cb[c] = static_cast<float>(entry.b);
+        ci[c] = candidates[c];
     }
-    const std::size_t l = fine / (fineChromaSteps * fineChromaSteps);
-    const std::size_t a = fine / fineChromaSteps % fineChromaSteps, b = fine % fineChromaSteps;
-    found = narrowed(parent, {origin(l, fineSide, 0), origin(a, fineSide, chromaOrigin), origin(b, fineSide, chromaOrigin)},
-                     fineSide);
-    return found;
+    for (std::size_t start = first; start < first + count; start += lanes) {
+        const float* pl = pointL_.data() + start;
+        const float* pa = pointA_.data() + start;
+        const float* pb = pointB_.data() + start;
+        std::array<std::int32_t, lanes> best;
+        best.fill(std::numeric_limits<std::int32_t>::max());
+        for (std::size_t c = 0; c < n; ++c) {
+            for (std::size_t lane = 0; lane < lanes; ++lane) {
+                const float dl = pl[lane] - cl[c], da = pa[lane] - ca[c], db = pb[lane] - cb[c];
+                best[lane] = std::min(best[lane], static_cast<std::int32_t>(dl * dl + da * da + db * db) << 8 | ci[c]);
+            }
+        }
+        for (std::size_t lane = 0; lane < lanes; ++lane) pointAnswer_[start + lane] = static_cast<std::uint8_t>(best[lane] & 0xFF);
+    }
 }
 
-std::uint8_t PaletteMapper::search(const Lab& lab) {
-    const auto l = static_cast<std::uint32_t>(lab.l) / fineSide;
-    const auto a = static_cast<std::uint32_t>(lab.a - chromaOrigin) / fineSide;
-    const auto b = static_cast<std::uint32_t>(lab.b - chromaOrigin) / fineSide;
-    Region within = everyEntry_;
-    if (l < fineLightnessSteps && a < fineChromaSteps && b < fineChromaSteps) {
-        within = region((l / 2 * coarseChromaSteps + a / 2) * coarseChromaSteps + b / 2,
-                        (l * fineChromaSteps + a) * fineChromaSteps + b);
+// Answers every cell of the box of 8x8x8 cells that holds red, green, blue
+// (at the cell's centre), and every colour of its cells that hold a palette
+// colour. The box's eight corners of 4x4x4 cells each pick their own
+// candidates from the box's.
+void PaletteMapper::fillBox(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+    const LabTables& t = labTables();
+    const std::uint32_t r0 = red & 0xE0, g0 = green & 0xE0, b0 = blue & 0xE0;
+    std::array<std::array<float, 8>, 3> xr{}, xg{}, xb{};
+    for (std::size_t i = 0; i < 8; ++i) {
+        // The centre of a cell: each channel's third of its four values.
+        const std::size_t r = r0 + 4 * i + 2, g = g0 + 4 * i + 2, b = b0 + 4 * i + 2;
+        xr[0][i] = t.x[0][r], xr[1][i] = t.y[0][r], xr[2][i] = t.z[0][r];
+        xg[0][i] = t.x[1][g], xg[1][i] = t.y[1][g], xg[2][i] = t.z[1][g];
+        xb[0][i] = t.x[2][b], xb[1][i] = t.y[2][b], xb[2][i] = t.z[2][b];
     }
-    // Each distance with its index in the low byte: the smallest key is the
-    // nearest entry, and of equally near ones the first.
-    const auto key = [&lab](const Candidate& c) {
-        const std::int32_t dl = c.l - lab.l, da = c.a - lab.a, db = c.b - lab.b;
-        return static_cast<std::uint32_t>(dl * dl + da * da + db * db) << 8 | c.index;
+    // The cells in point order: corner by corner, 64 cells each.
+    std::uint16_t* const cells = cells_.data() + cellOf(r0, g0, b0);
+    pointL_.resize(512);
+    pointA_.resize(512);
+    pointB_.resize(512);
+    // Four centres at a time, along blue, by the same steps as labOf (its
+    // sums in the same order), so a centre gets the same Lab either way.
+    for (std::size_t point = 0; point < 512; point += 4) {
+        const std::size_t corner = point / 64, i = (corner >> 2) * 4 + (point >> 4 & 3),
+                          j = (corner >> 1 & 1) * 4 + (point >> 2 & 3), k = (corner & 1) * 4;
+        Floats sum[3];
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            const Floats across = Floats{} + (xr[axis][i] + xg[axis][j]);
+            Floats along;
+            std::memcpy(&along, xb[axis].data() + k, sizeof along);
+            sum[axis] = across + along;
+        }
+        const Floats fx = labCurve(sum[0]), fy = labCurve(sum[1]), fz = labCurve(sum[2]);
+        const Floats l = __builtin_convertvector(quarterUnits(116 * fy - 16), Floats);
+        const Floats a = __builtin_convertvector(quarterUnits(500 * (fx - fy)), Floats);
+        const Floats b = __builtin_convertvector(quarterUnits(200 * (fy - fz)), Floats);
+        std::memcpy(pointL_.data() + point, &l, sizeof l);
+        std::memcpy(pointA_.data() + point, &a, sizeof a);
+        std::memcpy(pointB_.data() + point, &b, sizeof b);
+    }
+    // The bounds of each corner's points, and (last) of the whole box's.
+    std::array<Lab, 9> low, high;
+    for (std::size_t corner = 0; corner < 8; ++corner) {
+        const float* l = pointL_.data() + 64 * corner;
+        const float* a = pointA_.data() + 64 * corner;
+        const float* b = pointB_.data() + 64 * corner;
+        float lowL = l[0], lowA = a[0], lowB = b[0], highL = l[0], highA = a[0], highB = b[0];
+        for (std::size_t point = 1; point < 64; ++point) {
+            lowL = std::min(lowL, l[point]), highL = std::max(highL, l[point]);
+            lowA = std::min(lowA, a[point]), highA = std::max(highA, a[point]);
+            lowB = std::min(lowB, b[point]), highB = std::max(highB, b[point]);
+        }
+        low[corner] = {static_cast<std::int32_t>(lowL), static_cast<std::int32_t>(lowA), static_cast<std::int32_t>(lowB)};
+        high[corner] = {static_cast<std::int32_t>(highL), static_cast<std::int32_t>(highA), static_cast<std::int32_t>(highB)};
+    }
+    low[8] = low[0];
+    high[8] = high[0];
+    for (std::size_t corner = 1; corner < 8; ++corner) {
+        low[8] = {std::min(low[8].l, low[corner].l), std::min(low[8].a, low[corner].a), std::min(low[8].b, low[corner].b)};
+        high[8] = {std::max(high[8].l, high[corner].l), std::max(high[8].a, high[corner].a), std::max(high[8].b, high[corner].b)};
+    }
+    const auto add = [&](std::size_t at, const Lab& lab) {
+        pointL_[at] = static_cast<float>(lab.l);
+        pointA_[at] = static_cast<float>(lab.a);
+        pointB_[at] = static_cast<float>(lab.b);
+        low[8] = {std::min(low[8].l, lab.l), std::min(low[8].a, lab.a), std::min(low[8].b, lab.b)};
+        high[8] = {std::max(high[8].l, lab.l), std::max(high[8].a, lab.a), std::max(high[8].b, lab.b)};
     };
-    std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
-    const std::uint8_t* c = candidates_.data() + within.first;
-    for (std::uint32_t i = 0; i < within.count; ++i) best = std::min(best, key(entries_[c[i]]));
-    return static_cast<std::uint8_t>(best & 0xFF);
+    // Cells that hold a palette colour: each of their 64 colours after the centres.
+    std::size_t points = 512;
+    for (std::size_t point = 0; point < 512; ++point) {
+        const std::uint16_t cell = cells[point];
+        if (cell == cellUnknown || !(cell & cellExact)) continue;
+        pointL_.resize(points + 64);
+        pointA_.resize(points + 64);
+        pointB_.resize(points + 64);
+        const auto corner = static_cast<std::uint32_t>(point / 64), inCorner = static_cast<std::uint32_t>(point % 64);
+        for (std::uint32_t place = 0; place < 64; ++place) {
+            const std::uint32_t r = r0 + 16 * (corner >> 2) + 4 * (inCorner >> 4) + (place >> 4);
+            const std::uint32_t g = g0 + 16 * (corner >> 1 & 1) + 4 * (inCorner >> 2 & 3) + (place >> 2 & 3);
+            const std::uint32_t b = b0 + 16 * (corner & 1) + 4 * (inCorner & 3) + (place & 3);
+            add(points + place, labOf(r << 16 | g << 8 | b));
+        }
+        points += 64;
+    }
+    pointAnswer_.resize(points);
+    pickCandidates(distinct_, low[8], high[8], boxCandidates_);
+    for (std::size_t corner = 0; corner < 8; ++corner) {
+        pickCandidates(boxCandidates_, low[corner], high[corner], cornerCandidates_);
+        searchPoints(64 * corner, 64, cornerCandidates_);
+    }
+    if (points > 512) searchPoints(512, points - 512, boxCandidates_);
+
+    std::size_t exactAt = 512;
+    for (std::size_t point = 0; point < 512; ++point) {
+        std::uint16_t& cell = cells[point];
+        if (cell == cellUnknown) {
+            cell = pointAnswer_[point];
+        } else if (cell & cellExact) {
+            std::uint16_t* exact = exactAnswers_.data() + std::size_t{cell & 0xFFu} * 64;
+            for (std::size_t place = 0; place < 64; ++place) exact[place] = pointAnswer_[exactAt + place];
+            exactAt += 64;
+        }
+    }
 }
 
 std::uint8_t PaletteMapper::fillCell(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
-    std::uint16_t& cell = cells_[cellOf(red, green, blue)];
+    std::uint16_t cell = cells_[cellOf(red, green, blue)];
     if (cell == cellUnknown) {
-        // The centre of the cell: each channel's third of its four values.
-        cell = search(labOf(((red & 0xFC) | 2) << 16 | ((green & 0xFC) | 2) << 8 | ((blue & 0xFC) | 2)));
-        return static_cast<std::uint8_t>(cell);
+        fillBox(red, green, blue);
+        cell = cells_[cellOf(red, green, blue)];
+        if (cell < 256) return static_cast<std::uint8_t>(cell);
     }
     std::uint16_t& exact = exactAnswers_[std::size_t{cell & 0xFFu} * 64 + placeInCell(red, green, blue)];
-    if (exact == cellUnknown) exact = search(labOf(red << 16 | green << 8 | blue));
+    if (exact == cellUnknown) fillBox(red, green, blue);
     return static_cast<std::uint8_t>(exact);
 }
 
