@@ -115,22 +115,6 @@ std::uint32_t packed(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
 }
 
-// One channel's Floyd-Steinberg error on its way along a line.
-struct Spread {
-    int right = 0;      // for the next pixel: 7/16 of this one's error
-    int nearBelow = 0;  // for the pixel below this one: 5/16 of its error and 1/16 of the one before
-    int farBelow = 0;   // for the pixel below the next: 1/16 of this one's error
-
-    int wanted(int value, int fromAbove) const { return std::clamp(value + ((fromAbove + right + 8) >> 4), 0, 255); }
-    // The pixel below the one before is complete once this one adds its 3/16.
-    void pass(int error, int* below) {
-        below[-3] = nearBelow + 3 * error;
-        right = 7 * error;
-        nearBelow = farBelow + 5 * error;
-        farBelow = error;
-    }
-};
-
 std::int64_t squaredLength(std::int64_t l, std::int64_t a, std::int64_t b) { return l * l + a * a + b * b; }
 
 }  // namespace
@@ -374,39 +358,44 @@ std::vector<std::uint8_t> PaletteMapper::map(const RgbPicture& picture, bool dit
     // a few lines run at once, each two pixels behind the one above it: their
     // chains are independent and the processor overlaps them. The result is
     // that of one line after the other.
-    constexpr std::size_t linesAtOnce = 4;
-    const std::size_t rowLength = 3 * (width + 1);
-    std::vector<int> errors((linesAtOnce + 1) * rowLength, 0);
+    //
+    // Red, green and blue (and a fourth lane left at zero) go through the
+    // same steps side by side.
+    constexpr std::size_t linesAtOnce = 8;
+    std::array<Ints, 256> colours;
+    for (std::size_t i = 0; i < 256; ++i) colours[i] = Ints{palette_[3 * i], palette_[3 * i + 1], palette_[3 * i + 2], 0};
+    const std::size_t rowLength = width + 1;
+    std::vector<Ints> errors((linesAtOnce + 1) * rowLength, Ints{});
     struct Line {
         const std::uint8_t* rgb;
         std::uint8_t* out;
-        const int* above;
-        int* below;
-        Spread red, green, blue;
+        const Ints* above;
+        Ints* below;
+        Ints right;      // for the next pixel: 7/16 of this one's error
+        Ints nearBelow;  // for the pixel below this one: 5/16 of its error and 1/16 of the one before
+        Ints farBelow;   // for the pixel below the next: 1/16 of this one's error
     };
+    const Ints zero{}, most = zero + 255, half = zero + 8;
     const auto step = [&](Line& line, std::size_t x) __attribute__((always_inline)) {
-        const int* from = line.above + 3 * (x + 1);
-        const int r = line.red.wanted(line.rgb[3 * x], from[0]);
-        const int g = line.green.wanted(line.rgb[3 * x + 1], from[1]);
-        const int b = line.blue.wanted(line.rgb[3 * x + 2], from[2]);
-        const std::uint8_t index =
-            answer(static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(g), static_cast<std::uint32_t>(b));
+        const std::uint8_t* p = line.rgb + 3 * x;
+        Ints wanted = Ints{p[0], p[1], p[2], 0} + ((line.above[x + 1] + line.right + half) >> 4);
+        wanted = wanted < zero ? zero : wanted;
+        wanted = wanted > most ? most : wanted;
+        const std::uint8_t index = answer(static_cast<std::uint32_t>(wanted[0]), static_cast<std::uint32_t>(wanted[1]),
+                                          static_cast<std::uint32_t>(wanted[2]));
         line.out[x] = index;
-        const std::uint8_t* chosen = palette_.data() + 3 * std::size_t{index};
-        int* to = line.below + 3 * (x + 1);
-        line.red.pass(r - chosen[0], to);
-        line.green.pass(g - chosen[1], to + 1);
-        line.blue.pass(b - chosen[2], to + 2);
-        if (x + 1 == width) {
-            to[0] = line.red.nearBelow;
-            to[1] = line.green.nearBelow;
-            to[2] = line.blue.nearBelow;
-        }
+        const Ints error = wanted - colours[index];
+        // The pixel below the one before is complete once this one adds its 3/16.
+        line.below[x] = line.nearBelow + error + error + error;
+        line.right = (error << 3) - error;
+        line.nearBelow = line.farBelow + (error << 2) + error;
+        line.farBelow = error;
+        if (x + 1 == width) line.below[x + 1] = line.nearBelow;
     };
     const auto lineAt = [&](std::size_t y) {
         return Line{picture.rgb.data() + 3 * width * y, indices.data() + width * y,
                     errors.data() + y % (linesAtOnce + 1) * rowLength, errors.data() + (y + 1) % (linesAtOnce + 1) * rowLength,
-                    {}, {}, {}};
+                    Ints{}, Ints{}, Ints{}};
     };
     std::size_t y = 0;
     for (; y + linesAtOnce <= height; y += linesAtOnce) {
