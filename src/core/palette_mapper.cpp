@@ -137,6 +137,7 @@ PaletteMapper::PaletteMapper(const PcxPalette& palette) : palette_(palette), cel
         distinct_.push_back(static_cast<std::uint8_t>(i));
         std::uint16_t& cell = cells_[cellOf(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2])];
         if (cell == cellUnknown) {
+            exactInBox_[cellOf(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]) >> 9] = true;
             cell = static_cast<std::uint16_t>(cellExact | (exactAnswers_.size() / 64));
             exactAnswers_.resize(exactAnswers_.size() + 64, cellUnknown);
         }
@@ -230,38 +231,36 @@ void PaletteMapper::fillBox(std::uint32_t red, std::uint32_t green, std::uint32_
     pointB_.resize(512);
     // Four centres at a time, along blue, by the same steps as labOf (its
     // sums in the same order), so a centre gets the same Lab either way.
-    for (std::size_t point = 0; point < 512; point += 4) {
-        const std::size_t corner = point / 64, i = (corner >> 2) * 4 + (point >> 4 & 3),
-                          j = (corner >> 1 & 1) * 4 + (point >> 2 & 3), k = (corner & 1) * 4;
-        Floats sum[3];
-        for (std::size_t axis = 0; axis < 3; ++axis) {
-            const Floats across = Floats{} + (xr[axis][i] + xg[axis][j]);
-            Floats along;
-            std::memcpy(&along, xb[axis].data() + k, sizeof along);
-            sum[axis] = across + along;
-        }
-        const Floats fx = labCurve(sum[0]), fy = labCurve(sum[1]), fz = labCurve(sum[2]);
-        const Floats l = __builtin_convertvector(quarterUnits(116 * fy - 16), Floats);
-        const Floats a = __builtin_convertvector(quarterUnits(500 * (fx - fy)), Floats);
-        const Floats b = __builtin_convertvector(quarterUnits(200 * (fy - fz)), Floats);
-        std::memcpy(pointL_.data() + point, &l, sizeof l);
-        std::memcpy(pointA_.data() + point, &a, sizeof a);
-        std::memcpy(pointB_.data() + point, &b, sizeof b);
-    }
     // The bounds of each corner's points, and (last) of the whole box's.
     std::array<Lab, 9> low, high;
     for (std::size_t corner = 0; corner < 8; ++corner) {
-        const float* l = pointL_.data() + 64 * corner;
-        const float* a = pointA_.data() + 64 * corner;
-        const float* b = pointB_.data() + 64 * corner;
-        float lowL = l[0], lowA = a[0], lowB = b[0], highL = l[0], highA = a[0], highB = b[0];
-        for (std::size_t point = 1; point < 64; ++point) {
-            lowL = std::min(lowL, l[point]), highL = std::max(highL, l[point]);
-            lowA = std::min(lowA, a[point]), highA = std::max(highA, a[point]);
-            lowB = std::min(lowB, b[point]), highB = std::max(highB, b[point]);
+        const Floats none = Floats{} + 1e9f;
+        Floats lowL = none, lowA = none, lowB = none, highL = -none, highA = -none, highB = -none;
+        for (std::size_t point = 64 * corner; point < 64 * corner + 64; point += 4) {
+            const std::size_t i = (corner >> 2) * 4 + (point >> 4 & 3), j = (corner >> 1 & 1) * 4 + (point >> 2 & 3),
+                              k = (corner & 1) * 4;
+            Floats sum[3];
+            for (std::size_t axis = 0; axis < 3; ++axis) {
+                const Floats across = Floats{} + (xr[axis][i] + xg[axis][j]);
+                Floats along;
+                std::memcpy(&along, xb[axis].data() + k, sizeof along);
+                sum[axis] = across + along;
+            }
+            const Floats fx = labCurve(sum[0]), fy = labCurve(sum[1]), fz = labCurve(sum[2]);
+            const Floats l = __builtin_convertvector(quarterUnits(116 * fy - 16), Floats);
+            const Floats a = __builtin_convertvector(quarterUnits(500 * (fx - fy)), Floats);
+            const Floats b = __builtin_convertvector(quarterUnits(200 * (fy - fz)), Floats);
+            std::memcpy(pointL_.data() + point, &l, sizeof l);
+            std::memcpy(pointA_.data() + point, &a, sizeof a);
+            std::memcpy(pointB_.data() + point, &b, sizeof b);
+            lowL = l < lowL ? l : lowL, highL = l > highL ? l : highL;
+            lowA = a < lowA ? a : lowA, highA = a > highA ? a : highA;
+            lowB = b < lowB ? b : lowB, highB = b > highB ? b : highB;
         }
-        low[corner] = {static_cast<std::int32_t>(lowL), static_cast<std::int32_t>(lowA), static_cast<std::int32_t>(lowB)};
-        high[corner] = {static_cast<std::int32_t>(highL), static_cast<std::int32_t>(highA), static_cast<std::int32_t>(highB)};
+        const auto least = [](Floats v) { return static_cast<std::int32_t>(std::min({v[0], v[1], v[2], v[3]})); };
+        const auto greatest = [](Floats v) { return static_cast<std::int32_t>(std::max({v[0], v[1], v[2], v[3]})); };
+        low[corner] = {least(lowL), least(lowA), least(lowB)};
+        high[corner] = {greatest(highL), greatest(highA), greatest(highB)};
     }
     low[8] = low[0];
     high[8] = high[0];
@@ -278,7 +277,8 @@ void PaletteMapper::fillBox(std::uint32_t red, std::uint32_t green, std::uint32_
     };
     // Cells that hold a palette colour: each of their 64 colours after the centres.
     std::size_t points = 512;
-    for (std::size_t point = 0; point < 512; ++point) {
+    const bool anyExact = exactInBox_[cellOf(r0, g0, b0) >> 9];
+    for (std::size_t point = 0; anyExact && point < 512; ++point) {
         const std::uint16_t cell = cells[point];
         if (cell == cellUnknown || !(cell & cellExact)) continue;
         pointL_.resize(points + 64);
@@ -297,10 +297,18 @@ void PaletteMapper::fillBox(std::uint32_t red, std::uint32_t green, std::uint32_
     pickCandidates(distinct_, low[8], high[8], boxCandidates_);
     for (std::size_t corner = 0; corner < 8; ++corner) {
         pickCandidates(boxCandidates_, low[corner], high[corner], cornerCandidates_);
-        searchPoints(64 * corner, 64, cornerCandidates_);
+        if (cornerCandidates_.size() == 1) {
+            std::fill_n(pointAnswer_.begin() + static_cast<std::ptrdiff_t>(64 * corner), 64, cornerCandidates_[0]);
+        } else {
+            searchPoints(64 * corner, 64, cornerCandidates_);
+        }
     }
     if (points > 512) searchPoints(512, points - 512, boxCandidates_);
 
+    if (!anyExact) {
+        for (std::size_t point = 0; point < 512; ++point) cells[point] = pointAnswer_[point];
+        return;
+    }
     std::size_t exactAt = 512;
     for (std::size_t point = 0; point < 512; ++point) {
         std::uint16_t& cell = cells[point];

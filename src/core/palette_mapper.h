@@ -77,6 +77,8 @@ private:
     // Per cell of 4x4x4 colours: its answer, cellUnknown, or cellExact plus
     // the cell's place in exactAnswers_ for a cell answered colour by colour.
     std::vector<std::uint16_t> cells_;
+    // Per box of 8x8x8 cells: whether any of them holds a palette colour.
+    std::array<bool, 512> exactInBox_{};
     // 64 answers (or cellUnknown) per cell that holds a palette colour.
     std::vector<std::uint16_t> exactAnswers_;
 };
