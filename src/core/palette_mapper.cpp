@@ -47,22 +47,20 @@ std::size_t placeInCell(std::uint32_t red, std::uint32_t green, std::uint32_t bl
 using Floats = float __attribute__((vector_size(16)));
 using Ints = std::int32_t __attribute__((vector_size(16)));
 
-// The Lab curve of four values in 0..1 (clamped). The cube root is t times
-// the square of t's inverse cube root, which comes from a first guess off the
-// float's bits (within a few percent) and three of Newton's steps, each
-// doubling the correct digits and none dividing; below (6/29)^3 the curve's
-// straight part.
+// The Lab curve of four values from 0 to 1 (sums of the tables, never
+// negative). The cube root is t times the square of t's inverse cube root,
+// which comes from a first guess off the float's bits (within a few percent)
+// and three of Newton's steps, each doubling the correct digits and none
+// dividing; below (6/29)^3 the curve's straight part.
 inline Floats labCurve(Floats t) {
-    const Floats zero{}, one = zero + 1.0f;
-    t = t < zero ? zero : t;
-    t = t > one ? one : t;
     Ints bits;
     std::memcpy(&bits, &t, sizeof bits);
     bits = 0x54a21d2a - __builtin_convertvector(__builtin_convertvector(bits, Floats) * (1.0f / 3), Ints);
     Floats inverse;
     std::memcpy(&inverse, &bits, sizeof inverse);
     const Floats third = t * (1.0f / 3);
-    for (int step = 0; step < 3; ++step) inverse = inverse * (4.0f / 3 - third * (inverse * inverse * inverse));
+    const auto newton = [&third](Floats r) { return r * (4.0f / 3 - third * (r * r * r)); };
+    inverse = newton(newton(newton(inverse)));
     constexpr float delta = 6.0f / 29.0f;
     return t > delta * delta * delta ? t * (inverse * inverse) : t * (1.0f / (3 * delta * delta)) + 4.0f / 29.0f;
 }
