@@ -35,8 +35,8 @@ struct RgbPicture {
 // time a colour in the box is asked for: the box's points are put into Lab,
 // the entries that can be nearest to some point within the points' bounds are
 // picked once (the others never win there, so the answer is the same as a
-// search of every entry), and every point weighs only those, all in plain
-// loops the compiler runs several points at a time. A dithered painting
+// search of every entry), and every point weighs only those, several points
+// at a time (the vector types GCC and Clang share). A dithered painting
 // reaches nearly every box, so little of this is wasted. A mapper is meant for
 // one picture or a few of the same palette, on one thread.
 class PaletteMapper {
