@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace Pitwright {
@@ -11,18 +12,26 @@ namespace {
 
 constexpr std::uint16_t cellUnknown = 0xFFFF;
 constexpr std::uint16_t cellExact = 0x8000;
-constexpr std::uint32_t regionUnknown = std::numeric_limits<std::uint32_t>::max();
+// Points weighed side by side in a box's search.
+constexpr std::size_t lanes = 16;
 
-// The regions cover lightness 0..112 and a, b -128..128 (in quarter units
-// below), more than sRGB reaches; a point outside (none an sRGB colour
-// gives) is weighed against every entry.
-constexpr std::int32_t fineSide = 32, coarseSide = 2 * fineSide;
-constexpr std::int32_t chromaOrigin = -512;
-constexpr std::size_t fineLightnessSteps = 14, fineChromaSteps = 32;
-constexpr std::size_t coarseChromaSteps = fineChromaSteps / 2;
+// Cells are laid out box by box (8x8x8 cells, 32 values a channel), each
+// box corner by corner (4x4x4 cells), so a box's cells are answered into one
+// run and a picture's neighbouring colours, which mostly share a corner, sit
+// in the same few cache lines. The bits of a cell's place: red, green and
+// blue's top three, then their fourth, then their fifth and sixth.
+struct CellBits {
+    std::array<std::array<std::uint32_t, 256>, 3> of{};
+    constexpr CellBits() {
+        for (unsigned shift = 0; shift < 3; ++shift)
+            for (std::uint32_t value = 0; value < 256; ++value)
+                of[2 - shift][value] = (value >> 5) << (9 + 3 * shift) | (value >> 4 & 1) << (6 + shift) | (value >> 2 & 3) << (2 * shift);
+    }
+};
+constexpr CellBits cellBits;
 
 std::size_t cellOf(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
-    return (red >> 2) << 12 | (green >> 2) << 6 | blue >> 2;
+    return cellBits.of[0][red & 0xFF] | cellBits.of[1][green & 0xFF] | cellBits.of[2][blue & 0xFF];
 }
 
 // A colour's place among the 64 of its cell.
@@ -30,19 +39,51 @@ std::size_t placeInCell(std::uint32_t red, std::uint32_t green, std::uint32_t bl
     return (red & 3) << 4 | (green & 3) << 2 | (blue & 3);
 }
 
-// CIE Lab from tables: each channel's share of X, Y and Z (sRGB made linear,
-// times its column of the sRGB to XYZ matrix, over the D65 white's value), and
-// the Lab curve (a cube root above a small linear part) with straight lines
-// between its points, a few hundred-thousandths of a unit of lightness off.
-// The same tables serve the palette and the pictures, so a palette colour
-// lands exactly on its entry.
-constexpr int curvePoints = 4096;
+// CIE Lab from tables of each channel's share of X, Y and Z (sRGB made
+// linear, times its column of the sRGB to XYZ matrix, over the D65 white's
+// value), and the Lab curve (a cube root above a small linear part) worked
+// out four values at a time. The same steps serve the palette and the
+// pictures, so a palette colour lands exactly on its entry.
+using Floats = float __attribute__((vector_size(16)));
+using Ints = std::int32_t __attribute__((vector_size(16)));
+
+// The Lab curve of four values from 0 to 1 (sums of the tables, never
+// negative). The cube root is t times the square of t's inverse cube root,
+// which comes from a first guess off the float's bits (within a few percent)
+// and three of Newton's steps, each doubling the correct digits and none
+// dividing; below (6/29)^3 the curve's straight part.
+inline Floats labCurve(Floats t) {
+    Ints bits;
+    std::memcpy(&bits, &t, sizeof bits);
+    bits = 0x54a21d2a - __builtin_convertvector(__builtin_convertvector(bits, Floats) * (1.0f / 3), Ints);
+    Floats inverse;
+    std::memcpy(&inverse, &bits, sizeof inverse);
+    const Floats third = t * (1.0f / 3);
+    const auto newton = [&third](Floats r) { return r * (4.0f / 3 - third * (r * r * r)); };
+    inverse = newton(newton(newton(inverse)));
+    constexpr float delta = 6.0f / 29.0f;
+    return t > delta * delta * delta ? t * (inverse * inverse) : t * (1.0f / (3 * delta * delta)) + 4.0f / 29.0f;
+}
+
+// Lab in quarter units: L 0..400, a and b within +-600, so a squared distance
+// stays below 2^23 and leaves the low byte of a 32-bit key for the index.
+// Rounded half away from zero.
+inline Ints quarterUnits(Floats value) {
+    const Floats quarters = value * 4;
+    Ints sign, half;
+    std::memcpy(&sign, &quarters, sizeof sign);
+    const Floats halves = Floats{} + 0.5f;
+    std::memcpy(&half, &halves, sizeof half);
+    half |= sign & static_cast<std::int32_t>(0x80000000u);
+    Floats rounding;
+    std::memcpy(&rounding, &half, sizeof rounding);
+    return __builtin_convertvector(quarters + rounding, Ints);
+}
 
 }  // namespace
 
 struct PaletteMapper::LabTables {
     std::array<std::array<float, 256>, 3> x, y, z;
-    std::array<float, curvePoints + 2> curve;
 };
 
 const PaletteMapper::LabTables& PaletteMapper::labTables() {
@@ -61,11 +102,6 @@ const PaletteMapper::LabTables& PaletteMapper::labTables() {
                 t.z[channel][i] = static_cast<float>(linear * matrix[2][channel] / white[2]);
             }
         }
-        constexpr double delta = 6.0 / 29.0;
-        for (std::size_t i = 0; i < t.curve.size(); ++i) {
-            const double x = static_cast<double>(i) / curvePoints;
-            t.curve[i] = static_cast<float>(x > delta * delta * delta ? std::cbrt(x) : x / (3 * delta * delta) + 4.0 / 29.0);
-        }
         return t;
     }();
     return tables;
@@ -73,40 +109,9 @@ const PaletteMapper::LabTables& PaletteMapper::labTables() {
 
 namespace {
 
-inline float labCurve(const std::array<float, curvePoints + 2>& table, float t) {
-    const float below = t > 1.0f ? 1.0f : t;
-    const float at = (below < 0.0f ? 0.0f : below) * curvePoints;
-    const auto i = static_cast<std::int32_t>(at);
-    const float* point = table.data() + i;
-    return point[0] + (point[1] - point[0]) * (at - static_cast<float>(i));
-}
-
 std::uint32_t packed(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
 }
-
-// Lab in quarter units: L 0..400, a and b within +-600, so a squared distance
-// stays below 2^23 and leaves the low byte of a 32-bit key for the index.
-inline std::int32_t quarterUnits(float value) {
-    const float quarters = value * 4;
-    return static_cast<std::int32_t>(quarters + std::copysign(0.5f, quarters));
-}
-
-// One channel's Floyd-Steinberg error on its way along a line.
-struct Spread {
-    int right = 0;      // for the next pixel: 7/16 of this one's error
-    int nearBelow = 0;  // for the pixel below this one: 5/16 of its error and 1/16 of the one before
-    int farBelow = 0;   // for the pixel below the next: 1/16 of this one's error
-
-    int wanted(int value, int fromAbove) const { return std::clamp(value + ((fromAbove + right + 8) >> 4), 0, 255); }
-    // The pixel below the one before is complete once this one adds its 3/16.
-    void pass(int error, int* below) {
-        below[-3] = nearBelow + 3 * error;
-        right = 7 * error;
-        nearBelow = farBelow + 5 * error;
-        farBelow = error;
-    }
-};
 
 std::int64_t squaredLength(std::int64_t l, std::int64_t a, std::int64_t b) { return l * l + a * a + b * b; }
 
@@ -115,124 +120,215 @@ std::int64_t squaredLength(std::int64_t l, std::int64_t a, std::int64_t b) { ret
 PaletteMapper::Lab PaletteMapper::labOf(std::uint32_t rgb) {
     const LabTables& t = labTables();
     const std::size_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    const float fx = labCurve(t.curve, t.x[0][r] + t.x[1][g] + t.x[2][b]);
-    const float fy = labCurve(t.curve, t.y[0][r] + t.y[1][g] + t.y[2][b]);
-    const float fz = labCurve(t.curve, t.z[0][r] + t.z[1][g] + t.z[2][b]);
-    return {quarterUnits(116 * fy - 16), quarterUnits(500 * (fx - fy)), quarterUnits(200 * (fy - fz))};
+    const Floats f = labCurve(Floats{t.x[0][r] + t.x[1][g] + t.x[2][b], t.y[0][r] + t.y[1][g] + t.y[2][b],
+                                     t.z[0][r] + t.z[1][g] + t.z[2][b], 0.0f});
+    const Floats fx{f[0], f[0], f[0], f[0]}, fy{f[1], f[1], f[1], f[1]}, fz{f[2], f[2], f[2], f[2]};
+    return {quarterUnits(116 * fy - 16)[0], quarterUnits(500 * (fx - fy))[0], quarterUnits(200 * (fy - fz))[0]};
 }
 
-PaletteMapper::PaletteMapper(const PcxPalette& palette)
-    : palette_(palette),
-      coarseRegions_(fineLightnessSteps / 2 * coarseChromaSteps * coarseChromaSteps, Region{0, regionUnknown}),
-      fineRegions_(fineLightnessSteps * fineChromaSteps * fineChromaSteps, Region{0, regionUnknown}),
-      cells_(std::size_t{1} << 18, cellUnknown) {
+PaletteMapper::PaletteMapper(const PcxPalette& palette) : palette_(palette), cells_(std::size_t{1} << 18, cellUnknown) {
     std::array<std::uint32_t, 256> colours{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         colours[i] = packed(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
         if (std::find(colours.begin(), colours.begin() + i, colours[i]) != colours.begin() + i) continue;
-        const Lab lab = labOf(colours[i]);
-        entries_[i] = {lab.l, lab.a, lab.b, i};
-        candidates_.push_back(static_cast<std::uint8_t>(i));
+        entries_[i] = labOf(colours[i]);
+        distinct_.push_back(static_cast<std::uint8_t>(i));
         std::uint16_t& cell = cells_[cellOf(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2])];
         if (cell == cellUnknown) {
+            exactInBox_[cellOf(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]) >> 9] = true;
             cell = static_cast<std::uint16_t>(cellExact | (exactAnswers_.size() / 64));
             exactAnswers_.resize(exactAnswers_.size() + 64, cellUnknown);
         }
     }
-    // The whole palette is the first run, the one every region narrows.
-    everyEntry_ = {0, static_cast<std::uint32_t>(candidates_.size())};
 }
 
-// Keeps of a region's candidates those that can be nearest to some point of
-// the box of side units from low: an entry is dropped when the one nearest the
-// box's centre is nearer than it (or as near with a lower index) everywhere in
-// the box. Their distances differ by a linear function of the point, so the
-// corners of the box bound it, and a dropped entry never wins a search there.
-PaletteMapper::Region PaletteMapper::narrowed(Region from, const Lab& low, std::int32_t side) {
-    const Lab centre{low.l + side / 2, low.a + side / 2, low.b + side / 2};
+// Keeps of the entries from those that can be nearest to some point of the
+// box from low to high (inclusive): an entry is dropped when the one nearest
+// the box's centre is nearer than it (or as near with a lower index)
+// everywhere in the box. Their squared distances differ by a linear function
+// of the point, so the corners of the box bound it, and a dropped entry never
+// wins a search there. Keeps the order of from.
+void PaletteMapper::pickCandidates(const std::vector<std::uint8_t>& from, const Lab& low, const Lab& high,
+                                   std::vector<std::uint8_t>& kept) const {
+    const Lab centre{(low.l + high.l) / 2, (low.a + high.a) / 2, (low.b + high.b) / 2};
     std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
-    std::uint32_t bestAt = from.first;
-    for (std::uint32_t i = from.first; i < from.first + from.count; ++i) {
-        const Candidate& c = entries_[candidates_[i]];
+    for (const std::uint8_t i : from) {
+        const Lab& c = entries_[i];
         const std::int32_t dl = c.l - centre.l, da = c.a - centre.a, db = c.b - centre.b;
-        const auto key = static_cast<std::uint32_t>(dl * dl + da * da + db * db) << 8 | c.index;
-        if (key < best) {
-            best = key;
-            bestAt = i;
-        }
+        best = std::min(best, static_cast<std::uint32_t>(dl * dl + da * da + db * db) << 8 | i);
     }
-    const Candidate nearest = entries_[candidates_[bestAt]];
+    const std::uint32_t nearestIndex = best & 0xFF;
+    const Lab& nearest = entries_[nearestIndex];
     const std::int64_t nearestLength = squaredLength(nearest.l, nearest.a, nearest.b);
-    const Region result{static_cast<std::uint32_t>(candidates_.size()), 0};
-    std::uint32_t count = 0;
-    for (std::uint32_t i = from.first; i < from.first + from.count; ++i) {
-        const Candidate& c = entries_[candidates_[i]];
-        if (i != bestAt) {
+    kept.clear();
+    for (const std::uint8_t i : from) {
+        const Lab& c = entries_[i];
+        if (i != nearestIndex) {
             // Over the box, |p - c|^2 - |p - nearest|^2 = |c|^2 - |nearest|^2 - 2 p.(c - nearest).
-            const std::int64_t w[3] = {c.l - nearest.l, c.a - nearest.a, c.b - nearest.b};
-            const std::int64_t lo[3] = {low.l, low.a, low.b};
-            std::int64_t most = 0;
-            for (int k = 0; k < 3; ++k) most += w[k] * (w[k] > 0 ? lo[k] + side - 1 : lo[k]);
+            const std::int64_t wl = c.l - nearest.l, wa = c.a - nearest.a, wb = c.b - nearest.b;
+            const std::int64_t most = wl * (wl > 0 ? high.l : low.l) + wa * (wa > 0 ? high.a : low.a) + wb * (wb > 0 ? high.b : low.b);
             const std::int64_t least = squaredLength(c.l, c.a, c.b) - nearestLength - 2 * most;
-            if (least > 0 || (least == 0 && nearest.index < c.index)) continue;
+            if (least > 0 || (least == 0 && nearestIndex < i)) continue;
         }
-        candidates_.push_back(static_cast<std::uint8_t>(c.index));
-        ++count;
+        kept.push_back(i);
     }
-    return {result.first, count};
 }
 
-PaletteMapper::Region PaletteMapper::region(std::size_t coarse, std::size_t fine) {
-    Region& found = fineRegions_[fine];
-    if (found.count != regionUnknown) return found;
-    Region& parent = coarseRegions_[coarse];
-    const auto origin = [](std::size_t step, std::int32_t side, std::int32_t start) {
-        return start + static_cast<std::int32_t>(step) * side;
-    };
-    if (parent.count == regionUnknown) {
-        const std::size_t l = coarse / (coarseChromaSteps * coarseChromaSteps);
-        const std::size_t a = coarse / coarseChromaSteps % coarseChromaSteps, b = coarse % coarseChromaSteps;
-        parent = narrowed(everyEntry_,
-                          {origin(l, coarseSide, 0), origin(a, coarseSide, chromaOrigin), origin(b, coarseSide, chromaOrigin)},
-                          coarseSide);
+// The nearest of the candidates for each of the points [first, first + count),
+// count a multiple of lanes. Lab in quarter units and squared distances (below
+// 2^23) are whole numbers a float holds exactly, so the distances are the
+// integer ones; each with its index in the low byte, the smallest key is the
+// nearest entry, and of equally near ones the first. The inner loop runs the
+// same steps on every lane, so the compiler does them several at a time.
+void PaletteMapper::searchPoints(std::size_t first, std::size_t count, const std::vector<std::uint8_t>& candidates) {
+    const std::size_t n = candidates.size();
+    std::array<float, 256> cl{}, ca{}, cb{};
+    std::array<std::int32_t, 256> ci{};
+    for (std::size_t c = 0; c < n; ++c) {
+        const Lab& entry = entries_[candidates[c]];
+        cl[c] = static_cast<float>(entry.l);
+        ca[c] = static_cast<float>(entry.a);
+        cb[c] = static_cast<float>(entry.b);
+        ci[c] = candidates[c];
     }
-    const std::size_t l = fine / (fineChromaSteps * fineChromaSteps);
-    const std::size_t a = fine / fineChromaSteps % fineChromaSteps, b = fine % fineChromaSteps;
-    found = narrowed(parent, {origin(l, fineSide, 0), origin(a, fineSide, chromaOrigin), origin(b, fineSide, chromaOrigin)},
-                     fineSide);
-    return found;
+    for (std::size_t start = first; start < first + count; start += lanes) {
+        const float* pl = pointL_.data() + start;
+        const float* pa = pointA_.data() + start;
+        const float* pb = pointB_.data() + start;
+        std::array<std::int32_t, lanes> best;
+        best.fill(std::numeric_limits<std::int32_t>::max());
+        for (std::size_t c = 0; c < n; ++c) {
+            for (std::size_t lane = 0; lane < lanes; ++lane) {
+                const float dl = pl[lane] - cl[c], da = pa[lane] - ca[c], db = pb[lane] - cb[c];
+                best[lane] = std::min(best[lane], static_cast<std::int32_t>(dl * dl + da * da + db * db) << 8 | ci[c]);
+            }
+        }
+        for (std::size_t lane = 0; lane < lanes; ++lane) pointAnswer_[start + lane] = static_cast<std::uint8_t>(best[lane] & 0xFF);
+    }
 }
 
-std::uint8_t PaletteMapper::search(const Lab& lab) {
-    const auto l = static_cast<std::uint32_t>(lab.l) / fineSide;
-    const auto a = static_cast<std::uint32_t>(lab.a - chromaOrigin) / fineSide;
-    const auto b = static_cast<std::uint32_t>(lab.b - chromaOrigin) / fineSide;
-    Region within = everyEntry_;
-    if (l < fineLightnessSteps && a < fineChromaSteps && b < fineChromaSteps) {
-        within = region((l / 2 * coarseChromaSteps + a / 2) * coarseChromaSteps + b / 2,
-                        (l * fineChromaSteps + a) * fineChromaSteps + b);
+// Answers every cell of the box of 8x8x8 cells that holds red, green, blue
+// (at the cell's centre), and every colour of its cells that hold a palette
+// colour. The box's eight corners of 4x4x4 cells each pick their own
+// candidates from the box's.
+void PaletteMapper::fillBox(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+    const LabTables& t = labTables();
+    const std::uint32_t r0 = red & 0xE0, g0 = green & 0xE0, b0 = blue & 0xE0;
+    std::array<std::array<float, 8>, 3> xr{}, xg{}, xb{};
+    for (std::size_t i = 0; i < 8; ++i) {
+        // The centre of a cell: each channel's third of its four values.
+        const std::size_t r = r0 + 4 * i + 2, g = g0 + 4 * i + 2, b = b0 + 4 * i + 2;
+        xr[0][i] = t.x[0][r], xr[1][i] = t.y[0][r], xr[2][i] = t.z[0][r];
+        xg[0][i] = t.x[1][g], xg[1][i] = t.y[1][g], xg[2][i] = t.z[1][g];
+        xb[0][i] = t.x[2][b], xb[1][i] = t.y[2][b], xb[2][i] = t.z[2][b];
     }
-    // Each distance with its index in the low byte: the smallest key is the
-    // nearest entry, and of equally near ones the first.
-    const auto key = [&lab](const Candidate& c) {
-        const std::int32_t dl = c.l - lab.l, da = c.a - lab.a, db = c.b - lab.b;
-        return static_cast<std::uint32_t>(dl * dl + da * da + db * db) << 8 | c.index;
+    // The cells in point order: corner by corner, 64 cells each.
+    std::uint16_t* const cells = cells_.data() + cellOf(r0, g0, b0);
+    pointL_.resize(512);
+    pointA_.resize(512);
+    pointB_.resize(512);
+    // Four centres at a time, along blue, by the same steps as labOf (its
+    // sums in the same order), so a centre gets the same Lab either way.
+    // The bounds of each corner's points, and (last) of the whole box's.
+    std::array<Lab, 9> low, high;
+    for (std::size_t corner = 0; corner < 8; ++corner) {
+        const Floats none = Floats{} + 1e9f;
+        Floats lowL = none, lowA = none, lowB = none, highL = -none, highA = -none, highB = -none;
+        for (std::size_t point = 64 * corner; point < 64 * corner + 64; point += 4) {
+            const std::size_t i = (corner >> 2) * 4 + (point >> 4 & 3), j = (corner >> 1 & 1) * 4 + (point >> 2 & 3),
+                              k = (corner & 1) * 4;
+            Floats sum[3];
+            for (std::size_t axis = 0; axis < 3; ++axis) {
+                const Floats across = Floats{} + (xr[axis][i] + xg[axis][j]);
+                Floats along;
+                std::memcpy(&along, xb[axis].data() + k, sizeof along);
+                sum[axis] = across + along;
+            }
+            const Floats fx = labCurve(sum[0]), fy = labCurve(sum[1]), fz = labCurve(sum[2]);
+            const Floats l = __builtin_convertvector(quarterUnits(116 * fy - 16), Floats);
+            const Floats a = __builtin_convertvector(quarterUnits(500 * (fx - fy)), Floats);
+            const Floats b = __builtin_convertvector(quarterUnits(200 * (fy - fz)), Floats);
+            std::memcpy(pointL_.data() + point, &l, sizeof l);
+            std::memcpy(pointA_.data() + point, &a, sizeof a);
+            std::memcpy(pointB_.data() + point, &b, sizeof b);
+            lowL = l < lowL ? l : lowL, highL = l > highL ? l : highL;
+            lowA = a < lowA ? a : lowA, highA = a > highA ? a : highA;
+            lowB = b < lowB ? b : lowB, highB = b > highB ? b : highB;
+        }
+        const auto least = [](Floats v) { return static_cast<std::int32_t>(std::min({v[0], v[1], v[2], v[3]})); };
+        const auto greatest = [](Floats v) { return static_cast<std::int32_t>(std::max({v[0], v[1], v[2], v[3]})); };
+        low[corner] = {least(lowL), least(lowA), least(lowB)};
+        high[corner] = {greatest(highL), greatest(highA), greatest(highB)};
+    }
+    low[8] = low[0];
+    high[8] = high[0];
+    for (std::size_t corner = 1; corner < 8; ++corner) {
+        low[8] = {std::min(low[8].l, low[corner].l), std::min(low[8].a, low[corner].a), std::min(low[8].b, low[corner].b)};
+        high[8] = {std::max(high[8].l, high[corner].l), std::max(high[8].a, high[corner].a), std::max(high[8].b, high[corner].b)};
+    }
+    const auto add = [&](std::size_t at, const Lab& lab) {
+        pointL_[at] = static_cast<float>(lab.l);
+        pointA_[at] = static_cast<float>(lab.a);
+        pointB_[at] = static_cast<float>(lab.b);
+        low[8] = {std::min(low[8].l, lab.l), std::min(low[8].a, lab.a), std::min(low[8].b, lab.b)};
+        high[8] = {std::max(high[8].l, lab.l), std::max(high[8].a, lab.a), std::max(high[8].b, lab.b)};
     };
-    std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
-    const std::uint8_t* c = candidates_.data() + within.first;
-    for (std::uint32_t i = 0; i < within.count; ++i) best = std::min(best, key(entries_[c[i]]));
-    return static_cast<std::uint8_t>(best & 0xFF);
+    // Cells that hold a palette colour: each of their 64 colours after the centres.
+    std::size_t points = 512;
+    const bool anyExact = exactInBox_[cellOf(r0, g0, b0) >> 9];
+    for (std::size_t point = 0; anyExact && point < 512; ++point) {
+        const std::uint16_t cell = cells[point];
+        if (cell == cellUnknown || !(cell & cellExact)) continue;
+        pointL_.resize(points + 64);
+        pointA_.resize(points + 64);
+        pointB_.resize(points + 64);
+        const auto corner = static_cast<std::uint32_t>(point / 64), inCorner = static_cast<std::uint32_t>(point % 64);
+        for (std::uint32_t place = 0; place < 64; ++place) {
+            const std::uint32_t r = r0 + 16 * (corner >> 2) + 4 * (inCorner >> 4) + (place >> 4);
+            const std::uint32_t g = g0 + 16 * (corner >> 1 & 1) + 4 * (inCorner >> 2 & 3) + (place >> 2 & 3);
+            const std::uint32_t b = b0 + 16 * (corner & 1) + 4 * (inCorner & 3) + (place & 3);
+            add(points + place, labOf(r << 16 | g << 8 | b));
+        }
+        points += 64;
+    }
+    pointAnswer_.resize(points);
+    pickCandidates(distinct_, low[8], high[8], boxCandidates_);
+    for (std::size_t corner = 0; corner < 8; ++corner) {
+        pickCandidates(boxCandidates_, low[corner], high[corner], cornerCandidates_);
+        if (cornerCandidates_.size() == 1) {
+            std::fill_n(pointAnswer_.begin() + static_cast<std::ptrdiff_t>(64 * corner), 64, cornerCandidates_[0]);
+        } else {
+            searchPoints(64 * corner, 64, cornerCandidates_);
+        }
+    }
+    if (points > 512) searchPoints(512, points - 512, boxCandidates_);
+
+    if (!anyExact) {
+        for (std::size_t point = 0; point < 512; ++point) cells[point] = pointAnswer_[point];
+        return;
+    }
+    std::size_t exactAt = 512;
+    for (std::size_t point = 0; point < 512; ++point) {
+        std::uint16_t& cell = cells[point];
+        if (cell == cellUnknown) {
+            cell = pointAnswer_[point];
+        } else if (cell & cellExact) {
+            std::uint16_t* exact = exactAnswers_.data() + std::size_t{cell & 0xFFu} * 64;
+            for (std::size_t place = 0; place < 64; ++place) exact[place] = pointAnswer_[exactAt + place];
+            exactAt += 64;
+        }
+    }
 }
 
 std::uint8_t PaletteMapper::fillCell(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
-    std::uint16_t& cell = cells_[cellOf(red, green, blue)];
+    std::uint16_t cell = cells_[cellOf(red, green, blue)];
     if (cell == cellUnknown) {
-        // The centre of the cell: each channel's third of its four values.
-        cell = search(labOf(((red & 0xFC) | 2) << 16 | ((green & 0xFC) | 2) << 8 | ((blue & 0xFC) | 2)));
-        return static_cast<std::uint8_t>(cell);
+        fillBox(red, green, blue);
+        cell = cells_[cellOf(red, green, blue)];
+        if (cell < 256) return static_cast<std::uint8_t>(cell);
     }
     std::uint16_t& exact = exactAnswers_[std::size_t{cell & 0xFFu} * 64 + placeInCell(red, green, blue)];
-    if (exact == cellUnknown) exact = search(labOf(red << 16 | green << 8 | blue));
+    if (exact == cellUnknown) fillBox(red, green, blue);
     return static_cast<std::uint8_t>(exact);
 }
 
@@ -260,33 +356,68 @@ std::vector<std::uint8_t> PaletteMapper::map(const RgbPicture& picture, bool dit
     // Errors in sixteenths. What the line above left for each pixel waits in
     // a row; what the pixel to the left passes on, and what the line below
     // still collects from this pixel and the one before, are carried along.
-    // Both rows start with a pixel of margin.
-    std::vector<int> above(3 * (width + 1), 0), below(3 * (width + 1), 0);
-    for (std::size_t y = 0; y < height; ++y) {
-        const std::uint8_t* line = picture.rgb.data() + 3 * width * y;
-        std::uint8_t* out = indices.data() + y * width;
-        Spread red, green, blue;
-        for (std::size_t x = 0; x < width; ++x) {
-            const int* from = above.data() + 3 * (x + 1);
-            const int r = red.wanted(line[3 * x], from[0]);
-            const int g = green.wanted(line[3 * x + 1], from[1]);
-            const int b = blue.wanted(line[3 * x + 2], from[2]);
-            const std::uint8_t index =
-                answer(static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(g), static_cast<std::uint32_t>(b));
-            out[x] = index;
-            const std::uint8_t* chosen = palette_.data() + 3 * std::size_t{index};
-            int* to = below.data() + 3 * (x + 1);
-            red.pass(r - chosen[0], to);
-            green.pass(g - chosen[1], to + 1);
-            blue.pass(b - chosen[2], to + 2);
+    // Rows start with a pixel of margin.
+    //
+    // Each pixel waits for the answer of the one to its left, a chain of
+    // memory reads and sums no faster than its latency. A pixel's error
+    // from above is complete once the line above is two pixels further, so
+    // a few lines run at once, each two pixels behind the one above it: their
+    // chains are independent and the processor overlaps them. The result is
+    // that of one line after the other.
+    //
+    // Red, green and blue (and a fourth lane left at zero) go through the
+    // same steps side by side.
+    constexpr std::size_t linesAtOnce = 8;
+    std::array<Ints, 256> colours;
+    for (std::size_t i = 0; i < 256; ++i) colours[i] = Ints{palette_[3 * i], palette_[3 * i + 1], palette_[3 * i + 2], 0};
+    const std::size_t rowLength = width + 1;
+    std::vector<Ints> errors((linesAtOnce + 1) * rowLength, Ints{});
+    struct Line {
+        const std::uint8_t* rgb;
+        std::uint8_t* out;
+        const Ints* above;
+        Ints* below;
+        Ints right;      // for the next pixel: 7/16 of this one's error
+        Ints nearBelow;  // for the pixel below this one: 5/16 of its error and 1/16 of the one before
+        Ints farBelow;   // for the pixel below the next: 1/16 of this one's error
+    };
+    const Ints zero{}, most = zero + 255, half = zero + 8;
+    const auto step = [&](Line& line, std::size_t x) __attribute__((always_inline)) {
+        const std::uint8_t* p = line.rgb + 3 * x;
+        Ints wanted = Ints{p[0], p[1], p[2], 0} + ((line.above[x + 1] + line.right + half) >> 4);
+        wanted = wanted < zero ? zero : wanted;
+        wanted = wanted > most ? most : wanted;
+        const std::uint8_t index = answer(static_cast<std::uint32_t>(wanted[0]), static_cast<std::uint32_t>(wanted[1]),
+                                          static_cast<std::uint32_t>(wanted[2]));
+        line.out[x] = index;
+        const Ints error = wanted - colours[index];
+        // The pixel below the one before is complete once this one adds its 3/16.
+        line.below[x] = line.nearBelow + error + error + error;
+        line.right = (error << 3) - error;
+        line.nearBelow = line.farBelow + (error << 2) + error;
+        line.farBelow = error;
+        if (x + 1 == width) line.below[x + 1] = line.nearBelow;
+    };
+    const auto lineAt = [&](std::size_t y) {
+        return Line{picture.rgb.data() + 3 * width * y, indices.data() + width * y,
+                    errors.data() + y % (linesAtOnce + 1) * rowLength, errors.data() + (y + 1) % (linesAtOnce + 1) * rowLength,
+                    Ints{}, Ints{}, Ints{}};
+    };
+    std::size_t y = 0;
+    for (; y + linesAtOnce <= height; y += linesAtOnce) {
+        std::array<Line, linesAtOnce> lines;
+        for (std::size_t i = 0; i < linesAtOnce; ++i) lines[i] = lineAt(y + i);
+        for (std::size_t t = 0; t < width + 2 * (linesAtOnce - 1); ++t) {
+            for (std::size_t i = 0; i < linesAtOnce; ++i) {
+                // Wraps around below the first pixel, so one test keeps x in the line.
+                const std::size_t x = t - 2 * i;
+                if (x < width) step(lines[i], x);
+            }
         }
-        if (width > 0) {
-            int* last = below.data() + 3 * width;
-            last[0] = red.nearBelow;
-            last[1] = green.nearBelow;
-            last[2] = blue.nearBelow;
-        }
-        std::swap(above, below);
+    }
+    for (; y < height; ++y) {
+        Line line = lineAt(y);
+        for (std::size_t x = 0; x < width; ++x) step(line, x);
     }
     return indices;
 }

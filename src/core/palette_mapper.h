@@ -25,17 +25,20 @@ struct RgbPicture {
 //
 // A painting has hundreds of thousands of distinct colours (dithering adds
 // more), too many to search each. So colours share answers in cells of 4x4x4
-// (red, green, blue): a cell's answer is the entry nearest its centre, found
-// once, which puts any colour within two steps a channel of its own nearest
-// answer; dithering carries that small difference on like any other. A cell
-// that holds a colour of the palette is answered colour by colour, so palette
+// (red, green, blue): a cell's answer is the entry nearest its centre, which
+// puts any colour within two steps a channel of its own nearest answer;
+// dithering carries that small difference on like any other. A cell that
+// holds a colour of the palette is answered colour by colour, so palette
 // colours and their close neighbours map exactly.
 //
-// A search does not weigh all 256 entries: Lab space is cut into regions, and
-// each region the picture reaches keeps the few entries that can be nearest
-// to some point in it (found once, from bounds that hold for the whole
-// region), so the answer is the same as a search of every entry. A mapper is
-// meant for one picture or a few of the same palette, on one thread.
+// Cells are answered a box of 8x8x8 at a time (32 values a channel), the first
+// time a colour in the box is asked for: the box's points are put into Lab,
+// the entries that can be nearest to some point within the points' bounds are
+// picked once (the others never win there, so the answer is the same as a
+// search of every entry), and every point weighs only those, several points
+// at a time (the vector types GCC and Clang share). A dithered painting
+// reaches nearly every box, so little of this is wasted. A mapper is meant for
+// one picture or a few of the same palette, on one thread.
 class PaletteMapper {
 public:
     explicit PaletteMapper(const PcxPalette& palette);
@@ -51,37 +54,31 @@ private:
     struct Lab {
         std::int32_t l, a, b;
     };
-    struct Candidate {
-        std::int32_t l, a, b;
-        std::uint32_t index;
-    };
-    // A region's entries: those indexed by candidates_[first, first + count).
-    struct Region {
-        std::uint32_t first = 0;
-        std::uint32_t count = 0;
-    };
     struct LabTables;
     static const LabTables& labTables();
     static Lab labOf(std::uint32_t rgb);
     std::uint8_t answer(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
     std::uint8_t fillCell(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
-    std::uint8_t search(const Lab& lab);
-    Region region(std::size_t coarse, std::size_t fine);
-    Region narrowed(Region from, const Lab& low, std::int32_t side);
+    void fillBox(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
+    void pickCandidates(const std::vector<std::uint8_t>& from, const Lab& low, const Lab& high,
+                        std::vector<std::uint8_t>& kept) const;
+    void searchPoints(std::size_t first, std::size_t count, const std::vector<std::uint8_t>& candidates);
 
     PcxPalette palette_;
     // Every entry in Lab, by index.
-    std::array<Candidate, 256> entries_{};
-    // The candidates (indices) of every region found so far, one run per region.
-    std::vector<std::uint8_t> candidates_;
-    // The first run: every entry but repeats of an earlier one, in index order.
-    Region everyEntry_;
-    // Regions of 16 and of 8 units a side; count regionUnknown until found.
-    std::vector<Region> coarseRegions_;
-    std::vector<Region> fineRegions_;
+    std::array<Lab, 256> entries_{};
+    // Every entry but repeats of an earlier one, in index order.
+    std::vector<std::uint8_t> distinct_;
+    // The entries a box, and one of its corners, weighs, in index order.
+    std::vector<std::uint8_t> boxCandidates_, cornerCandidates_;
+    // A box's points in Lab while it is answered, and their answers.
+    std::vector<float> pointL_, pointA_, pointB_;
+    std::vector<std::uint8_t> pointAnswer_;
     // Per cell of 4x4x4 colours: its answer, cellUnknown, or cellExact plus
     // the cell's place in exactAnswers_ for a cell answered colour by colour.
     std::vector<std::uint16_t> cells_;
+    // Per box of 8x8x8 cells: whether any of them holds a palette colour.
+    std::array<bool, 512> exactInBox_{};
     // 64 answers (or cellUnknown) per cell that holds a palette colour.
     std::vector<std::uint16_t> exactAnswers_;
 };
