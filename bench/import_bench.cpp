@@ -55,6 +55,16 @@ int main(int argc, char* argv[]) {
             }
         })->Unit(benchmark::kMillisecond);
     }
+    // The dithering alone: every box the picture reaches is answered before
+    // the clock starts.
+    benchmark::RegisterBenchmark("map/dither-warm", [&](benchmark::State& state) {
+        PaletteMapper mapper(palette);
+        mapper.map(picture, true);
+        for (auto _ : state) {
+            auto indices = mapper.map(picture, true);
+            benchmark::DoNotOptimize(indices.data());
+        }
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("import/dither", [&](benchmark::State& state) {
         for (auto _ : state) {
             auto pcx = importPicture(picture, palette, {picture.width, picture.height, true, ResizeFilter::Sharp});

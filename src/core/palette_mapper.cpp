@@ -5,10 +5,26 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace Pitwright {
 
 namespace {
+
+// Where the processor has AVX2 (x86-64 machines since 2013), the functions
+// that do the work get a second build with it, chosen once when the program
+// loads: twice the lanes for the search, and single instructions for
+// widening bytes, clamping and blending. FMA stays off, as in the first build:
+// a fused multiply-add rounds once where two steps round twice, and every
+// machine must put a colour at the same Lab.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define PITWRIGHT_BOTH_BUILDS __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef PITWRIGHT_BOTH_BUILDS
+#define PITWRIGHT_BOTH_BUILDS
+#endif
 
 constexpr std::uint16_t cellUnknown = 0xFFFF;
 constexpr std::uint16_t cellExact = 0x8000;
@@ -42,25 +58,40 @@ std::size_t placeInCell(std::uint32_t red, std::uint32_t green, std::uint32_t bl
 // CIE Lab from tables of each channel's share of X, Y and Z (sRGB made
 // linear, times its column of the sRGB to XYZ matrix, over the D65 white's
 // value), and the Lab curve (a cube root above a small linear part) worked
-// out four values at a time. The same steps serve the palette and the
-// pictures, so a palette colour lands exactly on its entry.
+// out several values at a time. The same steps serve the palette and the
+// pictures, so a palette colour lands exactly on its entry: every step works
+// lane by lane, so four lanes or eight give each value the same result.
+// Eight-lane vectors never cross a call boundary outside this file, so the
+// way a build without AVX passes them does not matter.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 using Floats = float __attribute__((vector_size(16)));
 using Ints = std::int32_t __attribute__((vector_size(16)));
+using Floats8 = float __attribute__((vector_size(32)));
+using Ints8 = std::int32_t __attribute__((vector_size(32)));
 
-// The Lab curve of four values from 0 to 1 (sums of the tables, never
-// negative). The cube root is t times the square of t's inverse cube root,
-// which comes from a first guess off the float's bits (within a few percent)
-// and three of Newton's steps, each doubling the correct digits and none
-// dividing; below (6/29)^3 the curve's straight part.
-inline Floats labCurve(Floats t) {
-    Ints bits;
+// The vector of whole numbers as wide as a vector of floats.
+template <typename F>
+using IntsOf = std::conditional_t<sizeof(F) == sizeof(Floats), Ints, Ints8>;
+
+// The Lab curve of values from 0 to 1 (sums of the tables, never negative).
+// The cube root is t times the square of t's inverse cube root, which comes
+// from a first guess off the float's bits (within 7 %) and two of Newton's
+// steps, each squaring the relative error and none dividing: the root is then
+// within 2.3e-5 of itself, a fortieth of a hundredth of a unit of L. Below
+// (6/29)^3 the curve's straight part.
+template <typename F>
+inline F labCurve(F t) {
+    using I = IntsOf<F>;
+    I bits;
     std::memcpy(&bits, &t, sizeof bits);
-    bits = 0x54a21d2a - __builtin_convertvector(__builtin_convertvector(bits, Floats) * (1.0f / 3), Ints);
-    Floats inverse;
+    bits = 0x54a21d2a - __builtin_convertvector(__builtin_convertvector(bits, F) * (1.0f / 3), I);
+    F inverse;
     std::memcpy(&inverse, &bits, sizeof inverse);
-    const Floats third = t * (1.0f / 3);
-    const auto newton = [&third](Floats r) { return r * (4.0f / 3 - third * (r * r * r)); };
-    inverse = newton(newton(newton(inverse)));
+    const F third = t * (1.0f / 3);
+    const auto newton = [&third](F r) { return r * (4.0f / 3 - third * (r * r * r)); };
+    inverse = newton(newton(inverse));
     constexpr float delta = 6.0f / 29.0f;
     return t > delta * delta * delta ? t * (inverse * inverse) : t * (1.0f / (3 * delta * delta)) + 4.0f / 29.0f;
 }
@@ -68,16 +99,18 @@ inline Floats labCurve(Floats t) {
 // Lab in quarter units: L 0..400, a and b within +-600, so a squared distance
 // stays below 2^23 and leaves the low byte of a 32-bit key for the index.
 // Rounded half away from zero.
-inline Ints quarterUnits(Floats value) {
-    const Floats quarters = value * 4;
-    Ints sign, half;
+template <typename F>
+inline IntsOf<F> quarterUnits(F value) {
+    using I = IntsOf<F>;
+    const F quarters = value * 4;
+    I sign, half;
     std::memcpy(&sign, &quarters, sizeof sign);
-    const Floats halves = Floats{} + 0.5f;
+    const F halves = F{} + 0.5f;
     std::memcpy(&half, &halves, sizeof half);
     half |= sign & static_cast<std::int32_t>(0x80000000u);
-    Floats rounding;
+    F rounding;
     std::memcpy(&rounding, &half, sizeof rounding);
-    return __builtin_convertvector(quarters + rounding, Ints);
+    return __builtin_convertvector(quarters + rounding, I);
 }
 
 }  // namespace
@@ -180,7 +213,7 @@ void PaletteMapper::pickCandidates(const std::vector<std::uint8_t>& from, const 
 // integer ones; each with its index in the low byte, the smallest key is the
 // nearest entry, and of equally near ones the first. The inner loop runs the
 // same steps on every lane, so the compiler does them several at a time.
-void PaletteMapper::searchPoints(std::size_t first, std::size_t count, const std::vector<std::uint8_t>& candidates) {
+PITWRIGHT_BOTH_BUILDS void PaletteMapper::searchPoints(std::size_t first, std::size_t count, const std::vector<std::uint8_t>& candidates) {
     const std::size_t n = candidates.size();
     std::array<float, 256> cl{}, ca{}, cb{};
     std::array<std::int32_t, 256> ci{};
@@ -211,7 +244,7 @@ void PaletteMapper::searchPoints(std::size_t first, std::size_t count, const std
 // (at the cell's centre), and every colour of its cells that hold a palette
 // colour. The box's eight corners of 4x4x4 cells each pick their own
 // candidates from the box's.
-void PaletteMapper::fillBox(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+PITWRIGHT_BOTH_BUILDS void PaletteMapper::fillBox(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
     const LabTables& t = labTables();
     const std::uint32_t r0 = red & 0xE0, g0 = green & 0xE0, b0 = blue & 0xE0;
     std::array<std::array<float, 8>, 3> xr{}, xg{}, xb{};
@@ -227,27 +260,29 @@ void PaletteMapper::fillBox(std::uint32_t red, std::uint32_t green, std::uint32_
     pointL_.resize(512);
     pointA_.resize(512);
     pointB_.resize(512);
-    // Four centres at a time, along blue, by the same steps as labOf (its
-    // sums in the same order), so a centre gets the same Lab either way.
-    // The bounds of each corner's points, and (last) of the whole box's.
+    // Eight centres at a time, four along blue on two lines of green, by the
+    // same steps as labOf (its sums in the same order), so a centre gets the
+    // same Lab either way. The bounds of each corner's points, and (last) of
+    // the whole box's.
     std::array<Lab, 9> low, high;
     for (std::size_t corner = 0; corner < 8; ++corner) {
-        const Floats none = Floats{} + 1e9f;
-        Floats lowL = none, lowA = none, lowB = none, highL = -none, highA = -none, highB = -none;
-        for (std::size_t point = 64 * corner; point < 64 * corner + 64; point += 4) {
+        const Floats8 none = Floats8{} + 1e9f;
+        Floats8 lowL = none, lowA = none, lowB = none, highL = -none, highA = -none, highB = -none;
+        for (std::size_t point = 64 * corner; point < 64 * corner + 64; point += 8) {
             const std::size_t i = (corner >> 2) * 4 + (point >> 4 & 3), j = (corner >> 1 & 1) * 4 + (point >> 2 & 3),
                               k = (corner & 1) * 4;
-            Floats sum[3];
+            Floats8 sum[3];
             for (std::size_t axis = 0; axis < 3; ++axis) {
-                const Floats across = Floats{} + (xr[axis][i] + xg[axis][j]);
-                Floats along;
-                std::memcpy(&along, xb[axis].data() + k, sizeof along);
+                const float first = xr[axis][i] + xg[axis][j], second = xr[axis][i] + xg[axis][j + 1];
+                const Floats8 across{first, first, first, first, second, second, second, second};
+                const float* blues = xb[axis].data() + k;
+                const Floats8 along{blues[0], blues[1], blues[2], blues[3], blues[0], blues[1], blues[2], blues[3]};
                 sum[axis] = across + along;
             }
-            const Floats fx = labCurve(sum[0]), fy = labCurve(sum[1]), fz = labCurve(sum[2]);
-            const Floats l = __builtin_convertvector(quarterUnits(116 * fy - 16), Floats);
-            const Floats a = __builtin_convertvector(quarterUnits(500 * (fx - fy)), Floats);
-            const Floats b = __builtin_convertvector(quarterUnits(200 * (fy - fz)), Floats);
+            const Floats8 fx = labCurve(sum[0]), fy = labCurve(sum[1]), fz = labCurve(sum[2]);
+            const Floats8 l = __builtin_convertvector(quarterUnits(116 * fy - 16), Floats8);
+            const Floats8 a = __builtin_convertvector(quarterUnits(500 * (fx - fy)), Floats8);
+            const Floats8 b = __builtin_convertvector(quarterUnits(200 * (fy - fz)), Floats8);
             std::memcpy(pointL_.data() + point, &l, sizeof l);
             std::memcpy(pointA_.data() + point, &a, sizeof a);
             std::memcpy(pointB_.data() + point, &b, sizeof b);
@@ -255,8 +290,12 @@ void PaletteMapper::fillBox(std::uint32_t red, std::uint32_t green, std::uint32_
             lowA = a < lowA ? a : lowA, highA = a > highA ? a : highA;
             lowB = b < lowB ? b : lowB, highB = b > highB ? b : highB;
         }
-        const auto least = [](Floats v) { return static_cast<std::int32_t>(std::min({v[0], v[1], v[2], v[3]})); };
-        const auto greatest = [](Floats v) { return static_cast<std::int32_t>(std::max({v[0], v[1], v[2], v[3]})); };
+        const auto least = [](Floats8 v) {
+            return static_cast<std::int32_t>(std::min({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}));
+        };
+        const auto greatest = [](Floats8 v) {
+            return static_cast<std::int32_t>(std::max({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}));
+        };
         low[corner] = {least(lowL), least(lowA), least(lowB)};
         high[corner] = {greatest(highL), greatest(highA), greatest(highB)};
     }
@@ -342,7 +381,7 @@ std::uint8_t PaletteMapper::nearest(std::uint8_t red, std::uint8_t green, std::u
     return answer(red, green, blue);
 }
 
-std::vector<std::uint8_t> PaletteMapper::map(const RgbPicture& picture, bool dither) {
+PITWRIGHT_BOTH_BUILDS std::vector<std::uint8_t> PaletteMapper::map(const RgbPicture& picture, bool dither) {
     const std::size_t width = static_cast<std::size_t>(std::max(picture.width, 0));
     const std::size_t height = static_cast<std::size_t>(std::max(picture.height, 0));
     std::vector<std::uint8_t> indices(width * height);
