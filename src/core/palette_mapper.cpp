@@ -17,10 +17,10 @@ namespace {
 // widening bytes, clamping and blending. FMA stays off, as in the first build:
 // a fused multiply-add rounds once where two steps round twice, and every
 // machine must put a colour at the same Lab.
-#if defined(__x86_64__) && defined(__ELF__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
+// GCC's clones only: Clang 14 leaves a member function's clones unresolved
+// for callers in other files.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__)
 #define PITWRIGHT_BOTH_BUILDS __attribute__((target_clones("avx2", "default")))
-#endif
 #endif
 #ifndef PITWRIGHT_BOTH_BUILDS
 #define PITWRIGHT_BOTH_BUILDS
@@ -61,11 +61,6 @@ std::size_t placeInCell(std::uint32_t red, std::uint32_t green, std::uint32_t bl
 // out several values at a time. The same steps serve the palette and the
 // pictures, so a palette colour lands exactly on its entry: every step works
 // lane by lane, so four lanes or eight give each value the same result.
-// Eight-lane vectors never cross a call boundary outside this file, so the
-// way a build without AVX passes them does not matter.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 using Floats = float __attribute__((vector_size(16)));
 using Ints = std::int32_t __attribute__((vector_size(16)));
 using Floats8 = float __attribute__((vector_size(32)));
@@ -81,8 +76,10 @@ using IntsOf = std::conditional_t<sizeof(F) == sizeof(Floats), Ints, Ints8>;
 // steps, each squaring the relative error and none dividing: the root is then
 // within 2.3e-5 of itself, a fortieth of a hundredth of a unit of L. Below
 // (6/29)^3 the curve's straight part.
+// Vectors go in and out by reference: an eight-lane one passed by value
+// would be passed differently by the two builds.
 template <typename F>
-inline F labCurve(F t) {
+inline void labCurve(const F& t, F& curve) {
     using I = IntsOf<F>;
     I bits;
     std::memcpy(&bits, &t, sizeof bits);
@@ -90,17 +87,16 @@ inline F labCurve(F t) {
     F inverse;
     std::memcpy(&inverse, &bits, sizeof inverse);
     const F third = t * (1.0f / 3);
-    const auto newton = [&third](F r) { return r * (4.0f / 3 - third * (r * r * r)); };
-    inverse = newton(newton(inverse));
+    for (int step = 0; step < 2; ++step) inverse = inverse * (4.0f / 3 - third * (inverse * inverse * inverse));
     constexpr float delta = 6.0f / 29.0f;
-    return t > delta * delta * delta ? t * (inverse * inverse) : t * (1.0f / (3 * delta * delta)) + 4.0f / 29.0f;
+    curve = t > delta * delta * delta ? t * (inverse * inverse) : t * (1.0f / (3 * delta * delta)) + 4.0f / 29.0f;
 }
 
 // Lab in quarter units: L 0..400, a and b within +-600, so a squared distance
 // stays below 2^23 and leaves the low byte of a 32-bit key for the index.
 // Rounded half away from zero.
 template <typename F>
-inline IntsOf<F> quarterUnits(F value) {
+inline void quarterUnits(const F& value, F& rounded) {
     using I = IntsOf<F>;
     const F quarters = value * 4;
     I sign, half;
@@ -110,7 +106,7 @@ inline IntsOf<F> quarterUnits(F value) {
     half |= sign & static_cast<std::int32_t>(0x80000000u);
     F rounding;
     std::memcpy(&rounding, &half, sizeof rounding);
-    return __builtin_convertvector(quarters + rounding, I);
+    rounded = __builtin_convertvector(__builtin_convertvector(quarters + rounding, I), F);
 }
 
 }  // namespace
@@ -153,10 +149,17 @@ std::int64_t squaredLength(std::int64_t l, std::int64_t a, std::int64_t b) { ret
 PaletteMapper::Lab PaletteMapper::labOf(std::uint32_t rgb) {
     const LabTables& t = labTables();
     const std::size_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    const Floats f = labCurve(Floats{t.x[0][r] + t.x[1][g] + t.x[2][b], t.y[0][r] + t.y[1][g] + t.y[2][b],
-                                     t.z[0][r] + t.z[1][g] + t.z[2][b], 0.0f});
+    Floats f;
+    labCurve(Floats{t.x[0][r] + t.x[1][g] + t.x[2][b], t.y[0][r] + t.y[1][g] + t.y[2][b],
+                    t.z[0][r] + t.z[1][g] + t.z[2][b], 0.0f},
+             f);
     const Floats fx{f[0], f[0], f[0], f[0]}, fy{f[1], f[1], f[1], f[1]}, fz{f[2], f[2], f[2], f[2]};
-    return {quarterUnits(116 * fy - 16)[0], quarterUnits(500 * (fx - fy))[0], quarterUnits(200 * (fy - fz))[0]};
+    Floats lightness, greenRed, blueYellow;
+    quarterUnits(Floats(116 * fy - 16), lightness);
+    quarterUnits(Floats(500 * (fx - fy)), greenRed);
+    quarterUnits(Floats(200 * (fy - fz)), blueYellow);
+    return {static_cast<std::int32_t>(lightness[0]), static_cast<std::int32_t>(greenRed[0]),
+            static_cast<std::int32_t>(blueYellow[0])};
 }
 
 PaletteMapper::PaletteMapper(const PcxPalette& palette) : palette_(palette), cells_(std::size_t{1} << 18, cellUnknown) {
@@ -279,10 +282,13 @@ PITWRIGHT_BOTH_BUILDS void PaletteMapper::fillBox(std::uint32_t red, std::uint32
                 const Floats8 along{blues[0], blues[1], blues[2], blues[3], blues[0], blues[1], blues[2], blues[3]};
                 sum[axis] = across + along;
             }
-            const Floats8 fx = labCurve(sum[0]), fy = labCurve(sum[1]), fz = labCurve(sum[2]);
-            const Floats8 l = __builtin_convertvector(quarterUnits(116 * fy - 16), Floats8);
-            const Floats8 a = __builtin_convertvector(quarterUnits(500 * (fx - fy)), Floats8);
-            const Floats8 b = __builtin_convertvector(quarterUnits(200 * (fy - fz)), Floats8);
+            Floats8 fx, fy, fz, l, a, b;
+            labCurve(sum[0], fx);
+            labCurve(sum[1], fy);
+            labCurve(sum[2], fz);
+            quarterUnits(Floats8(116 * fy - 16), l);
+            quarterUnits(Floats8(500 * (fx - fy)), a);
+            quarterUnits(Floats8(200 * (fy - fz)), b);
             std::memcpy(pointL_.data() + point, &l, sizeof l);
             std::memcpy(pointA_.data() + point, &a, sizeof a);
             std::memcpy(pointB_.data() + point, &b, sizeof b);
@@ -290,10 +296,10 @@ PITWRIGHT_BOTH_BUILDS void PaletteMapper::fillBox(std::uint32_t red, std::uint32
             lowA = a < lowA ? a : lowA, highA = a > highA ? a : highA;
             lowB = b < lowB ? b : lowB, highB = b > highB ? b : highB;
         }
-        const auto least = [](Floats8 v) {
+        const auto least = [](const Floats8& v) {
             return static_cast<std::int32_t>(std::min({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}));
         };
-        const auto greatest = [](Floats8 v) {
+        const auto greatest = [](const Floats8& v) {
             return static_cast<std::int32_t>(std::max({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}));
         };
         low[corner] = {least(lowL), least(lowA), least(lowB)};
