@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds a libFuzzer target with clang into BUILD/fuzz/TARGET, seeds it with
-# small inputs of every layout and runs it for SECONDS, its memory and the
-# time of one input capped.
+# Builds the libFuzzer targets with clang into BUILD/fuzz/build (the project in
+# tests/fuzz/project), seeds TARGET with small inputs of every layout in
+# BUILD/fuzz/TARGET and runs it for SECONDS, its memory and the time of one
+# input capped.
 #   pcx            the PCX decoder
 #   zlt_thumbnail  the thumbnailer's road: layout file, PCX, shrinking, PNG
 #   picture        the import's reading of pictures (PNG, JPEG, BMP, GIF, TIFF, PCX)
@@ -16,31 +17,31 @@ seconds="$3"
 mkdir -p "$out/seeds" "$out/corpus" "$out/artifacts"
 
 clang=${CLANGXX:-clang++}
-common=(-std=c++20 -I"$source_dir/src" -I"$source_dir/tests")
 case $target in
-  pcx)
-    sources=("$source_dir/src/core/pcx.cpp") libraries=() seeds=pcx max_len=65536 ;;
-  zlt_thumbnail)
-    sources=("$source_dir"/src/core/*.cpp "$source_dir"/src/thumbnail/*.cpp)
-    libraries=(-lpng) seeds=zlt max_len=160000 ;;
-  picture)
-    sources=("$source_dir/src/cli/picture_input.cpp" "$source_dir/src/cli/stb_image.cpp"
-             "$source_dir"/src/core/*.cpp "$source_dir"/src/thumbnail/*.cpp)
-    libraries=(-ljpeg -lpng -ltiff) seeds=pcx max_len=65536 ;;
+  pcx) seeds=pcx max_len=65536 ;;
+  zlt_thumbnail) seeds=zlt max_len=160000 ;;
+  picture) seeds=pcx max_len=65536 ;;
   *) echo "run_fuzz.sh: no fuzz target $target" >&2; exit 2 ;;
 esac
 
-"$clang" "${common[@]}" -O1 -g -fno-omit-frame-pointer \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  "$source_dir/tests/fuzz/${target}_fuzz.cpp" "${sources[@]}" "${libraries[@]}" -o "$out/fuzz"
-"$clang" "${common[@]}" -O1 \
-  "$source_dir/tests/fuzz/make_seeds.cpp" "$source_dir"/tests/support/*_fixtures.cpp \
-  "$source_dir"/src/core/*.cpp -o "$out/make_seeds"
-"$out/make_seeds" "$seeds" "$out/seeds"
+# Every target and seed maker is built in one folder from sources compiled
+# once; runs that start together (the smoke tests) build it one at a time,
+# the first for all of them.
+build="$2/fuzz/build"
+mkdir -p "$build"
+(
+  flock 9
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$source_dir/tests/fuzz/project" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$clang" \
+      -DPITWRIGHT_SOURCE_DIR="$source_dir" >/dev/null
+  fi
+  cmake --build "$build"
+) 9>"$2/fuzz/build.lock"
+
+"$build/make_seeds" "$seeds" "$out/seeds"
 if [ "$target" = picture ]; then
-  # PNG, JPEG, BMP and GIF seeds beside the PCX ones.
-  "$clang" "${common[@]}" -O1 -w "$source_dir/tests/fuzz/make_picture_seeds.cpp" -o "$out/make_picture_seeds"
-  "$out/make_picture_seeds" "$out/seeds"
+  # PNG, JPEG, BMP, GIF and TIFF seeds beside the PCX ones.
+  "$build/make_picture_seeds" "$out/seeds"
 fi
 
 # One worker: the machine's cores are shared. The PCX decoder's own output
@@ -49,6 +50,6 @@ fi
 # Inputs that once failed (tests/fuzz/regressions/TARGET) run every time.
 regressions=()
 [ -d "$source_dir/tests/fuzz/regressions/$target" ] && regressions=("$source_dir/tests/fuzz/regressions/$target")
-exec "$out/fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len="$max_len" \
+exec "$build/${target}_fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len="$max_len" \
   -timeout=10 -artifact_prefix="$out/artifacts/" -print_final_stats=1 \
   "$out/corpus" "$out/seeds" "${regressions[@]}"
