@@ -18,8 +18,7 @@ using Testing::ScratchFolder;
 using Testing::writeWholeFile;
 namespace fs = std::filesystem;
 
-constexpr auto SVGA = CockpitResolution::SVGA;
-constexpr auto VGA = CockpitResolution::VGA;
+using enum CockpitResolution;
 
 // A demo game, and a layout file of that resolution whose picture is a plain
 // one of the given size.

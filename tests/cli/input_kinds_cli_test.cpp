@@ -19,7 +19,7 @@ using Testing::runCliAfter;
 using Testing::ScratchFolder;
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
-constexpr auto SVGA = CockpitResolution::SVGA;
+using enum CockpitResolution;
 
 fs::path designFile(const ScratchFolder& folder) {
     const fs::path zlt = folder / "design.zlt";

@@ -15,6 +15,7 @@ namespace Pitwright {
 namespace {
 
 using Testing::CliResult;
+using Testing::isOneLine;
 using Testing::runCli;
 using Testing::ScratchFolder;
 using Testing::writeText;
@@ -35,10 +36,6 @@ std::vector<int> sampleValues(int lcdY) {
         values[static_cast<std::size_t>(index)] = 10 + index * 3;
     values[0] = lcdY;
     return values;
-}
-
-bool isOneLine(const std::string& text) {
-    return !text.empty() && text.find('\n') == text.size() - 1;
 }
 
 TEST(LayoutCli, ShowLayoutPrintsWhatTheGameKeeps) {

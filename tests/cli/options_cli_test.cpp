@@ -18,6 +18,7 @@ namespace Pitwright {
 namespace {
 
 using Testing::CliResult;
+using Testing::isOneLine;
 using Testing::runCli;
 using Testing::ScratchFolder;
 using Testing::writeText;
@@ -64,10 +65,6 @@ fs::path standin(const ScratchFolder& folder, const std::map<std::uint32_t, std:
     for (const auto& [offset, byte] : bytes) image.at(offset) = byte;
     Testing::writeWholeFile(exe, image);
     return exe;
-}
-
-bool isOneLine(const std::string& text) {
-    return !text.empty() && text.find('\n') == text.size() - 1;
 }
 
 TEST(OptionsCli, ShowOptionsPrintsWhatTheGameKeeps) {

@@ -30,7 +30,7 @@ using Testing::StandinIdentity;
 using Bytes = std::vector<std::uint8_t>;
 using Kind = GameExeProblem::Kind;
 namespace fs = std::filesystem;
-constexpr auto SVGA = CockpitResolution::SVGA;
+using enum CockpitResolution;
 
 const CockpitLayout LayoutA = layoutFrom(100, 200);
 const CockpitLayout LayoutB = layoutFrom(2000, 400);

@@ -20,16 +20,16 @@ namespace {
 using Testing::ScratchFolder;
 using Testing::layoutFrom;
 namespace fs = std::filesystem;
-constexpr auto SVGA = CockpitResolution::SVGA;
+using enum CockpitResolution;
 
-fs::path patternedExe(const ScratchFolder& folder) {
+fs::path patternedGameExe(const ScratchFolder& folder) {
     return Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(),
                                        Testing::StandinFill::Pattern);
 }
 
 TEST(GameExeRead, AWholeLayoutIsNeverHalfOfAnotherProgramsPatch) {
     ScratchFolder folder;
-    const fs::path exe = patternedExe(folder);
+    const fs::path exe = patternedGameExe(folder);
     const CockpitLayout a = layoutFrom(100, 200);
     const CockpitLayout b = layoutFrom(2000, 400);
     ASSERT_EQ(writeLayoutToGameExe(exe, SVGA, a), std::nullopt);
@@ -61,7 +61,7 @@ TEST(GameExeRead, AWholeLayoutIsNeverHalfOfAnotherProgramsPatch) {
 
 TEST(GameExeRead, ReadersWaitForAWriterAndNotForEachOther) {
     ScratchFolder folder;
-    const fs::path exe = patternedExe(folder);
+    const fs::path exe = patternedGameExe(folder);
     const int holder = open(exe.c_str(), O_RDONLY);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);  // a writer at work
     for (auto read : std::initializer_list<void (*)(const fs::path&)>{

@@ -8,8 +8,7 @@
 namespace Pitwright {
 namespace {
 
-constexpr auto SVGA = CockpitResolution::SVGA;
-constexpr auto VGA = CockpitResolution::VGA;
+using enum CockpitResolution;
 
 // Index, SVGA offset, VGA offset.
 constexpr std::uint32_t Offsets[LayoutValueCount][3] = {

@@ -16,8 +16,7 @@ namespace {
 using Testing::ScratchFolder;
 using Testing::StandinFill;
 using Bytes = std::vector<std::uint8_t>;
-constexpr auto SVGA = CockpitResolution::SVGA;
-constexpr auto VGA = CockpitResolution::VGA;
+using enum CockpitResolution;
 
 struct WriteCase {
     const char* what;

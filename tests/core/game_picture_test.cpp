@@ -25,8 +25,7 @@ using Testing::readWholeFile;
 using Testing::ScratchFolder;
 using Testing::writeWholeFile;
 
-constexpr auto SVGA = CockpitResolution::SVGA;
-constexpr auto VGA = CockpitResolution::VGA;
+using enum CockpitResolution;
 
 Bytes picture(int width, int height, std::uint8_t colour = 5) {
     PcxPicture pcx = Testing::pcxPatternPicture(8, 1, width, height);

@@ -19,8 +19,7 @@ using Testing::ScratchFolder;
 using Testing::StandinFill;
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
-constexpr auto SVGA = CockpitResolution::SVGA;
-constexpr auto VGA = CockpitResolution::VGA;
+using enum CockpitResolution;
 // Every SVGA byte the game keeps lies at or above the start of its block, every VGA one below.
 constexpr std::uint32_t SvgaBlockStart = 1285244;
 

@@ -15,8 +15,7 @@ namespace {
 
 using Testing::ScratchFolder;
 using Bytes = std::vector<std::uint8_t>;
-constexpr auto SVGA = CockpitResolution::SVGA;
-constexpr auto VGA = CockpitResolution::VGA;
+using enum CockpitResolution;
 
 Bytes pictureOf(std::size_t size) {
     Bytes picture(size);

@@ -33,8 +33,8 @@ namespace {
 
 // A cockpit picture open in the editor, with a layout shown on it the way the
 // layout loaders show one: values, LCD X, all shapes visible, Zoom.
-struct Cockpit {
-    explicit Cockpit(bool svga) {
+struct InteractionCockpit {
+    explicit InteractionCockpit(bool svga) {
         MainWindow& main = *app.main;
         main.resize(2800, 2200);
         main.show();
@@ -71,7 +71,7 @@ class EditorInteractionTest : public QObject {
     Q_OBJECT
 private slots:
     void shapesComeFromTheCatalogue() {
-        Cockpit cockpit(true);
+        InteractionCockpit cockpit(true);
         QObjectList stack = cockpit.editor()->Image1()->children();
         QCOMPARE(stack.size(), InstrumentCount);
         QCOMPARE(stack.first()->objectName(), QString("rev1led"));
@@ -110,7 +110,7 @@ private slots:
         QFETCH(QSize, area);
         QFETCH(QRect, gear);
         QFETCH(QRect, lcd);
-        Cockpit cockpit(svga);
+        InteractionCockpit cockpit(svga);
         cockpit.zoomTo(index);
         QCOMPARE(cockpit.main().zoom().ZoomIndex(), index);
         QCOMPARE(cockpit.editor()->Image1()->size(), area);
@@ -136,7 +136,7 @@ private slots:
     }
 
     void zoomModeClicksStepThroughTheList() {
-        Cockpit cockpit(true);
+        InteractionCockpit cockpit(true);
         CockpitPicture* picture = cockpit.editor()->Image1();
         cockpit.app.trigger("SpeedButton1");
         QCOMPARE(picture->cursor().shape(), Qt::BitmapCursor);
@@ -160,7 +160,7 @@ private slots:
     }
 
     void outlineLookFromTheSettings() {
-        Cockpit cockpit(true);
+        InteractionCockpit cockpit(true);
         CockpitShape* gear = cockpit.shape("gear1");
         cockpit.app.settings().writeInteger("Options", "BackColor", 0xFF0000);  // blue
         cockpit.app.settings().writeInteger("Mask", "Outline", 2);
@@ -178,7 +178,7 @@ private slots:
     }
 
     void pickingHighlightsAndTheColourBoxIsStored() {
-        Cockpit cockpit(true);
+        InteractionCockpit cockpit(true);
         MainWindow& main = cockpit.main();
         selectColour(main.colourBox(), QColor(Qt::green));
         QCOMPARE(cockpit.app.settings().readInteger("Options", "Color", 0), 0x00FF00);
@@ -209,7 +209,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(QPoint, corner);
         QFETCH(QPoint, stored);
-        Cockpit cockpit(true);
+        InteractionCockpit cockpit(true);
         cockpit.zoomTo(index);
         const CockpitLayout before = cockpit.layout();
         CockpitShape* rev1 = cockpit.shape("rev1led");
@@ -230,7 +230,7 @@ private slots:
     }
 
     void dragStopsAtThePictureEdges() {
-        Cockpit cockpit(true);
+        InteractionCockpit cockpit(true);
         CockpitShape* gear = cockpit.shape("gear1");
         // Over another shape the drag goes on; a pointer past the picture's
         // edge takes the display as far as the edge, not further.
@@ -247,7 +247,7 @@ private slots:
     // shows afterwards must still be exactly a full repaint of the picture: no
     // outline left behind, none missing, the picture intact around it.
     void dragStepsLeaveTheWindowAsAFullRepaintWould() {
-        Cockpit cockpit(true);
+        InteractionCockpit cockpit(true);
         cockpit.zoomTo(2);
         QApplication::processEvents();
         CockpitShape* gear = cockpit.shape("gear1");
@@ -279,7 +279,7 @@ private slots:
     // The position readouts draw numbers their own quick way; they must look
     // exactly as a label with the same text would.
     void positionReadoutsLookLikeLabels() {
-        Cockpit cockpit(true);
+        InteractionCockpit cockpit(true);
         auto* panel = cockpit.main().findChild<QLabel*>("StatusPanel3");
         QVERIFY(panel);
         for (const QString& text :
@@ -318,7 +318,7 @@ private slots:
         QFETCH(int, pointerY);
         QFETCH(int, top);
         QFETCH(int, stored);
-        Cockpit cockpit(svga);
+        InteractionCockpit cockpit(svga);
         cockpit.app.setLayoutValue(0, loadedY);
         cockpit.zoomTo(index);
         CockpitShape* lcd = cockpit.shape("displayunit");
@@ -332,7 +332,7 @@ private slots:
     }
 
     void displaysOnOffHidesAndShows() {
-        Cockpit cockpit(false);
+        InteractionCockpit cockpit(false);
         MainWindow& main = cockpit.main();
         DisplaysWindow* window = main.displaysWindow();
         auto* list = window->findChild<QListWidget*>("RxCheckListBox1");

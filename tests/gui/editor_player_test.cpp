@@ -33,8 +33,8 @@ namespace {
 
 // An SVGA cockpit with a layout shown on it, in a main window smaller than
 // the picture at 200 %.
-struct Cockpit {
-    Cockpit() {
+struct PlayerCockpit {
+    PlayerCockpit() {
         MainWindow& main = *app.main;
         main.resize(1100, 800);
         main.show();
@@ -90,7 +90,7 @@ private slots:
     // A window that fits is centred; a larger one covers the whole area with
     // the picture's middle, or the selected display, in the middle of it.
     void zoomStepsPlaceTheWindow() {
-        Cockpit cockpit;
+        PlayerCockpit cockpit;
         EditorWindow* editor = cockpit.editor();
         const QRect area = cockpit.visibleArea();
         for (int index : {0, 1, 2, 3, 4, 1}) {
@@ -126,7 +126,7 @@ private slots:
     }
 
     void minimisedEditorIsATitleBarAndZoomBringsItBack() {
-        Cockpit cockpit;
+        PlayerCockpit cockpit;
         EditorWindow* editor = cockpit.editor();
         const QSize normal = editor->size();
         editor->showMinimized();
@@ -152,7 +152,7 @@ private slots:
     }
 
     void displaysListShowsTheSelectedDisplay() {
-        Cockpit cockpit;
+        PlayerCockpit cockpit;
         CockpitDocument& document = cockpit.main().document();
         QListWidget* list = cockpit.list();
         cockpit.app.trigger("DisplaySelection1");
@@ -192,7 +192,7 @@ private slots:
     }
 
     void dragPointerSaysWhereADropGoes() {
-        Cockpit cockpit;
+        PlayerCockpit cockpit;
         CockpitShape* gear = cockpit.shape("gear1");
         CockpitPicture* picture = cockpit.editor()->Image1();
         QCOMPARE(overrideShape(), Qt::BlankCursor);
@@ -233,7 +233,7 @@ private slots:
         QFETCH(int, zoom);
         QFETCH(QPoint, pointer);
         QFETCH(QPoint, stored);
-        Cockpit cockpit;
+        PlayerCockpit cockpit;
         cockpit.zoomTo(zoom);
         CockpitShape* gear = cockpit.shape("gear1");
         const int factor = std::max(1, zoom);

@@ -29,8 +29,8 @@ namespace {
 // An SVGA cockpit at 100 %: the four rev LEDs (11 x 11) in a row at
 // (100, 100), (120, 100), (140, 100), (160, 100), the gear at (300, 200), the
 // LCD unit at (400, 300) and every other display out of the way at (450, 420).
-struct Cockpit {
-    Cockpit() {
+struct SelectionCockpit {
+    SelectionCockpit() {
         main().resize(2800, 2200);
         main().show();
         const QString path = app.path("cockpit.pcx");
@@ -122,7 +122,7 @@ class EditorSelectionTest : public QObject {
     Q_OBJECT
 private slots:
     void ctrlClickAddsAndRemoves() {
-        Cockpit cockpit;
+        SelectionCockpit cockpit;
         const CockpitLayout before = cockpit.app.layout();
         drag(cockpit.shape("rev1led"), QPoint(2, 2), {});
         ctrlClick(cockpit.shape("rev3led"));
@@ -151,7 +151,7 @@ private slots:
     }
 
     void rubberBandSelectsTheDisplaysInside() {
-        Cockpit cockpit;
+        SelectionCockpit cockpit;
         CockpitPicture* picture = cockpit.picture();
         // Round the first three LEDs only: the fourth is cut by the band's edge.
         band(picture, QPoint(95, 95), QPoint(165, 115));
@@ -175,7 +175,7 @@ private slots:
 
     // Dragging any of the selected displays moves them all, as one undo step.
     void aGroupDragIsOneStep() {
-        Cockpit cockpit;
+        SelectionCockpit cockpit;
         cockpit.selectRevs();
         const QList<QPoint> before = cockpit.revs();
         const int steps = cockpit.steps();
@@ -194,7 +194,7 @@ private slots:
     // The row keeps its shape: the move stops for all when the first display
     // reaches the picture's edge.
     void aGroupStopsAtTheFirstEdge() {
-        Cockpit cockpit;
+        SelectionCockpit cockpit;
         cockpit.selectRevs();
         const QList<QPoint> before = cockpit.revs();
         drag(cockpit.shape("rev4led"), QPoint(1, 1), {QPoint(120, 50), QPoint(20, 5)});
@@ -203,7 +203,7 @@ private slots:
     }
 
     void arrowKeysAndTheNavigatorMoveTheGroup() {
-        Cockpit cockpit;
+        SelectionCockpit cockpit;
         cockpit.selectRevs();
         const QList<QPoint> before = cockpit.revs();
         QTest::keyClick(cockpit.editor(), Qt::Key_Right);
@@ -229,7 +229,7 @@ private slots:
     // A locked display stays where it is whatever moves the others, and a
     // drag that grabs it moves nothing.
     void aLockedDisplayHolds() {
-        Cockpit cockpit;
+        SelectionCockpit cockpit;
         cockpit.selectRevs();
         cockpit.lock("rev2led");
         QVERIFY(cockpit.shape("rev2led")->isLocked());
@@ -276,7 +276,7 @@ private slots:
         QFETCH(bool, snapping);
         QFETCH(int, modifiers);
         QFETCH(QPoint, landed);
-        Cockpit cockpit;
+        SelectionCockpit cockpit;
         Settings::setSnapToGrid(snapping);
         Settings::setGridSize(8);
         cockpit.main().zoomBox()->setCurrentIndex(2);  // 200 %
@@ -293,7 +293,7 @@ private slots:
     // A group snaps by the display that is dragged; the others keep their
     // distance from it.
     void aGroupSnapsByTheDraggedDisplay() {
-        Cockpit cockpit;
+        SelectionCockpit cockpit;
         Settings::setSnapToGrid(true);
         Settings::setGridSize(16);
         cockpit.document().moveInstrument(cockpit.instrument("rev1led"), QPoint(103, 100));
@@ -315,7 +315,7 @@ private slots:
     }
     void marksShowAtEveryZoom() {
         QFETCH(int, zoom);
-        Cockpit cockpit;
+        SelectionCockpit cockpit;
         cockpit.main().zoomBox()->setCurrentIndex(zoom);
         QApplication::processEvents();
         const QImage plain = cockpit.picture()->grab().toImage();

@@ -30,8 +30,8 @@ struct Spot {
 // which every display not placed stands at (300, 100) (the LCD unit at
 // SVGA 230, 300 and VGA 112, 150); `selected` is picked in that order, so the
 // last is the primary.
-struct Cockpit {
-    Cockpit(bool svga, std::initializer_list<Spot> spots,
+struct GroupCockpit {
+    GroupCockpit(bool svga, std::initializer_list<Spot> spots,
             std::initializer_list<const char*> selected = {}) {
         const CockpitResolution resolution =
             svga ? CockpitResolution::SVGA : CockpitResolution::VGA;
@@ -91,7 +91,7 @@ class GroupPlacingTest : public QObject {
     Q_OBJECT
 private slots:
     void selectionOfSeveral() {
-        Cockpit cockpit(true, {});
+        GroupCockpit cockpit(true, {});
         CockpitDocument& document = cockpit.document;
         QSignalSpy changed(&document, &CockpitDocument::selectionChanged);
         document.toggleSelected(named("rev3led"));
@@ -198,7 +198,7 @@ private slots:
         };
         for (const Case& c : cases) {
             const QString what = c.what;
-            Cockpit cockpit(c.svga, c.start, c.selected);
+            GroupCockpit cockpit(c.svga, c.start, c.selected);
             cockpit.lock(c.locked);
             const int steps = cockpit.steps();
             QCOMPARE(cockpit.document.moveSelection(c.delta, 0, c.reach), c.applied);
@@ -208,7 +208,7 @@ private slots:
     }
 
     void aGroupMoveIsOneStepAndMerges() {
-        Cockpit cockpit(true,
+        GroupCockpit cockpit(true,
                         {{"rev1led", {50, 50}}, {"gear1", {100, 60}}, {"displayunit", {230, 300}}},
                         {"rev1led", "gear1", "displayunit"});
         CockpitDocument& document = cockpit.document;
@@ -299,7 +299,7 @@ private slots:
         };
         for (const Case& c : cases) {
             const QString what = c.what;
-            Cockpit cockpit(c.svga, c.start, c.selected);
+            GroupCockpit cockpit(c.svga, c.start, c.selected);
             cockpit.lock(c.locked);
             const int steps = cockpit.steps();
             QVERIFY2(cockpit.document.canAlign(), c.what);
@@ -360,7 +360,7 @@ private slots:
         };
         for (const Case& c : cases) {
             const QString what = c.what;
-            Cockpit cockpit(c.svga, c.start, c.selected);
+            GroupCockpit cockpit(c.svga, c.start, c.selected);
             cockpit.lock(c.locked);
             const int steps = cockpit.steps();
             QVERIFY2(cockpit.document.canDistribute(), c.what);
@@ -371,7 +371,7 @@ private slots:
     }
 
     void whenArrangingIsPossible() {
-        Cockpit cockpit(true, {{"rev1led", {10, 10}}, {"rev2led", {30, 10}}, {"rev3led", {90, 10}}},
+        GroupCockpit cockpit(true, {{"rev1led", {10, 10}}, {"rev2led", {30, 10}}, {"rev3led", {90, 10}}},
                         {"rev1led"});
         CockpitDocument& document = cockpit.document;
         const int steps = cockpit.steps();
@@ -396,7 +396,7 @@ private slots:
     // A display hidden after it was picked stays selected, but a group moves,
     // aligns and spreads only what can be seen.
     void aHiddenDisplayHoldsInAGroup() {
-        Cockpit cockpit(true, {{"rev1led", {10, 10}}, {"rev2led", {30, 10}}, {"rev3led", {90, 10}}},
+        GroupCockpit cockpit(true, {{"rev1led", {10, 10}}, {"rev2led", {30, 10}}, {"rev3led", {90, 10}}},
                         {"rev1led", "rev2led", "rev3led"});
         CockpitDocument& document = cockpit.document;
         QVERIFY(document.canDistribute());
@@ -411,7 +411,7 @@ private slots:
     }
 
     void stepNamesAndUndo() {
-        Cockpit cockpit(true,
+        GroupCockpit cockpit(true,
                         {{"rev1led", {10, 10}}, {"rev2led", {30, 20}}, {"rev3led", {90, 30}},
                          {"rev4led", {95, 40}}},
                         {"rev1led", "rev2led", "rev3led", "rev4led"});

@@ -24,8 +24,8 @@ const Instrument& named(const char* name) {
 }
 
 // An SVGA cockpit picture open with a layout shown on it: LEDs in a row.
-struct Cockpit {
-    Cockpit() {
+struct MaskMenuCockpit {
+    MaskMenuCockpit() {
         main().resize(1600, 1200);
         main().show();
         const QString path = app.path("cockpit.pcx");
@@ -107,7 +107,7 @@ private slots:
     }
 
     void selectAllAndEscape() {
-        Cockpit cockpit;
+        MaskMenuCockpit cockpit;
         CockpitDocument& document = cockpit.document();
         cockpit.document().setVisible(named("rev2led"), false);
         QVERIFY(cockpit.enabled("SelectAll1"));
@@ -132,7 +132,7 @@ private slots:
     }
 
     void enabledStatesFollowTheSelectionAndTheHistory() {
-        Cockpit cockpit;
+        MaskMenuCockpit cockpit;
         CockpitDocument& document = cockpit.document();
         QVERIFY(cockpit.enabledSelectionCommands().isEmpty());
         cockpit.pick({"rev1led"});

@@ -41,8 +41,8 @@ namespace {
 
 // A cockpit picture open in the editor with a layout shown on it: every value
 // 10 + its index, the LCD unit at SVGA Y 300 or VGA Y 150.
-struct Cockpit {
-    explicit Cockpit(bool svga = true) {
+struct PlacingCockpit {
+    explicit PlacingCockpit(bool svga = true) {
         main().resize(2800, 2200);
         main().show();
         const QString path = app.path("cockpit.pcx");
@@ -158,7 +158,7 @@ private slots:
         QFETCH(QString, arrow);
         QFETCH(int, clicks);
         QFETCH(QPoint, end);
-        Cockpit cockpit(svga);
+        PlacingCockpit cockpit(svga);
         const QByteArray shapeName = name.toLatin1();
         cockpit.place(shapeName, start);
         cockpit.zoomTo(zoom);
@@ -181,7 +181,7 @@ private slots:
     }
 
     void navigatorWindowLife() {
-        Cockpit cockpit;
+        PlacingCockpit cockpit;
         cockpit.app.settings().writeInteger("Config", "Scalemode", 7);
         NavigatorWindow* navigator = cockpit.openNavigator();
         QVERIFY(navigator && navigator->isVisible());
@@ -219,7 +219,7 @@ private slots:
     }
 
     void typedPositions() {
-        Cockpit cockpit(false);
+        PlacingCockpit cockpit(false);
         cockpit.select("gear1");
         cockpit.openNavigator();
         const int stepsBefore = cockpit.steps();
@@ -247,7 +247,7 @@ private slots:
     }
 
     void keyboardNudges() {
-        Cockpit cockpit(false);
+        PlacingCockpit cockpit(false);
         cockpit.zoomTo(2);
         EditorWindow* editor = cockpit.editor();
         // Nothing selected: the keys move nothing.
@@ -282,7 +282,7 @@ private slots:
     }
 
     void tabWalksThroughTheVisibleDisplays() {
-        Cockpit cockpit;
+        PlacingCockpit cockpit;
         EditorWindow* editor = cockpit.editor();
         auto selectedLine = [&] {
             const Instrument* selected = cockpit.document().selected();
@@ -308,7 +308,7 @@ private slots:
     }
 
     void undoAndRedoGiveBackExactLayouts() {
-        Cockpit cockpit;
+        PlacingCockpit cockpit;
         QMenuBar* bar = cockpit.main().menuBar();
         QStringList menus;
         for (QAction* menu : bar->actions())
@@ -358,7 +358,7 @@ private slots:
     }
 
     void ctrlWheelZoomsAroundThePointer() {
-        Cockpit cockpit;
+        PlacingCockpit cockpit;
         CockpitPicture* picture = cockpit.editor()->Image1();
         QWidget* viewport = cockpit.main().mdiArea()->viewport();
         const QPoint under(300, 200);
@@ -390,7 +390,7 @@ private slots:
     }
 
     void exportPictureWritesThePngAsShown() {
-        Cockpit cockpit;
+        PlacingCockpit cockpit;
         QVERIFY(cockpit.main().command("ExportPicture1")->isEnabled());
         cockpit.zoomTo(2);
         const QString target = cockpit.app.path("design");
