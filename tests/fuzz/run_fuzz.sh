@@ -7,6 +7,7 @@
 #   pcx            the PCX decoder
 #   zlt_thumbnail  the thumbnailer's road: layout file, PCX, shrinking, PNG
 #   picture        the import's reading of pictures (PNG, JPEG, BMP, GIF, TIFF, PCX)
+#   build          builds every target and runs none
 # Usage: tests/fuzz/run_fuzz.sh SOURCE_DIR BUILD_DIR SECONDS [TARGET]
 set -euo pipefail
 
@@ -14,19 +15,19 @@ source_dir=$(cd "$1" && pwd)
 target=${4:-pcx}
 out="$2/fuzz/$target"
 seconds="$3"
-mkdir -p "$out/seeds" "$out/corpus" "$out/artifacts"
 
 clang=${CLANGXX:-clang++}
 case $target in
   pcx) seeds=pcx max_len=65536 ;;
   zlt_thumbnail) seeds=zlt max_len=160000 ;;
   picture) seeds=pcx max_len=65536 ;;
+  build) ;;
   *) echo "run_fuzz.sh: no fuzz target $target" >&2; exit 2 ;;
 esac
 
 # Every target and seed maker is built in one folder from sources compiled
-# once; runs that start together (the smoke tests) build it one at a time,
-# the first for all of them.
+# once; runs that start together build it one at a time, the first for all
+# of them (the tests build it first, as fuzz.build).
 build="$2/fuzz/build"
 mkdir -p "$build"
 (
@@ -37,6 +38,8 @@ mkdir -p "$build"
   fi
   cmake --build "$build"
 ) 9>"$2/fuzz/build.lock"
+[ "$target" = build ] && exit 0
+mkdir -p "$out/seeds" "$out/corpus" "$out/artifacts"
 
 "$build/make_seeds" "$seeds" "$out/seeds"
 if [ "$target" = picture ]; then
