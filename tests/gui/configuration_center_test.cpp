@@ -20,7 +20,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/pcx_writer.h"
 #include "gui/app/main_window.h"
 #include "gui/common/colour_box.h"
 #include "gui/common/settings.h"
@@ -29,7 +28,6 @@
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
 #include "gui/support/windows.h"
-#include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
@@ -243,10 +241,7 @@ private slots:
     // With a picture open, "&OK" makes the editor take the new look at once.
     void okRedrawsTheOpenEditor() {
         AppFixture app;
-        const QString picture = app.path("cockpit.pcx");
-        writePcxFile(picture.toStdString(), Testing::pcxPatternPicture(8, 1, 640, 480));
-        app.main->session().setPendingFileName(picture);
-        app.trigger("FromPCXFile1");
+        app.openPatternPicture("cockpit.pcx");
         EditorWindow* editor = app.main->editorWindow();
         QVERIFY(editor);
         CockpitShape* shape = editor->shape("gear1");

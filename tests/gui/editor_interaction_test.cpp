@@ -11,7 +11,6 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
-#include "core/pcx_writer.h"
 #include "gui/app/main_window.h"
 #include "gui/common/colour_box.h"
 #include "gui/common/command_registry.h"
@@ -24,7 +23,6 @@
 #include "gui/editor/zoom_level.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/drag.h"
-#include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
@@ -38,11 +36,7 @@ struct InteractionCockpit {
         MainWindow& main = *app.main;
         main.resize(2800, 2200);
         main.show();
-        const QString path = app.path("cockpit.pcx");
-        writePcxFile(path.toStdString(),
-                     Testing::pcxPatternPicture(8, 1, svga ? 640 : 320, svga ? 480 : 200));
-        main.session().setPendingFileName(path);
-        app.trigger("FromPCXFile1");
+        app.openPatternPicture("cockpit.pcx", svga);
         CockpitLayout layout;
         for (int index = 0; index < LayoutValueCount; ++index) layout[index] = 10 + index;
         layout[0] = svga ? 300 : 150;

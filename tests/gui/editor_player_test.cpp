@@ -12,7 +12,6 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
-#include "core/pcx_writer.h"
 #include "gui/app/main_window.h"
 #include "gui/common/command_registry.h"
 #include "gui/document/cockpit_document.h"
@@ -24,7 +23,6 @@
 #include "gui/editor/zoom_level.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/drag.h"
-#include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
@@ -38,10 +36,7 @@ struct PlayerCockpit {
         MainWindow& main = *app.main;
         main.resize(1100, 800);
         main.show();
-        const QString path = app.path("cockpit.pcx");
-        writePcxFile(path.toStdString(), Testing::pcxPatternPicture(8, 1, 640, 480));
-        main.session().setPendingFileName(path);
-        app.trigger("FromPCXFile1");
+        app.openPatternPicture("cockpit.pcx");
         CockpitLayout layout;
         for (int index = 0; index < LayoutValueCount; ++index) layout[index] = 10 + index;
         layout[0] = 380;  // the LCD unit low on the picture

@@ -12,14 +12,12 @@
 #include <QToolButton>
 #include <QUndoStack>
 
-#include "core/pcx_writer.h"
 #include "gui/common/settings.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
 #include "gui/editor/navigator_window.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/drag.h"
-#include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
@@ -33,10 +31,7 @@ struct SelectionCockpit {
     SelectionCockpit() {
         main().resize(2800, 2200);
         main().show();
-        const QString path = app.path("cockpit.pcx");
-        writePcxFile(path.toStdString(), Testing::pcxPatternPicture(8, 1, 640, 480));
-        main().session().setPendingFileName(path);
-        app.trigger("FromPCXFile1");
+        app.openPatternPicture("cockpit.pcx");
         CockpitLayout layout{};
         for (const Instrument& instrument : instruments()) {
             if (instrument.isDisplayUnit()) continue;

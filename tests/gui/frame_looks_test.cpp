@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/pcx_writer.h"
 #include "gui/app/about_box.h"
 #include "gui/app/first_run_dialog.h"
 #include "gui/app/main_window.h"
@@ -27,7 +26,6 @@
 #include "gui/editor/displays_window.h"
 #include "gui/editor/editor_window.h"
 #include "gui/support/app_fixture.h"
-#include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
@@ -98,10 +96,7 @@ private slots:
         MainWindow& main = *app.main;
         main.show();
         std::unique_ptr<SplashWindow> splash(startUp(main, QString(), {0, 0}));
-        const QString picture = app.path("c.pcx");
-        writePcxFile(picture.toStdString(), Testing::pcxPatternPicture(8, 1, 320, 200));
-        main.session().setPendingFileName(picture);
-        app.trigger("FromPCXFile1");
+        app.openPatternPicture("c.pcx", false);
         const QList<QWidget*> windows = {&main,
                                          splash.get(),
                                          main.aboutBox(),

@@ -32,7 +32,7 @@ struct Spot {
 // last is the primary.
 struct GroupCockpit {
     GroupCockpit(bool svga, std::initializer_list<Spot> spots,
-            std::initializer_list<const char*> selected = {}) {
+                 std::initializer_list<const char*> selected = {}) {
         const CockpitResolution resolution =
             svga ? CockpitResolution::SVGA : CockpitResolution::VGA;
         document.openPicture(QImage(), "cockpit.pcx", resolution);
@@ -208,9 +208,9 @@ private slots:
     }
 
     void aGroupMoveIsOneStepAndMerges() {
-        GroupCockpit cockpit(true,
-                        {{"rev1led", {50, 50}}, {"gear1", {100, 60}}, {"displayunit", {230, 300}}},
-                        {"rev1led", "gear1", "displayunit"});
+        GroupCockpit cockpit(
+            true, {{"rev1led", {50, 50}}, {"gear1", {100, 60}}, {"displayunit", {230, 300}}},
+            {"rev1led", "gear1", "displayunit"});
         CockpitDocument& document = cockpit.document;
         const CockpitLayout before = document.CurrentLayout();
         const int steps = cockpit.steps();
@@ -371,8 +371,9 @@ private slots:
     }
 
     void whenArrangingIsPossible() {
-        GroupCockpit cockpit(true, {{"rev1led", {10, 10}}, {"rev2led", {30, 10}}, {"rev3led", {90, 10}}},
-                        {"rev1led"});
+        GroupCockpit cockpit(true,
+                             {{"rev1led", {10, 10}}, {"rev2led", {30, 10}}, {"rev3led", {90, 10}}},
+                             {"rev1led"});
         CockpitDocument& document = cockpit.document;
         const int steps = cockpit.steps();
         QVERIFY(!document.canAlign() && !document.canDistribute());
@@ -396,8 +397,9 @@ private slots:
     // A display hidden after it was picked stays selected, but a group moves,
     // aligns and spreads only what can be seen.
     void aHiddenDisplayHoldsInAGroup() {
-        GroupCockpit cockpit(true, {{"rev1led", {10, 10}}, {"rev2led", {30, 10}}, {"rev3led", {90, 10}}},
-                        {"rev1led", "rev2led", "rev3led"});
+        GroupCockpit cockpit(true,
+                             {{"rev1led", {10, 10}}, {"rev2led", {30, 10}}, {"rev3led", {90, 10}}},
+                             {"rev1led", "rev2led", "rev3led"});
         CockpitDocument& document = cockpit.document;
         QVERIFY(document.canDistribute());
         document.setVisible(named("rev2led"), false);
@@ -412,9 +414,11 @@ private slots:
 
     void stepNamesAndUndo() {
         GroupCockpit cockpit(true,
-                        {{"rev1led", {10, 10}}, {"rev2led", {30, 20}}, {"rev3led", {90, 30}},
-                         {"rev4led", {95, 40}}},
-                        {"rev1led", "rev2led", "rev3led", "rev4led"});
+                             {{"rev1led", {10, 10}},
+                              {"rev2led", {30, 20}},
+                              {"rev3led", {90, 30}},
+                              {"rev4led", {95, 40}}},
+                             {"rev1led", "rev2led", "rev3led", "rev4led"});
         CockpitDocument& document = cockpit.document;
         QUndoStack& history = document.undoStack();
         const CockpitLayout loaded = document.CurrentLayout();

@@ -9,10 +9,8 @@
 #include <QUndoStack>
 #include <set>
 
-#include "core/pcx_writer.h"
 #include "gui/common/settings.h"
 #include "gui/support/app_fixture.h"
-#include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
@@ -28,10 +26,7 @@ struct MaskMenuCockpit {
     MaskMenuCockpit() {
         main().resize(1600, 1200);
         main().show();
-        const QString path = app.path("cockpit.pcx");
-        writePcxFile(path.toStdString(), Testing::pcxPatternPicture(8, 1, 640, 480));
-        main().session().setPendingFileName(path);
-        app.trigger("FromPCXFile1");
+        app.openPatternPicture("cockpit.pcx");
         CockpitLayout layout;
         for (int index = 0; index < LayoutValueCount; ++index) layout[index] = 10 + 3 * index;
         layout[0] = 300;
@@ -69,10 +64,7 @@ private slots:
         AppFixture app;
         QMenu* mask = app.main->findChild<QMenu*>("Mask1");
         QVERIFY(!mask->menuAction()->isVisible());
-        const QString path = app.path("cockpit.pcx");
-        writePcxFile(path.toStdString(), Testing::pcxPatternPicture(8, 1, 320, 200));
-        app.main->session().setPendingFileName(path);
-        app.trigger("FromPCXFile1");
+        app.openPatternPicture("cockpit.pcx", false);
         QVERIFY(mask->menuAction()->isVisible());
 
         QStringList items;

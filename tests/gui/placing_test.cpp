@@ -45,11 +45,7 @@ struct PlacingCockpit {
     explicit PlacingCockpit(bool svga = true) {
         main().resize(2800, 2200);
         main().show();
-        const QString path = app.path("cockpit.pcx");
-        writePcxFile(path.toStdString(),
-                     Testing::pcxPatternPicture(8, 1, svga ? 640 : 320, svga ? 480 : 200));
-        main().session().setPendingFileName(path);
-        app.trigger("FromPCXFile1");
+        app.openPatternPicture("cockpit.pcx", svga);
         CockpitLayout layout;
         for (int index = 0; index < LayoutValueCount; ++index) layout[index] = 10 + index;
         layout[0] = svga ? 300 : 150;

@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QTest>
 
+#include "core/pcx_writer.h"
 #include "gui/common/settings.h"
 #include "gui/document/cockpit_document.h"
+#include "support/pcx_fixtures.h"
 
 namespace Pitwright::Testing {
 
@@ -39,6 +41,15 @@ void AppFixture::trigger(const QString& name) {
         return;
     }
     action->trigger();
+}
+
+QString AppFixture::openPatternPicture(const QString& name, bool svga) {
+    const QString picture = path(name);
+    writePcxFile(picture.toStdString(),
+                 pcxPatternPicture(8, 1, svga ? 640 : 320, svga ? 480 : 200));
+    main->session().setPendingFileName(picture);
+    trigger("FromPCXFile1");
+    return picture;
 }
 
 void AppFixture::showLayout(const CockpitLayout& layout, int lcdUnitX) {

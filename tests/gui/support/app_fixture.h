@@ -35,6 +35,9 @@ public:
     void createMainWindow(bool createWindows = true);
     // Triggers the named command; fails the test when there is none.
     void trigger(const QString& name);
+    // Writes a patterned 8-bit PCX of the resolution's size under this
+    // fixture's folder and opens it with "From PC&X File"; its path.
+    QString openPatternPicture(const QString& name, bool svga = true);
 
     // The document's layout changed as a loader shows one (every display
     // visible, one undo step).
