@@ -340,7 +340,11 @@ void PictureImportDialog::updateResult() {
         }
         picture = &*sized_;
     }
-    pcx_ = importPicture(*picture, *palette_, {size.width, size.height, dither(), filter});
+    pcx_ = importPicture(*picture, *palette_,
+                         {size.width,
+                          size.height,
+                          {dither() ? DitherMethod::FloydSteinberg : DitherMethod::None},
+                          filter});
 
     // The preview is the PCX that Save writes, decoded as the editor will.
     PcxPalette table{};
