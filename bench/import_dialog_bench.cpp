@@ -104,6 +104,8 @@ struct Scene {
         dialog->setPaletteFile(palettePath);
         dialog->setResolution(CockpitResolution::SVGA);
         dialog->waitForImport();
+        if (!dialog->noteText().isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(dialog->noteText()));
     }
 
     QTemporaryDir dir;

@@ -21,6 +21,9 @@
 #include <QVBoxLayout>
 #include <atomic>
 #include <filesystem>
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 
 #include "core/atomic_file.h"
 #include "core/game_picture.h"
@@ -100,6 +103,11 @@ struct PictureImportDialog::Run {
 
     // On the run's thread.
     void work() {
+#ifdef __linux__
+        // Below the window's thread, so a busy machine still gives the
+        // window its turn (Linux takes a nice value per thread).
+        setpriority(PRIO_PROCESS, 0, 10);
+#endif
         const ImportProgress progress = [this](double done) {
             perMille.store(static_cast<int>(done * 1000));
             return !stopped.load();
