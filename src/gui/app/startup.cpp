@@ -158,18 +158,14 @@ std::string pluginFolderLines(int argc, char* argv[]) {
 }
 
 // Without a window system to reach Qt ends the program with a page of
-// advice and an abort; one line and exit status 1 say it better. Qt's
-// warnings on the way there are dropped with it.
-QtMessageHandler previousHandler = nullptr;
-void stopWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg) {
-        std::fprintf(stderr,
-                     "pitwright: cannot open a window: no display to show it on (the "
-                     "DISPLAY or WAYLAND_DISPLAY of a desktop session, or -platform)\n");
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
-    if (type == QtDebugMsg || type == QtInfoMsg) previousHandler(type, context, text);
+// advice and an abort; one line and exit status 1 say it better. What Qt
+// says on the way there (which plug-ins it tried) is dropped with it.
+void stopWithoutDisplay(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtFatalMsg) return;
+    std::fprintf(stderr, "pitwright: cannot open a window: no display to show it on (the "
+                         "DISPLAY or WAYLAND_DISPLAY of a desktop session, or -platform)\n");
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 }  // namespace
@@ -189,7 +185,7 @@ int runPitwright(int argc, char* argv[]) {
         printUsageError(stderr, options.usageError);
         return 2;
     }
-    previousHandler = qInstallMessageHandler(stopWithoutDisplay);
+    const QtMessageHandler previousHandler = qInstallMessageHandler(stopWithoutDisplay);
     PitwrightApplication app(argc, argv);
     qInstallMessageHandler(previousHandler);
     // Only the application name: a display name would be appended by the
