@@ -17,67 +17,90 @@ failures=0
 fail() { echo "FAIL ($shell): $*" >&2; failures=$((failures + 1)); }
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 mkdir sub
 touch design.zlt GP2.EXE layout.json picture.pcx painting.png shot.ppm notes.txt
 
-# The completions of the words after the tool, the last one being completed
-# (bash also as readline splits --opt=VALUE), one a line, sorted, folders
-# without their slash.
-complete_words() {
-  case $shell in
-    bash)
-      local -a words=("$cli" "$@")
-      if [[ ${words[-1]} == --*=* ]]; then
-        local last=${words[-1]}
-        unset 'words[-1]'
-        words+=("${last%%=*}" "=")
-        [ -z "${last#*=}" ] || words+=("${last#*=}")
-      fi
-      # Readline's word breaks as bash sets them.
-      BREAKS=$' \t\n"\'><=;|&(:' bash --norc --noprofile -c '
-        source "$1"; shift
-        COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
-        COMP_WORDBREAKS=$BREAKS
-        _pitwright_cli
-        printf "%s\n" "${COMPREPLY[@]}"' _ "$source_dir/data/completions/pitwright-cli.bash" "${words[@]}"
-      ;;
-    fish)
-      # The command line as typed: the words quoted, the last one (the one
-      # being completed) as it is, an empty one being the blank before it.
-      local line=$cli word
-      local -a typed=("$@")
-      for word in "${typed[@]:0:$#-1}"; do line+=" $(printf '%q' "$word")"; done
-      line+=" ${typed[-1]}"
-      # The tool typed by its path is completed as pitwright-cli, by its own.
-      fish --no-config -c 'source $argv[1]; complete -C $argv[2]' \
-        "$source_dir/data/completions/pitwright-cli.fish" "$line" | cut -f1 | sed 's|^--[a-z-]*=||'
-      ;;
-    zsh)
-      zsh -f -c '
-        setopt extendedglob
-        script=$1; shift
-        words=("$@"); CURRENT=$#
-        compset() { PREFIX=${PREFIX#*=} }
-        _describe() { local -a c; c=("${(@P)4}"); c=("${(@)c%%:*}"); print -rl -- "${(@)c//\\:/:}" }
-        _files() {
-          if [[ $1 == -g ]]; then print -rl -- ${~${2%\(-.\)}}(N-.) *(N/)
-          elif [[ $1 == -/ ]]; then print -rl -- *(N/)
-          else print -rl -- *(N); fi
-        }
-        source $script' _ "$source_dir/data/completions/_pitwright-cli" "$cli" "$@"
-      ;;
-  esac | sed 's|/$||' | grep -v '^$' | sort || true
-}
-sorted() { printf '%s\n' "$@" | grep -v '^$' | sort; }
-expect() {  # expect WHAT "EXPECTED LINES" WORDS...
-  local what=$1 expected=$2
+# The cases are gathered first and then asked of one shell process, so that
+# the test costs one shell start, not one a case. Each case is a line of
+# words separated by \x1f (a last field "." keeps an empty last word); each
+# answer ends with a line \x1e.
+harness=$(mktemp -d)
+trap 'rm -rf "$scratch" "$harness"' EXIT
+case_what=()
+case_expected=()
+expect() {  # expect WHAT "EXPECTED LINES" WORDS... (the last one being completed)
+  case_what+=("$1")
+  case_expected+=("$2")
   shift 2
-  local got
-  got=$(complete_words "$@")
-  [ "$got" = "$expected" ] || fail "$what: offered [$(echo $got)], expected [$(echo $expected)]"
+  local IFS=$'\x1f'
+  printf '%s\x1f.\n' "$*" >>"$harness/cases"
 }
+
+# Every case's completions, in the order of the cases.
+ask_bash() {
+  source "$source_dir/data/completions/pitwright-cli.bash"
+  local -a typed words
+  while IFS=$'\x1f' read -ra typed; do
+    unset 'typed[-1]'
+    words=("$cli" "${typed[@]}")
+    # Readline splits --opt=VALUE at the '=' (one of its word breaks).
+    if [[ ${words[-1]} == --*=* ]]; then
+      local last=${words[-1]}
+      unset 'words[-1]'
+      words+=("${last%%=*}" "=")
+      [ -z "${last#*=}" ] || words+=("${last#*=}")
+    fi
+    (
+      set +euo pipefail
+      COMP_WORDS=("${words[@]}")
+      COMP_CWORD=$((${#words[@]} - 1))
+      COMP_WORDBREAKS=$' \t\n"\'><=;|&(:'
+      _pitwright_cli
+      printf '%s\n' "${COMPREPLY[@]}"
+    )
+    printf '\x1e\n'
+  done <"$harness/cases"
+}
+ask_fish() {
+  # The command line as typed: the words quoted, the last one (the one
+  # being completed) as it is, an empty one being the blank before it.
+  local -a typed
+  local line word
+  while IFS=$'\x1f' read -ra typed; do
+    unset 'typed[-1]'
+    line=$cli
+    for word in "${typed[@]:0:${#typed[@]}-1}"; do line+=" $(printf '%q' "$word")"; done
+    printf '%s %s\n' "$line" "${typed[-1]}"
+  done <"$harness/cases" >"$harness/lines"
+  # The tool typed by its path is completed as pitwright-cli, by its own.
+  fish --no-config -c '
+    source $argv[1]
+    while read -l line
+      complete -C $line | string replace -r "\t.*" "" | string replace -r "^--[a-z-]*=" ""
+      printf "\x1e\n"
+    end' "$source_dir/data/completions/pitwright-cli.fish" <"$harness/lines"
+}
+ask_zsh() {
+  # compsys stood in for: _files evaluates its glob, _describe lists the
+  # words, compset takes the option off the word.
+  zsh -f -c '
+    setopt extendedglob
+    script=$1 cli=$2
+    compset() { PREFIX=${PREFIX#*=} }
+    _describe() { local -a c; c=("${(@P)4}"); c=("${(@)c%%:*}"); print -rl -- "${(@)c//\\:/:}" }
+    _files() {
+      if [[ $1 == -g ]]; then print -rl -- ${~${2%\(-.\)}}(N-.) *(N/)
+      elif [[ $1 == -/ ]]; then print -rl -- *(N/)
+      else print -rl -- *(N); fi
+    }
+    while IFS=$'"'"'\x1f'"'"' read -rA typed; do
+      typed[-1]=()
+      ( words=("$cli" "${typed[@]}"); CURRENT=${#words}; source $script )
+      print $'"'"'\x1e'"'"'
+    done' _ "$source_dir/data/completions/_pitwright-cli" "$cli" <"$harness/cases"
+}
+sorted() { printf '%s\n' "$@" | grep -v '^$' | sort || true; }
 
 # The files (and folders) a placeholder of the usage line stands for.
 files_for() {
@@ -143,5 +166,23 @@ done
 expect "--res's values from s" svga show-layout --res s
 expect "--res='s values from s" svga show-layout --res=s
 
+# The answers, folders without their slash, compared case by case.
+"ask_$shell" >"$harness/answers" 2>"$harness/errors" || fail "the $shell harness failed: $(cat "$harness/errors")"
+mapfile -t lines <"$harness/answers"
+index=0
+block=()
+for line in "${lines[@]}"; do
+  if [ "$line" != $'\x1e' ]; then
+    block+=("${line%/}")
+    continue
+  fi
+  got=$(sorted "${block[@]}")
+  [ "$got" = "${case_expected[index]}" ] ||
+    fail "${case_what[index]}: offered [$(echo $got)], expected [$(echo ${case_expected[index]})]"
+  index=$((index + 1))
+  block=()
+done
+[ "$index" -eq "${#case_what[@]}" ] || fail "answers for $index of ${#case_what[@]} cases"
+
 [ "$failures" -eq 0 ] || exit 1
-echo "$shell completes the verbs, every option of every verb, their values and files"
+echo "$shell completes the verbs, every option of every verb, their values and files (${#case_what[@]} cases)"
