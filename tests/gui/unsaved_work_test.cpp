@@ -217,7 +217,7 @@ private slots:
         const QString saved = r.app.path("saved.zlt");
         auto pressInSaveDialog = [&r](bool save) {
             QTimer::singleShot(0, [&r, save] {
-                auto* dialog = Testing::topLevel<SaveLayoutDialog>("FormSaveToZLT");
+                auto* dialog = topLevel<SaveLayoutDialog>("FormSaveToZLT");
                 QVERIFY(dialog && dialog->isVisible());
                 if (save)
                     dialog->ButtonOK->click();
