@@ -2,6 +2,7 @@
 #include "core/atomic_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/game_files.h"
 #include "core/write_protection.h"
 
 namespace Pitwright {
@@ -131,11 +133,21 @@ bool flushFolder(const fs::path& target) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::span<const fs::path> inputs,
-                                   LinkHandling links)
-    : name_(target.string()) {
-    const Target resolved = resolveTarget(target, links);
-    refuseInputs(target, resolved, inputs);
+AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::span<const fs::path> inputs)
+    : AtomicFileWriter(target, WriteRules{inputs}) {}
+
+AtomicFileWriter::AtomicFileWriter(const fs::path& target, const WriteRules& rules)
+    : name_(target.string()), keepExisting_(rules.existing == ExistingTarget::Keep) {
+    if (rules.owner == TargetOwner::Output && namesGameFile(target))
+        throw GameFileTargetError(
+            "cannot write " + name_ +
+            ": it is one of the game's files (GP2.EXE, a cockpit picture or their backups); "
+            "write elsewhere: the game's cockpit pictures change through direct-patch --picture, "
+            "Direct Patch or Arrange Cockpits, which keep their backups");
+    const Target resolved = resolveTarget(target, rules.links);
+    if (keepExisting_ && resolved.kind == TargetKind::WriteThrough)
+        throw FileWriteError("cannot write " + name_ + ": it is not a plain file");
+    refuseInputs(target, resolved, rules.inputs);
     target_ = resolved.path;
     if (resolved.kind == TargetKind::WriteThrough) {
         // No O_CREAT, no O_TRUNC: a device or pipe is used as it is. The
@@ -210,7 +222,32 @@ void AtomicFileWriter::commit() {
     if (!synced || !closed)
         fail("cannot write " + name_ + ": " + systemError(!synced ? syncError : closeError));
     std::error_code ec;
-    fs::rename(temporary_, target_, ec);
+    if (keepExisting_) {
+        // Never over a file that appeared since the check: renamed only to a
+        // free name (or, where the file system cannot, linked, which never
+        // replaces either).
+        int result = ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(),
+                                 RENAME_NOREPLACE);
+        if (result != 0 && errno == EINVAL) {
+            result = ::link(temporary_.c_str(), target_.c_str());
+            if (result == 0) {
+                std::error_code unused;
+                fs::remove(temporary_, unused);
+            }
+        }
+        if (result != 0) {
+            const int error = errno;
+            std::error_code unused;
+            fs::remove(temporary_, unused);
+            temporary_.clear();
+            failed_ = true;
+            if (error == EEXIST)
+                throw TargetAppearedError("cannot write " + name_ + ": it appeared meanwhile");
+            throw FileWriteError("cannot write " + name_ + ": " + systemError(error));
+        }
+    } else {
+        fs::rename(temporary_, target_, ec);
+    }
     if (ec) fail("cannot replace " + name_ + ": " + ec.message());
     temporary_.clear();
     committed_ = true;
@@ -223,8 +260,13 @@ void setFileSyncFunction(FileSyncFunction sync) {
 }
 
 void writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes,
-                         std::span<const fs::path> inputs, LinkHandling links) {
-    AtomicFileWriter writer(target, inputs, links);
+                         std::span<const fs::path> inputs) {
+    writeFileAtomically(target, bytes, WriteRules{inputs});
+}
+
+void writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes,
+                         const WriteRules& rules) {
+    AtomicFileWriter writer(target, rules);
     writer.write(bytes);
     writer.commit();
 }

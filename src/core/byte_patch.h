@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -28,7 +27,7 @@ public:
     ByteFile(const ByteFile&) = delete;
     ByteFile& operator=(const ByteFile&) = delete;
 
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
     const std::string& error() const { return error_; }
     // Length of the file when it was opened.
     std::uint64_t size() const { return size_; }
@@ -54,10 +53,10 @@ public:
     bool close();
 
 private:
-    bool seek(std::uint64_t offset);
+    bool inFile(std::uint64_t offset, std::size_t count);
     bool lock(std::chrono::milliseconds wait, bool exclusive);
 
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     std::uint64_t size_ = 0;
     std::string error_;
 };

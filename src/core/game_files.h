@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,15 @@ std::string folderPart(std::string_view path);
 // Returns the path of the file that exists, or, when some component does not
 // exist, the folder followed by the name with the folder's own separator.
 std::string findGameFile(std::string_view gameFolder, std::string_view relativeName);
+
+// The names of the game's own files that only the game operations write:
+// the two cockpit pictures, their backups, GP2.EXE and its backup.
+inline constexpr std::string_view GameFileNames[] = {"cpithi.pcx",  "cpitlow.pcx", "cpithi.bak",
+                                                     "cpitlow.bak", "gp2.exe",     "gp2.exe.bak"};
+
+// Whether a write to `target` would land on a file with one of those names,
+// in any letter case: the target's own name, the name of every link on the
+// way from it, or the name of the file it finally stands for.
+bool namesGameFile(const std::filesystem::path& target);
 
 }  // namespace Pitwright
