@@ -41,8 +41,10 @@ std::span<const Verb> verbs() {
          "make a picture (PNG, JPEG, BMP, GIF, TIFF, PCX) into an 8-bit cockpit PCX in the colours of "
          "P.pcx (nearest by eye, --dither: Floyd-Steinberg); another size is scaled with "
          "--resize; says the size and whether it fits a layout file",
-         "IN is read whole (at most 16384 pixels a side); OUT is never one of the inputs, the "
-         "game's cockpit pictures or GP2.EXE. The size of OUT and whether it fits in a layout "
+         "IN is read whole (at most 16384 pixels a side) by the program's own reader: the stored "
+         "colours are taken (gamma and colour profiles left aside), 16-bit channels scaled "
+         "exactly, CMYK JPEG made RGB, transparent parts laid over black; a picture cut short is "
+         "refused. OUT is never one of the inputs, the game's cockpit pictures or GP2.EXE. The size of OUT and whether it fits in a layout "
          "file (150001 bytes) go to standard error.",
          2,
          {"--palette-from", "--res", "--resize"},

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
@@ -101,9 +103,39 @@ void refuseInputs(const fs::path& given, const Target& target, std::span<const f
     }
 }
 
+bool isTemporaryName(const std::string& name) {
+    if (name.size() != 10 || name.compare(0, 4, ".pw-") != 0) return false;
+    return std::all_of(name.begin() + 4, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+}  // namespace
+
+void removeStaleTemporaries(const fs::path& folder, std::chrono::seconds age) {
+    const auto now = std::chrono::system_clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, ec), end;
+         !ec && entry != end; entry.increment(ec)) {
+        if (!isTemporaryName(entry->path().filename().string())) continue;
+        struct stat status {};
+        if (::lstat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_uid != ::geteuid())
+            continue;
+        const auto modified = std::chrono::system_clock::from_time_t(status.st_mtime);
+        if (now - modified < age) continue;  // perhaps another run's, still writing
+        std::error_code unused;
+        fs::remove(entry->path(), unused);
+    }
+}
+
+namespace {
+
 // A new file with a short name beside the target (O_EXCL: never someone
-// else's), so that a target name near the system's limit still works.
+// else's), so that a target name near the system's limit still works. A
+// temporary that a run killed mid-write left there is removed first.
 int createTemporaryBeside(const fs::path& target, fs::path& temporary) {
+    removeStaleTemporaries(target.parent_path());
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
     int error = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -116,6 +117,12 @@ private:
     bool committed_ = false;
     bool keepExisting_ = false;
 };
+
+// Removes the temporary files (".pw-" and six letters or digits) that a
+// writer killed mid-write left in the folder: only plain files of this user
+// older than `age`. Every writer calls it before it makes its own temporary.
+void removeStaleTemporaries(const std::filesystem::path& folder,
+                            std::chrono::seconds age = std::chrono::minutes(10));
 
 // The call that puts a new file's data on the disk before its name replaces
 // the old one (fsync). Tests put their own in its place to see that it runs,

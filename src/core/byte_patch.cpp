@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "core/input_file.h"
@@ -81,7 +82,22 @@ bool ByteFile::inFile(std::uint64_t offset, std::size_t count) {
 }
 
 bool ByteFile::readByte(std::uint64_t offset, std::uint8_t& byte) {
-    return read(offset, std::span(&byte, 1));
+    // Single bytes come from a block read once: a layout is a few hundred
+    // reads within a few kilobytes.
+    if (offset >= cacheStart_ && offset - cacheStart_ < cache_.size()) {
+        byte = cache_[static_cast<std::size_t>(offset - cacheStart_)];
+        return true;
+    }
+    if (!inFile(offset, 1)) return false;
+    const std::uint64_t start = offset - offset % CacheBlock;
+    cache_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(CacheBlock, size_ - start)));
+    if (!read(start, cache_)) {
+        cache_.clear();
+        return false;
+    }
+    cacheStart_ = start;
+    byte = cache_[static_cast<std::size_t>(offset - start)];
+    return true;
 }
 
 bool ByteFile::writeByte(std::uint64_t offset, std::uint8_t byte) {
@@ -90,6 +106,8 @@ bool ByteFile::writeByte(std::uint64_t offset, std::uint8_t byte) {
     ssize_t written;
     do written = ::pwrite(fd_, &byte, 1, static_cast<off_t>(offset));
     while (written < 0 && errno == EINTR);
+    if (written == 1 && offset >= cacheStart_ && offset - cacheStart_ < cache_.size())
+        cache_[static_cast<std::size_t>(offset - cacheStart_)] = byte;
     if (written != 1) {
         error_ = "cannot write offset " + std::to_string(offset) + ": " +
                  std::strerror(written < 0 ? errno : ENOSPC);
@@ -150,6 +168,8 @@ bool ByteFile::lock(std::chrono::milliseconds wait, bool exclusive) {
 
 bool ByteFile::flush() {
     if (fd_ < 0) return false;
+    // What is read next comes from the file itself (the read-back).
+    cache_.clear();
     const bool synced = ::fsync(fd_) == 0;
     if (!synced) error_ = std::string("cannot write the file: ") + std::strerror(errno);
     return synced;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/write_protection.h"
 
@@ -56,7 +57,10 @@ private:
     bool inFile(std::uint64_t offset, std::size_t count);
     bool lock(std::chrono::milliseconds wait, bool exclusive);
 
+    static constexpr std::uint64_t CacheBlock = 16 * 1024;
     int fd_ = -1;
+    std::vector<std::uint8_t> cache_;  // the block readByte last read, kept up to date by writes
+    std::uint64_t cacheStart_ = 0;
     std::uint64_t size_ = 0;
     std::string error_;
 };

@@ -148,5 +148,37 @@ TEST(SafeRoadsCli, DirectPatchChecksThePicturesPlaceBeforeTheLayout) {
     }
 }
 
+// A layout JSON is read to 1 MiB exactly; one byte more is refused before it
+// is parsed. Nesting is taken to 32 levels, and 33 are refused.
+TEST(SafeRoadsCli, TheLayoutJsonLimitsAreExact) {
+    DemoGame demo;
+    const CliResult shown =
+        runCli(demo.folder, {"show-layout", demo.at("GP2.EXE"), "--res", "svga", "--json"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    const std::string json = shown.out;
+    const fs::path file = demo.folder / "layout.json";
+    for (const std::size_t size : {std::size_t{1} << 20, (std::size_t{1} << 20) + 1}) {
+        SCOPED_TRACE(size);
+        std::string padded = json;
+        padded.append(size - json.size(), ' ');
+        Testing::writeText(file, padded);
+        const CliResult result =
+            runCli(demo.folder, {"write-layout", demo.at("GP2.EXE"), "--res", "svga", file.string()});
+        EXPECT_EQ(result.exitCode, size == (std::size_t{1} << 20) ? 0 : 1) << result.err;
+        if (size > (std::size_t{1} << 20)) {
+            EXPECT_NE(result.err.find("too large"), std::string::npos) << result.err;
+        }
+    }
+    for (const int depth : {32, 33}) {
+        SCOPED_TRACE(depth);
+        Testing::writeText(file, std::string(depth, '[') + std::string(depth, ']'));
+        const CliResult result =
+            runCli(demo.folder, {"write-layout", demo.at("GP2.EXE"), "--res", "svga", file.string()});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err.find("nested deeper than 32 levels") != std::string::npos, depth == 33)
+            << result.err;
+    }
+}
+
 }  // namespace
 }  // namespace Pitwright

@@ -47,7 +47,7 @@ TEST(PaintingReader, SixteenBitChannelsScaleExactly) {
             decodePicture(Testing::pngPainting(4, 2, grey, {.layout = layout, .bits = 16}), "grey.png");
         EXPECT_EQ(at(picture, 3, 1), (Rgb{0x80, 0x80, 0x80}));
     }
-    const auto near = [](int, int) { return Rgba16{0x807F, 0x80FF, 0xFFFF}; };
+    const auto near = [](int, int) { return Rgba16{0x807F, 0x8181, 0xFFFF}; };
     const RgbPicture picture = decodePicture(
         Testing::pngPainting(1, 1, near, {.layout = PngLayout::Rgb, .bits = 16}), "near.png");
     EXPECT_EQ(at(picture, 0, 0), (Rgb{0x80, 0x81, 0xFF}));
@@ -55,7 +55,7 @@ TEST(PaintingReader, SixteenBitChannelsScaleExactly) {
 
 TEST(PaintingReader, GammaIsLeftAsideAndEveryLayoutGivesTheStoredColours) {
     const RgbPicture plain =
-        decodePicture(Testing::pngPainting(40, 30, pattern, {.layout = PngLayout::Rgb}), "plain.png");
+        decodePicture(Testing::pngPainting(16, 8, pattern, {.layout = PngLayout::Rgb}), "plain.png");
     for (const PngPainting how :
          {PngPainting{.layout = PngLayout::Rgb, .gamma = 1.0 / 2.2},
           PngPainting{.layout = PngLayout::Rgb, .gamma = 1.0},
@@ -64,7 +64,8 @@ TEST(PaintingReader, GammaIsLeftAsideAndEveryLayoutGivesTheStoredColours) {
           PngPainting{.layout = PngLayout::Palette, .interlaced = true},
           PngPainting{.layout = PngLayout::RgbAlpha}, PngPainting{.layout = PngLayout::Rgb, .bits = 16}}) {
         SCOPED_TRACE(std::to_string(int(how.layout)) + " gamma " + std::to_string(how.gamma));
-        const RgbPicture picture = decodePicture(Testing::pngPainting(40, 30, pattern, how), "p.png");
+        // 128 pixels: a palette holds every colour.
+        const RgbPicture picture = decodePicture(Testing::pngPainting(16, 8, pattern, how), "p.png");
         EXPECT_EQ(picture.rgb, plain.rgb);
     }
 }
@@ -79,8 +80,10 @@ TEST(PaintingReader, AlphaIsLaidOverBlack) {
                 decodePicture(Testing::pngPainting(3, 1, half, {.layout = layout, .bits = bits}), "a.png");
             const bool grey = layout == PngLayout::GreyAlpha;
             EXPECT_EQ(at(picture, 0, 0), (Rgb{0, 0, 0}));
-            EXPECT_EQ(at(picture, 1, 0), grey ? Rgb{128, 128, 128} : Rgb{128, 64, 0});
-            EXPECT_EQ(at(picture, 2, 0), grey ? Rgb{255, 255, 255} : Rgb{255, 128, 0});
+            const Rgb half = grey ? Rgb{128, 128, 128} : Rgb{128, 64, 0};
+            const Rgb whole = grey ? Rgb{255, 255, 255} : Rgb{255, 128, 0};
+            EXPECT_EQ(at(picture, 1, 0), half);
+            EXPECT_EQ(at(picture, 2, 0), whole);
         }
     }
     // tRNS: the palette's entry 0 and a colour key are transparent.

@@ -19,6 +19,7 @@
 #include "core/input_file.h"
 #include "core/layout_patch.h"
 #include "core/pcx_writer.h"
+#include "core/picture_import.h"
 #include "core/whole_file_read.h"
 #include "support/gp2_exe_standin.h"
 #include "support/pcx_fixtures.h"
@@ -87,6 +88,15 @@ TEST(OneWayIn, NeverWaitsOnAFifoAndSeesTheTypeOnTheOpenFile) {
     fs::create_directory(folder / "folder");
     EXPECT_THROW(InputFile(folder / "folder", 100), FileReadError);
     EXPECT_THROW(InputFile(folder / "missing", 100), FileReadError);
+}
+
+// The picture limits, both sides of each: 16384 a side, 50,000,000 pixels.
+TEST(OneWayIn, ThePictureLimitsAreExact) {
+    EXPECT_EQ(pictureSizeProblem(16384, 1), "");
+    EXPECT_NE(pictureSizeProblem(16385, 1), "");
+    EXPECT_NE(pictureSizeProblem(1, 16385), "");
+    EXPECT_EQ(pictureSizeProblem(10000, 5000), "");  // 50,000,000
+    EXPECT_NE(pictureSizeProblem(3561, 14041), "");  // 50,000,001
 }
 
 // --- The one way out ------------------------------------------------------
@@ -161,6 +171,21 @@ TEST(OneWayOut, AKeptTargetIsNeverReplacedByOneThatAppearedMeanwhile) {
     fs::remove(backup);
     writeFileAtomically(backup, Bytes{3}, keep);
     EXPECT_EQ(readWholeFile(backup), Bytes{3});
+}
+
+TEST(OneWayOut, AStaleTemporaryOfAKilledRunIsRemovedByTheNextWrite) {
+    ScratchFolder folder;
+    const Bytes copy(1000, 5);
+    for (const char* name : {".pw-abc123", ".pw-zz9zz9", ".pw-short", "pw-abc123"})
+        writeWholeFile(folder / name, copy);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const char* name : {".pw-abc123", ".pw-short", "pw-abc123"})
+        fs::last_write_time(folder / name, old);
+    writeFileAtomically(folder / "out.png", Bytes{1});
+    // The old one goes; a fresh one (perhaps another run's, writing now) and
+    // names of another pattern stay.
+    EXPECT_EQ(entriesOf(folder.path()),
+              (std::vector<std::string>{".pw-short", ".pw-zz9zz9", "out.png", "pw-abc123"}));
 }
 
 // --- The backup that is one -----------------------------------------------

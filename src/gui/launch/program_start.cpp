@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <span>
@@ -99,8 +100,12 @@ StartPlan planStart(const QString& configured, const QStringList& arguments,
                     const QString& workingFolder) {
     const QString path = resolveProgram(configured);
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) fail(FileNotFound);
-    if (!info.isFile()) fail("Error : " + configured + " is a folder, not a program");
+    // By the path's own bytes: a game folder named in Latin-1 is found.
+    std::error_code error;
+    const auto status = std::filesystem::status(nativePath(path), error);
+    if (path.isEmpty() || !std::filesystem::exists(status)) fail(FileNotFound);
+    if (std::filesystem::is_directory(status))
+        fail("Error : " + configured + " is a folder, not a program");
 #ifdef Q_OS_WIN
     return {path, arguments, workingFolder, {}};
 #else
