@@ -170,7 +170,7 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::span<const fs::p
 
 AtomicFileWriter::AtomicFileWriter(const fs::path& target, const WriteRules& rules)
     : name_(target.string()), keepExisting_(rules.existing == ExistingTarget::Keep) {
-    if (rules.owner == TargetOwner::Output && namesGameFile(target))
+    if (rules.owner == TargetOwner::Output && namesGameFile(target, GameFileScope::GameFolders))
         throw GameFileTargetError(
             "cannot write " + name_ +
             ": it is one of the game's files (GP2.EXE, a cockpit picture or their backups); "

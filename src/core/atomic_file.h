@@ -32,8 +32,9 @@ public:
 enum class LinkHandling { Follow, Replace };
 
 // Whose file the target may be. Output: any file but the game's own
-// (GP2.EXE and its backup, the cockpit pictures and their backups; in any
-// letter case, through links): such a target is refused with
+// (GP2.EXE and its backup; the cockpit pictures and their backups in a
+// bitmaps folder; in any letter case, through links): such a target is
+// refused with
 // GameFileTargetError before a byte is written. GameOperation: the game's own
 // operations alone (the picture operation, GP2.EXE's backup, the stand-in
 // game of make-demo), which keep the backups.

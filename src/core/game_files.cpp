@@ -59,11 +59,15 @@ std::string plainJoin(std::string_view folder, std::string_view relativeName) {
 
 }  // namespace
 
-bool namesGameFile(const fs::path& target) {
-    auto isGameName = [](const fs::path& path) {
+bool namesGameFile(const fs::path& target, GameFileScope where) {
+    auto isGameName = [where](const fs::path& path) {
         const std::string file = path.filename().string();
-        return std::any_of(std::begin(GameFileNames), std::end(GameFileNames),
-                           [&file](std::string_view name) { return sameIgnoringAsciiCase(file, name); });
+        const bool named = std::any_of(std::begin(GameFileNames), std::end(GameFileNames),
+                                       [&file](std::string_view name) { return sameIgnoringAsciiCase(file, name); });
+        if (!named || where == GameFileScope::Anywhere) return named;
+        if (sameIgnoringAsciiCase(file, "gp2.exe") || sameIgnoringAsciiCase(file, "gp2.exe.bak"))
+            return true;
+        return sameIgnoringAsciiCase(path.parent_path().filename().string(), "bitmaps");
     };
     fs::path at = target;
     for (int depth = 0; depth < 40; ++depth) {

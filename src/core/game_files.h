@@ -25,9 +25,17 @@ std::string findGameFile(std::string_view gameFolder, std::string_view relativeN
 inline constexpr std::string_view GameFileNames[] = {"cpithi.pcx",  "cpitlow.pcx", "cpithi.bak",
                                                      "cpitlow.bak", "gp2.exe",     "gp2.exe.bak"};
 
+// Where a game file's name counts. Anywhere: every file of such a name (what
+// a picture import never writes). GameFolders: GP2.EXE and its backup
+// anywhere, the cockpit pictures and their backups in a folder called
+// bitmaps (any case), as the game keeps them; a player's collection may hold
+// a CPITHI.PCX of its own (Arrange Cockpits copies the game's out there).
+enum class GameFileScope { Anywhere, GameFolders };
+
 // Whether a write to `target` would land on a file with one of those names,
 // in any letter case: the target's own name, the name of every link on the
 // way from it, or the name of the file it finally stands for.
-bool namesGameFile(const std::filesystem::path& target);
+bool namesGameFile(const std::filesystem::path& target,
+                   GameFileScope where = GameFileScope::Anywhere);
 
 }  // namespace Pitwright

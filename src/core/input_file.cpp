@@ -57,7 +57,9 @@ InputFile::InputFile(const std::filesystem::path& path, std::size_t limit, Input
         ::close(fd_);
         throw FileTooLargeError(limitText(limit_));
     }
-    // Reads block again: a pipe that has a writer streams.
+    // Reads block again: a pipe that has a writer streams. (On a regular
+    // file the flag changes nothing: left as it is.)
+    if (!stream_) return;
     const int flags = ::fcntl(fd_, F_GETFL);
     if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0) {
         const int error = errno;

@@ -261,11 +261,13 @@ TEST(LayoutRestore, APictureThatCannotBeWrittenRefusesTheWholeRestore) {
         PictureRestoreGame game;
         c.spoil(game);
         const Bytes before = Testing::readWholeFile(game.target);
+        const fs::path exeBackup = game.folder / "game" / "gp2.exe.bak";
+        fs::remove(exeBackup);  // made by the fixture's own patch
         LayoutRestoreRequest request{game.source, game.target, {SVGA, VGA}, {SVGA, VGA}};
         request.changedPictures = LayoutRestoreRequest::ChangedPictures::Replace;
         EXPECT_EQ(runLayoutRestore(request).kind, LayoutRestoreOutcome::Kind::Refused);
         EXPECT_EQ(Testing::readWholeFile(game.target), before);
-        EXPECT_FALSE(fs::exists(game.folder / "game" / "gp2.exe.bak"));
+        EXPECT_FALSE(fs::exists(exeBackup));
         EXPECT_FALSE(fs::exists(game.bitmaps / "Cpithi.BAK"));
     }
 }

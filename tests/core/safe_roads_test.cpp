@@ -127,6 +127,12 @@ TEST(OneWayOut, TheGamesFilesAreRefusedToEveryOutputByNameCaseAndLink) {
                         WriteRules{.owner = TargetOwner::GameOperation});
     EXPECT_EQ(readWholeFile(folder / "game/BITMAPS/CPITHI.PCX"), Bytes{9});
     EXPECT_FALSE(namesGameFile(folder / "game/BITMAPS/cpithi2.pcx"));
+    // A player's collection may hold a CPITHI.PCX of its own (Arrange copies
+    // the game's out there): only the game's bitmaps folder is the game's.
+    fs::create_directory(folder / "collection");
+    writeFileAtomically(folder / "collection/CPITHI.PCX", Bytes{7});
+    EXPECT_EQ(readWholeFile(folder / "collection/CPITHI.PCX"), Bytes{7});
+    EXPECT_THROW(writeFileAtomically(folder / "collection/gp2.exe", Bytes{7}), GameFileTargetError);
 }
 
 TEST(OneWayOut, AnOutputThatIsALinkIsReplacedNeverWrittenThrough) {

@@ -372,7 +372,8 @@ private slots:
         // program has since written into the shared ZLT.INI.
         const QString picture = launch.app.path("my pictures/red cockpit.pcx");
         QDir().mkpath(launch.app.path("my pictures"));
-        writePcxFile(picture.toStdString(), Testing::pcxPatternPicture(8, 1, 640, 480));
+        writePcxFile(picture.toStdString(), Testing::pcxPatternPicture(8, 1, 640, 480),
+                     TargetOwner::GameOperation);
         launch.app.main->session().setPendingFileName(picture);
         launch.app.trigger("FromPCXFile1");
         Settings::setCurrentPicture(launch.app.path("other copy.pcx"));

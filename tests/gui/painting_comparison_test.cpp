@@ -3,6 +3,7 @@
 // grey, palette, tRNS, alpha, gAMA, CMYK, interlaced, BMP top-down and RLE)
 // through the program's File > "Import Picture..." and the tool's
 // import-picture give the same PCX, byte for byte.
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTest>
@@ -11,7 +12,6 @@
 #include "gui/pictureimport/picture_import_dialog.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
-#include "gui/support/windows.h"
 #include "support/painting_fixtures.h"
 
 using namespace Pitwright;
@@ -24,6 +24,14 @@ Rgba16 paintingColour(int x, int y) {
     const auto c = [](int v) { return static_cast<std::uint16_t>((v & 0xFF) * 0x101 + (v & 0x7F)); };
     const auto alpha = static_cast<std::uint16_t>(y < 100 ? 0xFFFF : y < 140 ? 0x0000 : 0x8000 + x * 40);
     return {c(x / 3 + y / 7), c(y / 2 + 31), c((x + y) / 5 + 99), alpha};
+}
+
+// The import dialog that is open (a name of this file's own: the test files
+// of a batch share their local names).
+PictureImportDialog* openImportDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "FormImportPicture") return qobject_cast<PictureImportDialog*>(widget);
+    return nullptr;
 }
 
 QByteArray asBytes(const std::vector<std::uint8_t>& bytes) {
@@ -81,7 +89,7 @@ private slots:
 
         app.prompts.answerFileDialog(file);
         app.trigger("ImportPicture1");
-        auto* dialog = topLevel<PictureImportDialog>("FormImportPicture");
+        auto* dialog = openImportDialog();
         QVERIFY(dialog);
         QVERIFY2(!dialog->pcx().empty(), qPrintable(dialog->noteText()));
         const QByteArray program = asBytes(dialog->pcx());

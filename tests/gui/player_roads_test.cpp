@@ -24,7 +24,7 @@ using namespace Pitwright::Testing;
 namespace {
 
 template <typename T = QWidget>
-T* topLevel(const char* name) {
+T* playerWindow(const char* name) {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->objectName() == name) return qobject_cast<T*>(widget);
     return nullptr;
@@ -32,7 +32,7 @@ T* topLevel(const char* name) {
 
 void openPicture(AppFixture& app, const QString& name) {
     const QString path = app.path(name);
-    writePcxFile(path.toStdString(), pcxPatternPicture(8, 1, 640, 480));
+    writePcxFile(path.toStdString(), pcxPatternPicture(8, 1, 640, 480), TargetOwner::GameOperation);
     app.main->session().setPendingFileName(path);
     app.trigger("FromPCXFile1");
 }
@@ -58,7 +58,7 @@ private slots:
         app.showLayout(someLayout(), 230);
         app.main->document().moveInstrument(instrumentByNumber(1), QPoint(-62, 101));
         app.trigger("LoadMask1");
-        auto* save = topLevel<SaveLayoutDialog>("FormSaveToZLT");
+        auto* save = playerWindow<SaveLayoutDialog>("FormSaveToZLT");
         QVERIFY(save && save->isVisible());
         save->EditName->setText("Jo");
         save->EditEmail->setText("jo@example.org");
@@ -79,7 +79,7 @@ private slots:
         openPicture(app, "a.pcx");
         app.showLayout(someLayout(), 230);
         app.trigger("Navigator1");
-        auto* navigator = topLevel<NavigatorWindow>("FormNavigator");
+        auto* navigator = playerWindow<NavigatorWindow>("FormNavigator");
         QVERIFY(navigator);
         auto box = [&](const char* name) { return navigator->findChild<QLineEdit*>(name)->text(); };
         app.main->document().select(instrumentByShapeName("rev1led"));
@@ -109,7 +109,7 @@ private slots:
         AppFixture app;
         app.main->show();
         app.trigger("SetPaths1");
-        QWidget* centre = topLevel("FormConfigurationCenter");
+        QWidget* centre = playerWindow("FormConfigurationCenter");
         QVERIFY(centre && centre->isVisible());
         centre->showMinimized();
         QVERIFY(centre->isMinimized());
@@ -124,7 +124,7 @@ private slots:
         AppFixture app;
         app.main->show();
         app.trigger("CockpitOptions1");
-        QWidget* options = topLevel("FormCockpitOptions");
+        QWidget* options = playerWindow("FormCockpitOptions");
         QVERIFY(options && options->isVisible());
         options->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(options));
