@@ -16,19 +16,13 @@
 #include "gui/editor/navigator_window.h"
 #include "gui/layoutfile/save_layout_dialog.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/windows.h"
 #include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
 
 namespace {
-
-template <typename T = QWidget>
-T* topLevel(const char* name) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name) return qobject_cast<T*>(widget);
-    return nullptr;
-}
 
 void openPicture(AppFixture& app, const QString& name) {
     const QString path = app.path(name);
