@@ -23,8 +23,10 @@ bool listed(const std::vector<std::string_view>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// A word of a choice: lower case, begun by a letter (0-100 is a number).
 bool allLower(std::string_view word) {
-    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return !word.empty() && std::islower(static_cast<unsigned char>(word.front())) &&
+           std::all_of(word.begin(), word.end(), [](char c) {
         return std::islower(static_cast<unsigned char>(c)) ||
                std::isdigit(static_cast<unsigned char>(c)) || c == '-';
     });
@@ -90,7 +92,8 @@ PlaceKind placeKind(std::string_view placeholder) {
         kind.type = PlaceKind::Folder;
         return kind;
     }
-    if (placeholder.size() == 1) {
+    // One capital letter, or a number or range (0-100): typed by hand.
+    if (placeholder.size() == 1 || std::isdigit(static_cast<unsigned char>(placeholder.front()))) {
         kind.type = PlaceKind::Text;
         return kind;
     }
