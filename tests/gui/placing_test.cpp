@@ -348,6 +348,7 @@ private slots:
         cockpit.app.trigger("Undo1");
         QVERIFY(cockpit.shape("gear1")->isVisible());
         cockpit.main().session().setPendingFileName(cockpit.app.path("cockpit.pcx"));
+        cockpit.app.prompts.answerChoice("&Discard");  // the moves are in no file
         cockpit.app.trigger("FromPCXFile1");
         QVERIFY(!undo->isEnabled());
         QCOMPARE(undo->text(), QString("&Undo"));
@@ -500,7 +501,7 @@ private slots:
         auto picture = [](const fs::path& path, std::uint8_t colour) {
             PcxPicture pcx = pcxPatternPicture(8, 1, 640, 480);
             std::fill(pcx.pixels.begin(), pcx.pixels.end(), colour);
-            writePcxFile(path, pcx);
+            writePcxFile(path, pcx, TargetOwner::GameOperation);
             return readWholeFile(path);
         };
         const auto shipped = picture(cdBitmaps / "CPITHI.PCX", 1);

@@ -73,6 +73,8 @@ void SplashWindow::Timer1Timer() {
     // dialogs would otherwise stand under the splash window.
     close();
     if (!firstRun) main_.setEnabled(true);
+    // Before the file argument: that road asks before a restored layout goes.
+    if (!firstRun) main_.offerLeftLayouts();
     if (!fileArgument_.isEmpty()) {
         // Whatever its extension, the argument is opened as a layout file.
         main_.session().setPendingFileName(fileArgument_);

@@ -46,6 +46,14 @@ QString programCacheFolder() {
     return baseFolder("XDG_CACHE_HOME", ".cache") + "/Pitwright/";
 }
 
+QString programStateFolder() {
+    return baseFolder("XDG_STATE_HOME", ".local/state") + "/Pitwright/";
+}
+
+QString recoveryFolder() {
+    return programStateFolder() + "recovery/";
+}
+
 QString tempFolder() {
     return programCacheFolder() + "temp/";
 }

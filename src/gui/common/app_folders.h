@@ -15,6 +15,10 @@ QString programDataFolder();
 QString pluginsFolder();
 // What the program may lose at any time: $XDG_CACHE_HOME/Pitwright/.
 QString programCacheFolder();
+// What the program keeps to survive a crash: $XDG_STATE_HOME/Pitwright/
+// (~/.local/state/Pitwright/), the recovery files in recovery/.
+QString programStateFolder();
+QString recoveryFolder();
 // Temporary files (Direct Patch's picture): $XDG_CACHE_HOME/Pitwright/temp/.
 QString tempFolder();
 
