@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/ascii_case.h"
+
 namespace Pitwright::Cli {
 
 namespace {
@@ -27,9 +29,9 @@ bool listed(const std::vector<std::string_view>& names, std::string_view name) {
 bool allLower(std::string_view word) {
     return !word.empty() && std::islower(static_cast<unsigned char>(word.front())) &&
            std::all_of(word.begin(), word.end(), [](char c) {
-        return std::islower(static_cast<unsigned char>(c)) ||
-               std::isdigit(static_cast<unsigned char>(c)) || c == '-';
-    });
+               return std::islower(static_cast<unsigned char>(c)) ||
+                      std::isdigit(static_cast<unsigned char>(c)) || c == '-';
+           });
 }
 
 // The verb's summary up to its first clause, for a shell's menu.
@@ -100,9 +102,7 @@ PlaceKind placeKind(std::string_view placeholder) {
     for (const std::string& alternative : alternatives) {
         const std::size_t dot = alternative.rfind('.');
         if (dot == std::string::npos) return PlaceKind{};  // any file
-        std::string extension = alternative.substr(dot + 1);
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::string extension = asciiLowerCase(alternative.substr(dot + 1));
         if (std::find(kind.words.begin(), kind.words.end(), extension) == kind.words.end())
             kind.words.push_back(extension);
     }
