@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/ascii_case.h"
+
 namespace Pitwright::Cli {
 
 namespace {
@@ -23,11 +25,13 @@ bool listed(const std::vector<std::string_view>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// A word of a choice: lower case, begun by a letter (0-100 is a number).
 bool allLower(std::string_view word) {
-    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-        return std::islower(static_cast<unsigned char>(c)) ||
-               std::isdigit(static_cast<unsigned char>(c)) || c == '-';
-    });
+    return !word.empty() && std::islower(static_cast<unsigned char>(word.front())) &&
+           std::all_of(word.begin(), word.end(), [](char c) {
+               return std::islower(static_cast<unsigned char>(c)) ||
+                      std::isdigit(static_cast<unsigned char>(c)) || c == '-';
+           });
 }
 
 // The verb's summary up to its first clause, for a shell's menu.
@@ -90,16 +94,15 @@ PlaceKind placeKind(std::string_view placeholder) {
         kind.type = PlaceKind::Folder;
         return kind;
     }
-    if (placeholder.size() == 1) {
+    // One capital letter, or a number or range (0-100): typed by hand.
+    if (placeholder.size() == 1 || std::isdigit(static_cast<unsigned char>(placeholder.front()))) {
         kind.type = PlaceKind::Text;
         return kind;
     }
     for (const std::string& alternative : alternatives) {
         const std::size_t dot = alternative.rfind('.');
         if (dot == std::string::npos) return PlaceKind{};  // any file
-        std::string extension = alternative.substr(dot + 1);
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::string extension = asciiLowerCase(alternative.substr(dot + 1));
         if (std::find(kind.words.begin(), kind.words.end(), extension) == kind.words.end())
             kind.words.push_back(extension);
     }

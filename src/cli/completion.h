@@ -14,7 +14,7 @@ namespace Pitwright::Cli {
 //   NAME.ext (A.x|B.y)  a file ending in one of the extensions (any case)
 //   DIR                 a folder
 //   a|b                 one of the lower-case words
-//   N, E, ...           one capital letter: a value typed by hand
+//   N, E, 0-100, ...    one capital letter or a number: a value typed by hand
 //   IN, other capitals  any file
 struct PlaceKind {
     enum Type { File, Folder, Choice, Text } type = File;

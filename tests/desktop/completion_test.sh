@@ -107,9 +107,9 @@ files_for() {
   local placeholder=$1 extensions=() alternative
   case $placeholder in
     DIR) sorted sub; return ;;
-    ?) return ;;  # a value typed by hand
+    ? | [0-9]*) return ;;  # a value typed by hand: a letter, a number or range
   esac
-  if [[ $placeholder =~ ^[a-z0-9|-]+$ ]]; then sorted ${placeholder//|/ }; return; fi
+  if [[ $placeholder =~ ^[a-z][a-z0-9-]*(\|[a-z][a-z0-9-]*)*$ ]]; then sorted ${placeholder//|/ }; return; fi
   IFS='|' read -ra alternatives <<<"$placeholder"
   for alternative in "${alternatives[@]}"; do
     [[ $alternative == *.* ]] || { sorted *; return; }

@@ -58,6 +58,9 @@ fi
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$build/pitwright" --bogus 2>&1 >/dev/null) && status=0 || status=$?
 [ "$status" -eq 2 ] || fail "pitwright --bogus exits $status, not 2 (a usage error)"
 [[ $err == "pitwright: unknown option --bogus"* ]] || fail "pitwright --bogus says: $err"
+# Qt's own options, with their values, are Qt's: not the unknown one.
+err=$(env -u DISPLAY "$build/pitwright" -style fusion --platform=offscreen -reverse --bogus 2>&1 >/dev/null) || true
+[[ $err == "pitwright: unknown option --bogus"* ]] || fail "pitwright with Qt's options says: $err"
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$build/pitwright" 2>&1 >/dev/null) && status=0 || status=$?
 [ "$status" -eq 1 ] || fail "pitwright without a display exits $status, not 1"
 [ "$(wc -l <<<"$err")" -eq 1 ] && [[ $err == "pitwright: "*display* ]] ||

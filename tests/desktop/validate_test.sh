@@ -13,7 +13,9 @@ for tool in desktop-file-validate xmllint appstreamcli; do
   }
 done
 set -x
-desktop-file-validate "$build/desktop/$id.desktop"
+# Hints too: one main category, or the menu shows the program twice.
+complaints=$(desktop-file-validate "$build/desktop/$id.desktop" 2>&1)
+[ -z "$complaints" ] || { echo "FAIL: $complaints" >&2; exit 1; }
 xmllint --noout "$source_dir/data/desktop/$id.xml" "$source_dir/data/desktop/$id.svg" \
   "$source_dir/data/desktop/$id.metainfo.xml" "$source_dir/data/pitwright.qrc"
 appstreamcli validate --no-net "$source_dir/data/desktop/$id.metainfo.xml"
