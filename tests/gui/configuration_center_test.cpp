@@ -28,6 +28,7 @@
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
 #include "gui/support/windows.h"
+#include "support/file_size_limit.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
@@ -102,10 +103,10 @@ private slots:
         // Every key is new, so the file shows the order in which they were written.
         QCOMPARE(
             namesInOrder(settingsPath()),
-            (QStringList{"[Config]", "OK",      "[Paths]",   "Application", "GP2",     "Graphics",
-                         "GP2Edit",  "[User]",  "Name",      "Email",       "Comment", "[Options]",
-                         "Mask",     "Prompt",  "Userinfo",  "Comment",     "Color",   "BackColor",
-                         "GridSize", "[Mask]",  "Outline",   "Background"}));
+            (QStringList{"[Config]", "OK",     "[Paths]",  "Application", "GP2",     "Graphics",
+                         "GP2Edit",  "[User]", "Name",     "Email",       "Comment", "[Options]",
+                         "Mask",     "Prompt", "Userinfo", "Comment",     "Color",   "BackColor",
+                         "GridSize", "[Mask]", "Outline",  "Background"}));
         IniFile ini = app.settings();
         QCOMPARE(ini.readString("Paths", "GP2", "?"), std::string("/games/gp2/GP2.EXE"));
         QCOMPARE(ini.readString("Paths", "Graphics", "?"), std::string("gimp"));
@@ -179,13 +180,20 @@ private slots:
         QTest::addColumn<bool>("snaps");
         QTest::addColumn<int>("size");
         QTest::newRow("missing") << QString() << QString() << false << 4;
-        QTest::newRow("stored") << "1" << "16" << true << 16;
-        QTest::newRow("off, smallest") << "0" << "2" << false << 2;
-        QTest::newRow("largest") << "1" << "64" << true << 64;
-        QTest::newRow("neither 0 nor 1") << "2" << "1" << false << 4;
-        QTest::newRow("too large") << "-1" << "65" << false << 4;
-        QTest::newRow("not numbers") << "yes" << "four" << false << 4;
-        QTest::newRow("zero grid") << "1" << "0" << true << 4;
+        QTest::newRow("stored") << "1"
+                                << "16" << true << 16;
+        QTest::newRow("off, smallest") << "0"
+                                       << "2" << false << 2;
+        QTest::newRow("largest") << "1"
+                                 << "64" << true << 64;
+        QTest::newRow("neither 0 nor 1") << "2"
+                                         << "1" << false << 4;
+        QTest::newRow("too large") << "-1"
+                                   << "65" << false << 4;
+        QTest::newRow("not numbers") << "yes"
+                                     << "four" << false << 4;
+        QTest::newRow("zero grid") << "1"
+                                   << "0" << true << 4;
     }
     void theGridSettingsFallBackOnBadValues() {
         QFETCH(QString, snapToGrid);
@@ -309,10 +317,11 @@ private slots:
         control<QLineEdit>("EditName")->setText("Someone");
         control<QComboBox>("ComboCycles")->setEditText("fast");
         press("ButtonOK");
-        QCOMPARE(app.prompts.shown,
-                 QStringList{"error: The CPU speed \"fast\" is not one DOSBox takes: choose "
-                             "\"DOSBox decides\", \"max\", \"auto\" or a number of cycles from 1 to "
-                             "2000000."});
+        QCOMPARE(
+            app.prompts.shown,
+            QStringList{"error: The CPU speed \"fast\" is not one DOSBox takes: choose "
+                        "\"DOSBox decides\", \"max\", \"auto\" or a number of cycles from 1 to "
+                        "2000000."});
         QVERIFY(center()->isVisible());
         QCOMPARE(control<QTabWidget>("PageControl1")->currentWidget()->objectName(),
                  QString("LaunchPage"));
@@ -328,11 +337,48 @@ private slots:
         QFile::remove(settingsPath());
         QVERIFY(QDir().mkpath(settingsPath()));  // a folder where the file should be
         press("ButtonOK");
-        QCOMPARE(app.prompts.shown, QStringList{"default error: Unable to write to ZLT.INI."});
+        QCOMPARE(app.prompts.shown,
+                 QStringList{"default error: Unable to write to ZLT.INI. No setting was changed."});
         QVERIFY(center()->isVisible());
         QVERIFY(!app.main->isEnabled());
         press("ButtonCancel");
         QVERIFY(app.main->isEnabled());
+    }
+
+    // OK writes every setting in one write: when the disk fills part-way,
+    // ZLT.INI keeps every byte it had (it once kept the first new settings
+    // beside the old ones) and the player is told.
+    void aFailedWriteLeavesTheOldFileWhole() {
+        AppFixture app;
+        app.trigger("SetPaths1");
+        const QByteArray before = fileBytes(settingsPath());
+        // The game path comes first and fits; the comment does not.
+        control<QLineEdit>("GP2Path")->setText("C:\\G\\GP2.EXE");
+        control<QLineEdit>("EditName")->setText("Someone");
+        control<QPlainTextEdit>("MemoComment")->setPlainText(QString(400, 'x'));
+        {
+            const FileSizeLimit full(static_cast<rlim_t>(before.size()) + 40);
+            press("ButtonOK");
+        }
+        QCOMPARE(app.prompts.shown,
+                 QStringList{"default error: Unable to write to ZLT.INI. No setting was changed."});
+        QCOMPARE(fileBytes(settingsPath()), before);
+        QVERIFY(center()->isVisible());
+        QCOMPARE(control<QLineEdit>("EditName")->text(), QString("Someone"));
+
+        // With room, one OK writes them all, and an OK that changes nothing
+        // leaves the file untouched.
+        press("ButtonOK");
+        QVERIFY(!center()->isVisible());
+        QCOMPARE(Settings::gameExe(), QString("C:\\G\\GP2.EXE"));
+        QCOMPARE(Settings::userComment(), QString(400, 'x'));
+        const QByteArray written = fileBytes(settingsPath());
+        const QDateTime modified = QFileInfo(settingsPath()).lastModified();
+        app.trigger("SetPaths1");
+        QTest::qWait(20);
+        press("ButtonOK");
+        QCOMPARE(fileBytes(settingsPath()), written);
+        QCOMPARE(QFileInfo(settingsPath()).lastModified(), modified);
     }
 };
 

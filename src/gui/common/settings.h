@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 #include <filesystem>
+#include <vector>
 
 #include "core/ini_file.h"
 
@@ -27,6 +28,24 @@ inline IniFile settingsFile() {
 // name conversion), so a name that is not valid UTF-8 survives a round trip.
 namespace Settings {
 
+// The writes made while a batch is open are collected, not written; commit()
+// puts all of them into ZLT.INI in one atomic write (the Configuration
+// Center's OK: every setting or, when the write fails, none). A batch left
+// without a commit writes nothing. Reads in the meantime see the file as it is.
+class WriteBatch {
+public:
+    WriteBatch();
+    ~WriteBatch();
+    WriteBatch(const WriteBatch&) = delete;
+    WriteBatch& operator=(const WriteBatch&) = delete;
+    // Raises IniWriteError; the file is then as it was.
+    void commit();
+
+private:
+    std::vector<IniEntry> entries_;
+    WriteBatch* outer_ = nullptr;
+};
+
 // [Config]
 bool configured();  // OK: a game path was stored by the first-run dialog
 void setConfigured(bool value);
@@ -41,9 +60,9 @@ void setGraphicsProgram(const QString& path);
 QString gp2EditProgram();  // GP2Edit
 void setGp2EditProgram(const QString& path);
 void setApplicationFolder(const QString& folder);  // Application, written at every start
-QString cdPath();             // CD: a prefix the CD's GP2\GP2.EXE is appended to
+QString cdPath();                       // CD: a prefix the CD's GP2\GP2.EXE is appended to
 void setCdPath(const QString& folder);  // and the folder "Launch GP2" mounts as D:
-QString lastPictureFolder();  // LastPath
+QString lastPictureFolder();            // LastPath
 void setLastPictureFolder(const QString& folder);
 QString lastLayoutFolder();  // LastZLTPath
 void setLastLayoutFolder(const QString& folder);
