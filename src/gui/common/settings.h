@@ -60,9 +60,9 @@ void setGraphicsProgram(const QString& path);
 QString gp2EditProgram();  // GP2Edit
 void setGp2EditProgram(const QString& path);
 void setApplicationFolder(const QString& folder);  // Application, written at every start
-QString cdPath();                       // CD: a prefix the CD's GP2\GP2.EXE is appended to
+QString cdPath();             // CD: a prefix the CD's GP2\GP2.EXE is appended to
 void setCdPath(const QString& folder);  // and the folder "Launch GP2" mounts as D:
-QString lastPictureFolder();            // LastPath
+QString lastPictureFolder();  // LastPath
 void setLastPictureFolder(const QString& folder);
 QString lastLayoutFolder();  // LastZLTPath
 void setLastLayoutFolder(const QString& folder);
