@@ -22,6 +22,11 @@ QString recoveryFolder();
 // Temporary files (Direct Patch's picture): $XDG_CACHE_HOME/Pitwright/temp/.
 QString tempFolder();
 
+// The plug-ins installed with the program: the library folder of the
+// installation the program runs from (/usr/lib/<multiarch>/pitwright/plugins/
+// for /usr/bin/pitwright).
+QString installedPluginsFolder();
+
 // The folders searched for plug-ins, in this order: plugins/ beside the
 // executable when it runs from its build tree (development), the package's
 // library folder (the installed plug-ins), then the player's own folder.
