@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/ascii_case.h"
+
 namespace Pitwright::Cli {
 
 namespace {
@@ -97,9 +99,7 @@ PlaceKind placeKind(std::string_view placeholder) {
     for (const std::string& alternative : alternatives) {
         const std::size_t dot = alternative.rfind('.');
         if (dot == std::string::npos) return PlaceKind{};  // any file
-        std::string extension = alternative.substr(dot + 1);
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::string extension = asciiLowerCase(alternative.substr(dot + 1));
         if (std::find(kind.words.begin(), kind.words.end(), extension) == kind.words.end())
             kind.words.push_back(extension);
     }
