@@ -79,6 +79,7 @@ QImage painting(int width, int height) {
 struct Scene {
     Scene() {
         qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
+        qputenv("XDG_STATE_HOME", dir.filePath("state").toLocal8Bit());
         const double megapixels = std::getenv("PITWRIGHT_BENCH_MEGAPIXELS")
                                       ? std::atof(std::getenv("PITWRIGHT_BENCH_MEGAPIXELS"))
                                       : 48.0;

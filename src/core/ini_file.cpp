@@ -358,24 +358,22 @@ void insertLine(Document& document, std::size_t at, std::string text) {
 
 }  // namespace
 
-void IniFile::writeString(const std::string& section, const std::string& key,
-                          const std::string& value) {
-    const std::string_view sectionName = trim(section);
-    const std::string_view keyName = trim(key);
-    if (!isWritableSectionName(sectionName) || !isWritableKeyName(keyName))
-        throw refusedWrite(path_);
-    Document document = loadForWriting(path_);
-    std::string line = std::string(keyName) + "=" + encodeValue(value);
+namespace {
 
+// Puts key=value into the document; false when the key already held that
+// value (its line is then left as the player wrote it).
+bool putKeyLine(Document& document, std::string_view sectionName, std::string_view keyName,
+                const std::string& value, bool keepSameValue) {
+    std::string line = std::string(keyName) + "=" + encodeValue(value);
     if (const std::optional<SectionRange> range = findSection(document, sectionName)) {
         std::size_t insertAt = range->header + 1;
         for (std::size_t i = range->header + 1; i < range->end; ++i) {
             Line& existing = document.lines[i];
             const ParsedLine parsed = parseLine(existing.text);
             if (parsed.kind == ParsedLine::Kind::Key && sameName(parsed.name, keyName)) {
+                if (keepSameValue && decodeValue(trim(parsed.value)) == value) return false;
                 existing.text = std::move(line);
-                save(path_, document);
-                return;
+                return true;
             }
             if (!trim(existing.text).empty()) insertAt = i + 1;
         }
@@ -386,7 +384,32 @@ void IniFile::writeString(const std::string& section, const std::string& key,
         insertLine(document, document.lines.size(), "[" + std::string(sectionName) + "]");
         insertLine(document, document.lines.size(), std::move(line));
     }
+    return true;
+}
+
+}  // namespace
+
+void IniFile::writeString(const std::string& section, const std::string& key,
+                          const std::string& value) {
+    const std::string_view sectionName = trim(section);
+    const std::string_view keyName = trim(key);
+    if (!isWritableSectionName(sectionName) || !isWritableKeyName(keyName))
+        throw refusedWrite(path_);
+    Document document = loadForWriting(path_);
+    putKeyLine(document, sectionName, keyName, value, false);
     save(path_, document);
+}
+
+void IniFile::writeStrings(const std::vector<IniEntry>& entries) {
+    for (const IniEntry& entry : entries)
+        if (!isWritableSectionName(trim(entry.section)) || !isWritableKeyName(trim(entry.key)))
+            throw refusedWrite(path_);
+    Document document = loadForWriting(path_);
+    bool changed = false;
+    for (const IniEntry& entry : entries)
+        changed = putKeyLine(document, trim(entry.section), trim(entry.key), entry.value, true) ||
+                  changed;
+    if (changed) save(path_, document);
 }
 
 void IniFile::writeInteger(const std::string& section, const std::string& key, long long value) {

@@ -64,6 +64,13 @@ public:
 // A refused write raises IniWriteError; so does a section or key name that a
 // line cannot hold (empty, or containing a line break, NUL, '=' in a key or
 // ']' in a section).
+// One key's new value, for a write of several at once.
+struct IniEntry {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
 class IniFile {
 public:
     explicit IniFile(std::filesystem::path path);
@@ -83,6 +90,12 @@ public:
     void writeString(const std::string& section, const std::string& key, const std::string& value);
     void writeInteger(const std::string& section, const std::string& key, long long value);
     void writeBool(const std::string& section, const std::string& key, bool value);
+    // Every entry in one atomic rewrite of the file: all of them or, when the
+    // write fails, none (the old file stays and IniWriteError is raised). A
+    // key that already holds its value keeps its line as it is; when no entry
+    // changes anything, the file is not written at all. A name that a line
+    // cannot hold refuses the whole write before anything is written.
+    void writeStrings(const std::vector<IniEntry>& entries);
     // Removes every section of that name with all its lines; a missing file or
     // section is left alone.
     void eraseSection(const std::string& section);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -189,6 +190,35 @@ TEST_F(IniFileTest, AFullDiskRefusesTheWriteAndKeepsTheFile) {
     }
     EXPECT_EQ(readRaw(), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 1);
+}
+
+// Several keys at once: one write with all of them, or none when it fails;
+// a key that already holds its value keeps its hand-written line, and
+// nothing changed writes nothing.
+TEST_F(IniFileTest, SeveralKeysAreWrittenTogetherOrNotAtAll) {
+    const std::string before = "[Paths]\nGP2 = C:\\GP2\\GP2.EXE\n\n[User]\nName=Ann\n";
+    writeRaw(before);
+    IniFile ini(iniPath());
+    {
+        Testing::FileSizeLimit full(before.size() + 12);
+        EXPECT_THROW(
+            ini.writeStrings({{"User", "Name", "Bo"}, {"User", "Comment", std::string(100, 'c')}}),
+            IniWriteError);
+    }
+    EXPECT_EQ(readRaw(), before);
+
+    EXPECT_THROW(ini.writeStrings({{"User", "Name", "Bo"}, {"User", "a=b", "v"}}), IniWriteError);
+    EXPECT_EQ(readRaw(), before);
+
+    ini.writeStrings(
+        {{"Paths", "GP2", "C:\\GP2\\GP2.EXE"}, {"User", "Name", "Bo"}, {"Options", "Mask", "1"}});
+    EXPECT_EQ(readRaw(),
+              "[Paths]\nGP2 = C:\\GP2\\GP2.EXE\n\n[User]\nName=Bo\n\n[Options]\nMask=1\n");
+
+    const auto written = fs::last_write_time(iniPath());
+    fs::last_write_time(iniPath(), written - std::chrono::hours(1));
+    ini.writeStrings({{"User", "Name", "Bo"}, {"Options", "Mask", "1"}});
+    EXPECT_EQ(fs::last_write_time(iniPath()), written - std::chrono::hours(1));
 }
 
 TEST_F(IniFileTest, NamesALineCannotHoldAreRefusedAndTheFileKept) {

@@ -28,6 +28,7 @@
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
 #include "gui/support/windows.h"
+#include "support/file_size_limit.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
@@ -328,11 +329,48 @@ private slots:
         QFile::remove(settingsPath());
         QVERIFY(QDir().mkpath(settingsPath()));  // a folder where the file should be
         press("ButtonOK");
-        QCOMPARE(app.prompts.shown, QStringList{"default error: Unable to write to ZLT.INI."});
+        QCOMPARE(app.prompts.shown,
+                 QStringList{"default error: Unable to write to ZLT.INI. No setting was changed."});
         QVERIFY(center()->isVisible());
         QVERIFY(!app.main->isEnabled());
         press("ButtonCancel");
         QVERIFY(app.main->isEnabled());
+    }
+
+    // OK writes every setting in one write: when the disk fills part-way,
+    // ZLT.INI keeps every byte it had (it once kept the first new settings
+    // beside the old ones) and the player is told.
+    void aFailedWriteLeavesTheOldFileWhole() {
+        AppFixture app;
+        app.trigger("SetPaths1");
+        const QByteArray before = fileBytes(settingsPath());
+        // The game path comes first and fits; the comment does not.
+        control<QLineEdit>("GP2Path")->setText("C:\\G\\GP2.EXE");
+        control<QLineEdit>("EditName")->setText("Someone");
+        control<QPlainTextEdit>("MemoComment")->setPlainText(QString(400, 'x'));
+        {
+            const FileSizeLimit full(static_cast<rlim_t>(before.size()) + 40);
+            press("ButtonOK");
+        }
+        QCOMPARE(app.prompts.shown,
+                 QStringList{"default error: Unable to write to ZLT.INI. No setting was changed."});
+        QCOMPARE(fileBytes(settingsPath()), before);
+        QVERIFY(center()->isVisible());
+        QCOMPARE(control<QLineEdit>("EditName")->text(), QString("Someone"));
+
+        // With room, one OK writes them all, and an OK that changes nothing
+        // leaves the file untouched.
+        press("ButtonOK");
+        QVERIFY(!center()->isVisible());
+        QCOMPARE(Settings::gameExe(), QString("C:\\G\\GP2.EXE"));
+        QCOMPARE(Settings::userComment(), QString(400, 'x'));
+        const QByteArray written = fileBytes(settingsPath());
+        const QDateTime modified = QFileInfo(settingsPath()).lastModified();
+        app.trigger("SetPaths1");
+        QTest::qWait(20);
+        press("ButtonOK");
+        QCOMPARE(fileBytes(settingsPath()), written);
+        QCOMPARE(QFileInfo(settingsPath()).lastModified(), modified);
     }
 };
 

@@ -15,7 +15,6 @@
 
 #include "gui/app/about_box.h"
 #include "gui/app/first_run_dialog.h"
-#include "gui/arrange/arrange_cockpits.h"
 #include "gui/common/app_folders.h"
 #include "gui/common/colour_box.h"
 #include "gui/common/command_registry.h"
@@ -28,9 +27,9 @@
 #include "gui/config/configuration_center.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/command_state_keeper.h"
+#include "gui/document/recent_files.h"
 #include "gui/document/history_commands.h"
 #include "gui/document/layout_recovery.h"
-#include "gui/document/recent_files.h"
 #include "gui/document/selection_commands.h"
 #include "gui/document/session.h"
 #include "gui/document/unsaved_layout_guard.h"
@@ -42,13 +41,14 @@
 #include "gui/editor/status_readout.h"
 #include "gui/editor/zoom_commands.h"
 #include "gui/editor/zoom_level.h"
-#include "gui/gamelayout/layout_commands.h"
-#include "gui/gamelayout/set_default_dialog.h"
+#include "gui/arrange/arrange_cockpits.h"
 #include "gui/launch/launchers.h"
+#include "gui/gamelayout/layout_commands.h"
+#include "gui/plugins/plugin_host.h"
+#include "gui/gamelayout/set_default_dialog.h"
 #include "gui/layoutfile/layout_file_commands.h"
 #include "gui/options/cockpit_options_dialog.h"
 #include "gui/pictureimport/picture_import_dialog.h"
-#include "gui/plugins/plugin_host.h"
 
 namespace Pitwright {
 
@@ -168,9 +168,11 @@ void MainWindow::connectSignals() {
     on(C::Exit, [this] { close(); });
     on(C::Help, [this] { openHelpTopic(prompts_, this, "Pitwright"); });
     on(C::About, [this] { showDialog(about_); });
-    on(C::ShowToolbar, [this] { ViewToggle(commands_->command(C::ShowToolbar), speedPanel_); });
-    on(C::ShowDisplaySelection,
-       [this] { ViewToggle(commands_->command(C::ShowDisplaySelection), displaysWindow_); });
+    on(C::ShowToolbar,
+       [this] { ViewToggle(commands_->command(C::ShowToolbar), speedPanel_); });
+    on(C::ShowDisplaySelection, [this] {
+        ViewToggle(commands_->command(C::ShowDisplaySelection), displaysWindow_);
+    });
     on(C::ShowAllToolWindows, [this] { All1Click(); });
     // The Mask menu works on the displays of the open picture.
     connect(document_, &CockpitDocument::pictureChanged, this,

@@ -24,6 +24,7 @@
 #include "core/file_transfer.h"
 #include "core/game_files.h"
 #include "core/game_picture.h"
+#include "gui/common/busy_cursor.h"
 #include "gui/common/command_registry.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/help.h"
@@ -371,6 +372,7 @@ void ArrangeCockpits::transfer(const QString& source, const QString& target) {
         }
     }
     try {
+        const BusyCursor busy;
         transferFile(nativePath(source), nativePath(target), how);
     } catch (const TransferError& error) {
         const QString reason = pathFromNative(error.what());
@@ -409,6 +411,7 @@ void ArrangeCockpits::transferIntoGame(const QString& source, const GamePictureP
     GamePictureInstall install;
     for (;;) {
         try {
+            const BusyCursor busy;
             Pitwright::transferIntoGame(nativePath(source), paths, how, install);
         } catch (const UnusablePictureError&) {
             if (!install.acceptUnusable &&

@@ -62,9 +62,11 @@ void CommandRegistry::connectGuarded(CommandId id, QObject* context,
     });
 }
 
-void CommandRegistry::onToggled(CommandId id, QObject* context, std::function<void(bool)> handler) {
-    connect(command(id), &QAction::toggled, context,
-            [this, handler = std::move(handler)](bool on) { guarded([&] { handler(on); }); });
+void CommandRegistry::onToggled(CommandId id, QObject* context,
+                                std::function<void(bool)> handler) {
+    connect(command(id), &QAction::toggled, context, [this, handler = std::move(handler)](bool on) {
+        guarded([&] { handler(on); });
+    });
     handled_.insert(id.objectName());
 }
 

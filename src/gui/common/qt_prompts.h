@@ -19,7 +19,8 @@ public:
     QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
-                         const QString& filter, const QString& defaultExtension = QString(),
+                         const QString& filter,
+                         const QString& defaultExtension = QString(),
                          QString* chosenFilter = nullptr) override;
     QString existingFolder(QWidget* parent, const QString& title, const QString& folder) override;
     void beep() override;

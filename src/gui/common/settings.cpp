@@ -20,34 +20,68 @@ namespace Settings {
 
 namespace {
 
+// The batch the writes go to, if one is open (the window's thread only).
+WriteBatch* openBatch = nullptr;
+std::vector<IniEntry>* openBatchEntries = nullptr;
+
+// Every writer ends here: into the open batch, or into the file at once.
+void writeValue(const char* section, const char* key, std::string value) {
+    if (openBatchEntries) {
+        openBatchEntries->push_back({section, key, std::move(value)});
+        return;
+    }
+    settingsFile().writeString(section, key, value);
+}
+
 QString readPath(const char* section, const char* key) {
     return pathFromSetting(settingsFile().readString(section, key, ""));
 }
 void writePath(const char* section, const char* key, const QString& path) {
-    settingsFile().writeString(section, key, pathToSetting(path));
+    writeValue(section, key, pathToSetting(path));
 }
 QString readText(const char* section, const char* key) {
     return QString::fromStdString(settingsFile().readString(section, key, ""));
 }
 void writeText(const char* section, const char* key, const QString& text) {
-    settingsFile().writeString(section, key, text.toStdString());
+    writeValue(section, key, text.toStdString());
 }
 bool readFlag(const char* section, const char* key, bool fallback) {
     return settingsFile().readBool(section, key, fallback);
 }
 void writeFlag(const char* section, const char* key, bool value) {
-    settingsFile().writeBool(section, key, value);
+    writeValue(section, key, value ? "1" : "0");
 }
 long long readNumber(const char* section, const char* key, long long fallback) {
     return settingsFile().readInteger(section, key, fallback);
 }
 void writeNumber(const char* section, const char* key, long long value) {
-    settingsFile().writeInteger(section, key, value);
+    writeValue(section, key, std::to_string(value));
 }
 
 constexpr long long Red = 255;
 
 }  // namespace
+
+WriteBatch::WriteBatch() : outer_(openBatch) {
+    openBatch = this;
+    openBatchEntries = &entries_;
+}
+
+WriteBatch::~WriteBatch() {
+    openBatch = outer_;
+    openBatchEntries = outer_ ? &outer_->entries_ : nullptr;
+}
+
+void WriteBatch::commit() {
+    std::vector<IniEntry> entries = std::move(entries_);
+    entries_.clear();
+    if (outer_) {
+        // Inside another batch: it writes them with its own.
+        outer_->entries_.insert(outer_->entries_.end(), entries.begin(), entries.end());
+        return;
+    }
+    settingsFile().writeStrings(entries);
+}
 
 QString pathFromSetting(const std::string& bytes) {
     return pathFromNative(bytes);

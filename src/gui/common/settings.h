@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 #include <filesystem>
+#include <vector>
 
 #include "core/ini_file.h"
 #include "core/palette_mapper.h"
@@ -27,6 +28,24 @@ inline IniFile settingsFile() {
 // Paths are kept as the bytes the system gave them (Qt's local 8-bit file
 // name conversion), so a name that is not valid UTF-8 survives a round trip.
 namespace Settings {
+
+// The writes made while a batch is open are collected, not written; commit()
+// puts all of them into ZLT.INI in one atomic write (the Configuration
+// Center's OK: every setting or, when the write fails, none). A batch left
+// without a commit writes nothing. Reads in the meantime see the file as it is.
+class WriteBatch {
+public:
+    WriteBatch();
+    ~WriteBatch();
+    WriteBatch(const WriteBatch&) = delete;
+    WriteBatch& operator=(const WriteBatch&) = delete;
+    // Raises IniWriteError; the file is then as it was.
+    void commit();
+
+private:
+    std::vector<IniEntry> entries_;
+    WriteBatch* outer_ = nullptr;
+};
 
 // [Config]
 bool configured();  // OK: a game path was stored by the first-run dialog

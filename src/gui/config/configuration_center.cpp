@@ -336,13 +336,23 @@ void ConfigurationCenter::writeSettings() {
 
 void ConfigurationCenter::ButtonOKClick() {
     // A refused write ends the command in the default error box; the dialog
-    // stays open and the keys written before it stay.
+    // stays open with what the player entered, and ZLT.INI as it was.
     if (!launchPage_->checkInput()) {
         PageControl1->setCurrentWidget(launchPage_);
         return;
     }
     commands_.guarded([this] {
-        writeSettings();
+        try {
+            // Every setting in one write: a failure part-way would leave half
+            // of the new ones beside the old.
+            Settings::WriteBatch batch;
+            writeSettings();
+            batch.commit();
+        } catch (const IniWriteError& error) {
+            commands_.reportError(QString::fromStdString(error.what()) +
+                                  ". No setting was changed");
+            return;
+        }
         frame_.setEnabled(true);
         // Whoever shows the mask's look (the editor, the toolbar's colour box)
         // reads it again from the settings just written.

@@ -247,8 +247,8 @@ QPoint CockpitDocument::position(const Instrument& instrument) const {
     return {layout_[instrument.xIndex], layout_[instrument.yIndex]};
 }
 
-void CockpitDocument::showLayout(const CockpitLayout& layout, int lcdUnitX, const QString& stepName,
-                                 bool whole) {
+void CockpitDocument::showLayout(const CockpitLayout& layout, int lcdUnitX,
+                                 const QString& stepName, bool whole) {
     auto* step = new LayoutStep(*this, layout, lcdUnitX, stepName, whole && hasPicture_);
     if (hasPicture_) {
         undoStack_->push(step);
@@ -418,7 +418,8 @@ void CockpitDocument::align(AlignEdge edge) {
     if (!canAlign()) return;
     static const char* const verbs[] = {"Align Left", "Align Right", "Align Top", "Align Bottom"};
     const std::vector<PlacedDisplay> group = movableSelection(selected_);
-    place(group, alignedPositions(group, {selected_, position(*selected_)}, edge, placingBounds()),
+    place(group,
+          alignedPositions(group, {selected_, position(*selected_)}, edge, placingBounds()),
           ofDisplays(verbs[static_cast<int>(edge)], selection()), 0);
 }
 
@@ -426,9 +427,9 @@ void CockpitDocument::distribute(SpreadAxis axis) {
     if (!canDistribute()) return;
     const std::vector<PlacedDisplay> group = movableSelection();
     place(group, distributedPositions(group, axis, placingBounds()),
-          ofDisplays(
-              axis == SpreadAxis::Horizontal ? "Distribute Horizontally" : "Distribute Vertically",
-              selection()),
+          ofDisplays(axis == SpreadAxis::Horizontal ? "Distribute Horizontally"
+                                                    : "Distribute Vertically",
+                     selection()),
           0);
 }
 

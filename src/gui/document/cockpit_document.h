@@ -88,7 +88,7 @@ public:
     // the primary (the last one picked), which the readouts show. Not part
     // of the history. selectionChanged(primary) follows every change.
     const Instrument* selected() const { return selected_; }  // the primary, null for none
-    std::vector<const Instrument*> selection() const;         // in Displays On/Off list order
+    std::vector<const Instrument*> selection() const;  // in Displays On/Off list order
     bool isSelected(const Instrument& instrument) const;
     int selectionCount() const { return static_cast<int>(selection_.size()); }
     // Replaces the selection with one display (null clears it).

@@ -17,6 +17,7 @@
 
 #include "core/game_files.h"
 #include "core/layout_restore.h"
+#include "gui/common/busy_cursor.h"
 #include "gui/common/command_registry.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/game_exe_prompts.h"
@@ -218,11 +219,17 @@ bool SetDefaultDialog::restore() {
     if (graphics == OnlyVgaGraphics || graphics == BothGraphics)
         request.pictures.push_back(CockpitResolution::VGA);
 
-    LayoutRestoreOutcome outcome = runLayoutRestore(request);
+    // GP2.EXE and the pictures are each synced to the disk before they take
+    // their place: a slow disk takes its time, the cursor says so.
+    const auto busyRestore = [&request] {
+        const BusyCursor busy;
+        return runLayoutRestore(request);
+    };
+    LayoutRestoreOutcome outcome = busyRestore();
     if (outcome.kind == LayoutRestoreOutcome::Kind::NotTheGame) {
         if (!confirmForeignGameExe(prompts_, this, outcome.message)) return false;
         request.confirmedForeign = true;
-        outcome = runLayoutRestore(request);
+        outcome = busyRestore();
     }
     if (outcome.kind == LayoutRestoreOutcome::Kind::PicturesDiffer) {
         // The player's own pictures are replaced only on a Yes; a No restores
@@ -231,7 +238,7 @@ bool SetDefaultDialog::restore() {
         request.changedPictures = prompts_.confirm(this, pathFromNative(outcome.message))
                                       ? Changed::Replace
                                       : Changed::Keep;
-        outcome = runLayoutRestore(request);
+        outcome = busyRestore();
     }
     switch (outcome.kind) {
         case LayoutRestoreOutcome::Kind::Done:
