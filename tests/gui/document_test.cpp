@@ -81,9 +81,9 @@ private slots:
     void theDisplayUnitMovesOnlyVertically() {
         CockpitDocument document;
         document.showLayout(countingLayout(), 230, "Load");
-        document.moveInstrument(named("displayunit"), QPoint(5, 300));
-        QCOMPARE(document.position(named("displayunit")), QPoint(230, 300));
-        QCOMPARE(document.CurrentLayout()[0], 300);
+        document.moveInstrument(named("displayunit"), QPoint(5, 299));
+        QCOMPARE(document.position(named("displayunit")), QPoint(230, 299));
+        QCOMPARE(document.CurrentLayout()[0], 299);
         QCOMPARE(document.LcdUnitX(), 230);
     }
 

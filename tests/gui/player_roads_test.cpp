@@ -16,19 +16,13 @@
 #include "gui/editor/navigator_window.h"
 #include "gui/layoutfile/save_layout_dialog.h"
 #include "gui/support/app_fixture.h"
+#include "gui/support/windows.h"
 #include "support/pcx_fixtures.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
 
 namespace {
-
-template <typename T = QWidget>
-T* topLevel(const char* name) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name) return qobject_cast<T*>(widget);
-    return nullptr;
-}
 
 void openPicture(AppFixture& app, const QString& name) {
     const QString path = app.path(name);
@@ -49,14 +43,14 @@ CockpitLayout someLayout() {
 class PlayerRoadsTest : public QObject {
     Q_OBJECT
 private slots:
-    // A display nudged beyond the picture's left edge: the file cannot hold
-    // the value. The message names the display and the value, and the dialog
-    // stays open with what was typed.
+    // A display put beyond the picture's left edge (no road of the editor
+    // does, a loader can): the file cannot hold the value. The message names
+    // the display and the value, and the dialog stays open with what was typed.
     void saveNamesTheValueAndKeepsTheDialog() {
         AppFixture app;
         openPicture(app, "c.pcx");
         app.showLayout(someLayout(), 230);
-        app.main->document().moveInstrument(instrumentByNumber(1), QPoint(-62, 101));
+        app.setLayoutValue(1, -62);
         app.trigger("LoadMask1");
         auto* save = topLevel<SaveLayoutDialog>("FormSaveToZLT");
         QVERIFY(save && save->isVisible());
