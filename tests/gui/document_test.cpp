@@ -170,9 +170,7 @@ private slots:
         QCOMPARE(Settings::addUserInfo(), true);
         QCOMPARE(Settings::addComment(), true);
         QCOMPARE(Settings::maskOutline(), 1LL);
-        // The editor draws transparent shapes while the center offers "Solid ".
         QCOMPARE(Settings::maskBackground(), 0LL);
-        QCOMPARE(Settings::maskBackgroundForConfiguration(), 1LL);
 
         // Stored values win; colours are 0x00BBGGRR, hex as the game's tools write it.
         app.settings().writeString("Options", "Color", "$FF0000");

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -457,8 +458,8 @@ private slots:
         app.trigger("SetMasktodefault1");
         QVERIFY(dialog->isVisible());
         QVERIFY(!app.main->isEnabled());
-        // No CD key: the game's own relative name.
-        QCOMPARE(dialog->sourcePath(), QString("GP2\\GP2.EXE"));
+        // No CD key: the game's own relative name, with the system's separator.
+        QCOMPARE(dialog->sourcePath(), QString("GP2") + QDir::separator() + "GP2.EXE");
         dialog->findChild<QPushButton*>("ButtonCancel")->click();
         QVERIFY(!dialog->isVisible());
         QVERIFY(app.main->isEnabled());
