@@ -67,7 +67,12 @@ int main(int argc, char* argv[]) {
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("import/dither", [&](benchmark::State& state) {
         for (auto _ : state) {
-            auto pcx = importPicture(picture, palette, {picture.width, picture.height, true, ResizeFilter::Sharp});
+            auto pcx = importPicture(picture, palette,
+                                     {picture.width,
+                                      picture.height,
+                                      {DitherMethod::FloydSteinberg},
+                                      ResizeFilter::Sharp,
+                                      {}});
             benchmark::DoNotOptimize(pcx.data());
         }
     })->Unit(benchmark::kMillisecond);

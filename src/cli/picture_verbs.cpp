@@ -67,6 +67,50 @@ CockpitResolution resolutionFor(const Arguments& args, const RgbPicture& picture
                  "sharp|smooth to scale it");
 }
 
+// --dither is Floyd-Steinberg; --dither-method chooses; strength and
+// serpentine scanning only mean something with a method.
+Dithering ditheringFor(const Arguments& args) {
+    Dithering dithering;
+    if (args.flag("--dither")) dithering.method = DitherMethod::FloydSteinberg;
+    if (const std::string* word = args.option("--dither-method")) {
+        const std::string method = lowered(*word);
+        if (method == "fs")
+            dithering.method = DitherMethod::FloydSteinberg;
+        else if (method == "ordered")
+            dithering.method = DitherMethod::Ordered;
+        else
+            throw BadUsage("--dither-method must be fs or ordered, not '" + *word + "'");
+    }
+    if (const std::string* word = args.option("--dither-strength")) {
+        if (dithering.method == DitherMethod::None)
+            throw BadUsage("--dither-strength needs --dither or --dither-method");
+        if (word->empty() || word->size() > 3 ||
+            word->find_first_not_of("0123456789") != std::string::npos || std::stoi(*word) > 100)
+            throw BadUsage("--dither-strength must be a whole number from 0 to 100, not '" + *word +
+                           "'");
+        dithering.strength = std::stoi(*word);
+    }
+    if (args.flag("--serpentine")) {
+        if (dithering.method != DitherMethod::FloydSteinberg)
+            throw BadUsage(
+                "--serpentine is for error diffusion: give --dither or --dither-method fs");
+        dithering.serpentine = true;
+    }
+    return dithering;
+}
+
+PaletteEntries keptOutFor(const Arguments& args) {
+    const std::string* word = args.option("--keep-out");
+    if (!word) return {};
+    try {
+        const PaletteEntries entries = parsePaletteEntries(*word);
+        if (entries.all()) throw std::invalid_argument("it keeps out every colour of the palette");
+        return entries;
+    } catch (const std::invalid_argument& error) {
+        throw BadUsage("--keep-out: " + std::string(error.what()));
+    }
+}
+
 }  // namespace
 
 int runImportPicture(const Arguments& args) {
@@ -80,6 +124,9 @@ int runImportPicture(const Arguments& args) {
         else if (filter == "smooth") resize = ResizeFilter::Smooth;
         else throw BadUsage("--resize must be sharp or smooth, not '" + *word + "'");
     }
+    const Dithering dithering = ditheringFor(args);
+    const PaletteEntries keptOut = keptOutFor(args);
+    const bool dithered = dithering.method != DitherMethod::None && dithering.strength > 0;
     refuseGameFiles(output);
 
     const PcxPalette palette = paletteFrom(paletteFile);
@@ -93,7 +140,8 @@ int runImportPicture(const Arguments& args) {
                      " cockpit picture is (640x480 svga, 320x200 vga): give --resize sharp|smooth to scale it");
 
     const std::vector<std::uint8_t> pcx = importPicture(
-        picture, palette, {size.width, size.height, args.flag("--dither"), resize.value_or(ResizeFilter::Sharp)});
+        picture, palette,
+        {size.width, size.height, dithering, resize.value_or(ResizeFilter::Sharp), keptOut});
     const fs::path inputs[] = {input, paletteFile};
     writeFileAtomically(output, pcx, inputs);
 
@@ -101,8 +149,9 @@ int runImportPicture(const Arguments& args) {
     std::fprintf(stderr, "%s: %zu bytes, %s a layout file (at most %zu bytes)%s\n",
                  escapedForTerminal(output).c_str(), pcx.size(), fits ? "fits in" : "too large for",
                  Zlt::PictureCapacity,
-                 fits ? "" : args.flag("--dither") ? "; without --dither, or with fewer fine details, it packs smaller"
-                                                   : "; fewer fine details (large even areas) make it pack smaller");
+                 fits       ? ""
+                 : dithered ? "; without --dither, or with fewer fine details, it packs smaller"
+                            : "; fewer fine details (large even areas) make it pack smaller");
     return Success;
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 
 namespace Pitwright {
@@ -162,13 +164,19 @@ PaletteMapper::Lab PaletteMapper::labOf(std::uint32_t rgb) {
             static_cast<std::int32_t>(blueYellow[0])};
 }
 
-PaletteMapper::PaletteMapper(const PcxPalette& palette) : palette_(palette), cells_(std::size_t{1} << 18, cellUnknown) {
+PaletteMapper::PaletteMapper(const PcxPalette& palette, const PaletteEntries& keptOut)
+    : palette_(palette), cells_(std::size_t{1} << 18, cellUnknown) {
     std::array<std::uint32_t, 256> colours{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         colours[i] = packed(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
-        if (std::find(colours.begin(), colours.begin() + i, colours[i]) != colours.begin() + i) continue;
+        if (keptOut.test(i)) continue;
+        bool repeat = false;
+        for (const std::uint8_t earlier : distinct_)
+            repeat = repeat || colours[earlier] == colours[i];
+        if (repeat) continue;
         entries_[i] = labOf(colours[i]);
         distinct_.push_back(static_cast<std::uint8_t>(i));
+        exactColours_.push_back(colours[i] << 8 | i);
         std::uint16_t& cell = cells_[cellOf(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2])];
         if (cell == cellUnknown) {
             exactInBox_[cellOf(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]) >> 9] = true;
@@ -176,6 +184,8 @@ PaletteMapper::PaletteMapper(const PcxPalette& palette) : palette_(palette), cel
             exactAnswers_.resize(exactAnswers_.size() + 64, cellUnknown);
         }
     }
+    if (distinct_.empty()) throw std::invalid_argument("every colour of the palette is kept out");
+    std::sort(exactColours_.begin(), exactColours_.end());
 }
 
 // Keeps of the entries from those that can be nearest to some point of the
@@ -387,84 +397,172 @@ std::uint8_t PaletteMapper::nearest(std::uint8_t red, std::uint8_t green, std::u
     return answer(red, green, blue);
 }
 
-PITWRIGHT_BOTH_BUILDS std::vector<std::uint8_t> PaletteMapper::map(const RgbPicture& picture, bool dither) {
+int PaletteMapper::exactEntry(std::uint32_t red, std::uint32_t green, std::uint32_t blue) const {
+    const std::uint16_t cell = cells_[cellOf(red, green, blue)];
+    if (cell == cellUnknown || !(cell & cellExact)) return -1;
+    const std::uint32_t key = (red << 16 | green << 8 | blue) << 8;
+    const auto at = std::lower_bound(exactColours_.begin(), exactColours_.end(), key);
+    if (at == exactColours_.end() || (*at >> 8) != (key >> 8)) return -1;
+    return static_cast<int>(*at & 0xFF);
+}
+
+std::vector<std::uint8_t> PaletteMapper::map(const RgbPicture& picture,
+                                             const Dithering& dithering) {
+    const int strength = std::clamp(dithering.strength, 0, 100);
+    if (dithering.method == DitherMethod::None || strength == 0) return mapPlain(picture);
+    if (dithering.method == DitherMethod::Ordered) return mapOrdered(picture, strength);
+    return mapDiffused(picture, strength, dithering.serpentine);
+}
+
+std::vector<std::uint8_t> PaletteMapper::mapPlain(const RgbPicture& picture) {
     const std::size_t width = static_cast<std::size_t>(std::max(picture.width, 0));
     const std::size_t height = static_cast<std::size_t>(std::max(picture.height, 0));
     std::vector<std::uint8_t> indices(width * height);
-    if (!dither) {
-        for (std::size_t i = 0; i < indices.size(); ++i) {
-            const std::uint8_t* p = picture.rgb.data() + 3 * i;
-            indices[i] = answer(p[0], p[1], p[2]);
-        }
-        return indices;
-    }
-    // Errors in sixteenths. What the line above left for each pixel waits in
-    // a row; what the pixel to the left passes on, and what the line below
-    // still collects from this pixel and the one before, are carried along.
-    // Rows start with a pixel of margin.
-    //
-    // Each pixel waits for the answer of the one to its left, a chain of
-    // memory reads and sums no faster than its latency. A pixel's error
-    // from above is complete once the line above is two pixels further, so
-    // a few lines run at once, each two pixels behind the one above it: their
-    // chains are independent and the processor overlaps them. The result is
-    // that of one line after the other.
-    //
-    // Red, green and blue (and a fourth lane left at zero) go through the
-    // same steps side by side.
-    constexpr std::size_t linesAtOnce = 8;
-    std::array<Ints, 256> colours;
-    for (std::size_t i = 0; i < 256; ++i) colours[i] = Ints{palette_[3 * i], palette_[3 * i + 1], palette_[3 * i + 2], 0};
-    const std::size_t rowLength = width + 1;
-    std::vector<Ints> errors((linesAtOnce + 1) * rowLength, Ints{});
-    struct Line {
-        const std::uint8_t* rgb;
-        std::uint8_t* out;
-        const Ints* above;
-        Ints* below;
-        Ints right;      // for the next pixel: 7/16 of this one's error
-        Ints nearBelow;  // for the pixel below this one: 5/16 of its error and 1/16 of the one before
-        Ints farBelow;   // for the pixel below the next: 1/16 of this one's error
-    };
-    const Ints zero{}, most = zero + 255, half = zero + 8;
-    const auto step = [&](Line& line, std::size_t x) __attribute__((always_inline)) {
-        const std::uint8_t* p = line.rgb + 3 * x;
-        Ints wanted = Ints{p[0], p[1], p[2], 0} + ((line.above[x + 1] + line.right + half) >> 4);
-        wanted = wanted < zero ? zero : wanted;
-        wanted = wanted > most ? most : wanted;
-        const std::uint8_t index = answer(static_cast<std::uint32_t>(wanted[0]), static_cast<std::uint32_t>(wanted[1]),
-                                          static_cast<std::uint32_t>(wanted[2]));
-        line.out[x] = index;
-        const Ints error = wanted - colours[index];
-        // The pixel below the one before is complete once this one adds its 3/16.
-        line.below[x] = line.nearBelow + error + error + error;
-        line.right = (error << 3) - error;
-        line.nearBelow = line.farBelow + (error << 2) + error;
-        line.farBelow = error;
-        if (x + 1 == width) line.below[x + 1] = line.nearBelow;
-    };
-    const auto lineAt = [&](std::size_t y) {
-        return Line{picture.rgb.data() + 3 * width * y, indices.data() + width * y,
-                    errors.data() + y % (linesAtOnce + 1) * rowLength, errors.data() + (y + 1) % (linesAtOnce + 1) * rowLength,
-                    Ints{}, Ints{}, Ints{}};
-    };
-    std::size_t y = 0;
-    for (; y + linesAtOnce <= height; y += linesAtOnce) {
-        std::array<Line, linesAtOnce> lines;
-        for (std::size_t i = 0; i < linesAtOnce; ++i) lines[i] = lineAt(y + i);
-        for (std::size_t t = 0; t < width + 2 * (linesAtOnce - 1); ++t) {
-            for (std::size_t i = 0; i < linesAtOnce; ++i) {
-                // Wraps around below the first pixel, so one test keeps x in the line.
-                const std::size_t x = t - 2 * i;
-                if (x < width) step(lines[i], x);
-            }
-        }
-    }
-    for (; y < height; ++y) {
-        Line line = lineAt(y);
-        for (std::size_t x = 0; x < width; ++x) step(line, x);
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const std::uint8_t* p = picture.rgb.data() + 3 * i;
+        indices[i] = answer(p[0], p[1], p[2]);
     }
     return indices;
+}
+
+std::vector<std::uint8_t> PaletteMapper::mapOrdered(const RgbPicture& picture, int strength) {
+    static constexpr std::array<std::uint8_t, 64> bayer{
+        0,  32, 8,  40, 2,  34, 10, 42, 48, 16, 56, 24, 50, 18, 58, 26, 12, 44, 4,  36, 14, 46,
+        6,  38, 60, 28, 52, 20, 62, 30, 54, 22, 3,  35, 11, 43, 1,  33, 9,  41, 51, 19, 59, 27,
+        49, 17, 57, 25, 15, 47, 7,  39, 13, 45, 5,  37, 63, 31, 55, 23, 61, 29, 53, 21};
+    // The spacing of an even grid of as many colours as are in use.
+    const double levels = std::cbrt(static_cast<double>(distinct_.size()));
+    const double spread = levels < 2.0 ? 255.0 : std::min(255.0, 255.0 / (levels - 1.0));
+    std::array<int, 64> offsets{};
+    for (std::size_t i = 0; i < 64; ++i)
+        offsets[i] = static_cast<int>(
+            std::lround((2.0 * bayer[i] + 1 - 64) / 128.0 * spread * strength / 100.0));
+    const std::size_t width = static_cast<std::size_t>(std::max(picture.width, 0));
+    const std::size_t height = static_cast<std::size_t>(std::max(picture.height, 0));
+    std::vector<std::uint8_t> indices(width * height);
+    for (std::size_t y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::size_t i = y * width + x;
+            const std::uint8_t* p = picture.rgb.data() + 3 * i;
+            if (const int exact = exactEntry(p[0], p[1], p[2]); exact >= 0) {
+                indices[i] = static_cast<std::uint8_t>(exact);
+                continue;
+            }
+            const int offset = offsets[(y & 7) * 8 + (x & 7)];
+            const auto channel = [offset](int value) {
+                return static_cast<std::uint32_t>(std::clamp(value + offset, 0, 255));
+            };
+            indices[i] = answer(channel(p[0]), channel(p[1]), channel(p[2]));
+        }
+    return indices;
+}
+
+// Errors wait in sixteenths in two rows, the line's (what the line above left
+// and what the pixel behind passes on) and the line below's, each with a
+// pixel of margin at both ends. Red, green and blue (and a fourth lane left
+// at zero) go through the same steps side by side.
+PITWRIGHT_BOTH_BUILDS std::vector<std::uint8_t> PaletteMapper::mapDiffused(
+    const RgbPicture& picture, int strength, bool serpentine) {
+    const std::size_t width = static_cast<std::size_t>(std::max(picture.width, 0));
+    const std::size_t height = static_cast<std::size_t>(std::max(picture.height, 0));
+    std::vector<std::uint8_t> indices(width * height);
+    std::array<Ints, 256> colours;
+    for (std::size_t i = 0; i < 256; ++i) colours[i] = Ints{palette_[3 * i], palette_[3 * i + 1], palette_[3 * i + 2], 0};
+    std::vector<Ints> here(width + 2, Ints{}), below(width + 2, Ints{});
+    const Ints zero{}, most = zero + 255, half = zero + 8;
+    constexpr int highest = 255 + errorMargin, lowest = -errorMargin;
+    for (std::size_t y = 0; y < height; ++y) {
+        const bool leftward = serpentine && (y & 1) != 0;
+        std::fill(below.begin(), below.end(), Ints{});
+        for (std::size_t step = 0; step < width; ++step) {
+            const std::size_t x = leftward ? width - 1 - step : step;
+            const std::size_t at = x + 1, ahead = leftward ? at - 1 : at + 1,
+                              behind = leftward ? at + 1 : at - 1;
+            const std::uint8_t* p = picture.rgb.data() + 3 * (y * width + x);
+            if (const int exact = exactEntry(p[0], p[1], p[2]); exact >= 0) {
+                indices[y * width + x] = static_cast<std::uint8_t>(exact);
+                continue;
+            }
+            const Ints colour{p[0], p[1], p[2], 0};
+            Ints error = (here[at] + half) >> 4;
+            if (strength != 100) error = error * strength / 100;
+            Ints wanted = colour + error;
+            float share = 1.0f;
+            for (int c = 0; c < 3; ++c) {
+                if (wanted[c] > highest)
+                    share = std::min(share, static_cast<float>(highest - colour[c]) /
+                                                static_cast<float>(error[c]));
+                else if (wanted[c] < lowest)
+                    share = std::min(share, static_cast<float>(lowest - colour[c]) /
+                                                static_cast<float>(error[c]));
+            }
+            if (share < 1.0f) {
+                for (int c = 0; c < 3; ++c)
+                    error[c] = static_cast<std::int32_t>(static_cast<float>(error[c]) * share);
+                wanted = colour + error;
+            }
+            const Ints look = wanted < zero ? zero : wanted > most ? most : wanted;
+            const std::uint8_t index =
+                answer(static_cast<std::uint32_t>(look[0]), static_cast<std::uint32_t>(look[1]),
+                       static_cast<std::uint32_t>(look[2]));
+            indices[y * width + x] = index;
+            const Ints spread = wanted - colours[index];
+            here[ahead] += (spread << 3) - spread;
+            below[behind] += spread + spread + spread;
+            below[at] += (spread << 2) + spread;
+            below[ahead] += spread;
+        }
+        std::swap(here, below);
+    }
+    return indices;
+}
+
+PaletteEntries parsePaletteEntries(const std::string& text) {
+    PaletteEntries entries;
+    const auto number = [](const std::string& word, const std::string& part) {
+        if (word.empty() || word.size() > 3 ||
+            word.find_first_not_of("0123456789") != std::string::npos)
+            throw std::invalid_argument("'" + part +
+                                        "' is no palette entry or range of entries (such as 0-15)");
+        const int value = std::stoi(word);
+        if (value > 255)
+            throw std::invalid_argument("'" + part +
+                                        "' is no palette entry: entries run from 0 to 255");
+        return value;
+    };
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        std::string part = text.substr(start, comma - start);
+        const std::size_t first = part.find_first_not_of(" \t"),
+                          last = part.find_last_not_of(" \t");
+        part = first == std::string::npos ? std::string() : part.substr(first, last - first + 1);
+        start = comma + 1;
+        if (part.empty()) {
+            if (comma == text.size() && text.find_first_not_of(" \t,") == std::string::npos) break;
+            throw std::invalid_argument("an empty entry in '" + text + "'");
+        }
+        const std::size_t dash = part.find('-');
+        const int low = number(part.substr(0, dash), part);
+        const int high = dash == std::string::npos ? low : number(part.substr(dash + 1), part);
+        if (high < low) throw std::invalid_argument("'" + part + "' runs backwards");
+        for (int i = low; i <= high; ++i) entries.set(static_cast<std::size_t>(i));
+    }
+    return entries;
+}
+
+std::string paletteEntriesText(const PaletteEntries& entries) {
+    std::string text;
+    for (std::size_t i = 0; i < 256; ++i) {
+        if (!entries.test(i)) continue;
+        std::size_t last = i;
+        while (last + 1 < 256 && entries.test(last + 1)) ++last;
+        if (!text.empty()) text += ',';
+        text += std::to_string(i);
+        if (last > i) text += '-' + std::to_string(last);
+        i = last;
+    }
+    return text;
 }
 
 }  // namespace Pitwright

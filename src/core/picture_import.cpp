@@ -46,7 +46,14 @@ std::vector<Taps> tentTaps(int from, int to) {
 
 }  // namespace
 
-RgbPicture resizedPicture(const RgbPicture& picture, int width, int height, ResizeFilter filter) {
+RgbPicture resizedPicture(const RgbPicture& picture, int width, int height, ResizeFilter filter,
+                          const ImportProgress& progress) {
+    // Asked every few lines of the source, so a stop comes soon.
+    const auto report = [&](std::size_t done, std::size_t all) {
+        if (progress && !progress(static_cast<double>(done) /
+                                  static_cast<double>(std::max<std::size_t>(all, 1))))
+            throw ImportStopped();
+    };
     RgbPicture out{width, height, std::vector<std::uint8_t>(3 * static_cast<std::size_t>(width) * height)};
     const auto inWidth = static_cast<std::size_t>(picture.width);
     if (filter == ResizeFilter::Sharp) {
@@ -64,7 +71,9 @@ RgbPicture resizedPicture(const RgbPicture& picture, int width, int height, Resi
     const std::vector<Taps> across = tentTaps(picture.width, width);
     const std::vector<Taps> down = tentTaps(picture.height, height);
     std::vector<float> middle(3 * static_cast<std::size_t>(width) * picture.height);
-    for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y) {
+    const auto inHeight = static_cast<std::size_t>(picture.height);
+    for (std::size_t y = 0; y < inHeight; ++y) {
+        if (y % 16 == 0) report(y, inHeight + static_cast<std::size_t>(height) / 4);
         const std::uint8_t* line = picture.rgb.data() + 3 * y * inWidth;
         for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
             const Taps& taps = across[x];
@@ -78,6 +87,7 @@ RgbPicture resizedPicture(const RgbPicture& picture, int width, int height, Resi
     }
     const std::size_t rowFloats = 3 * static_cast<std::size_t>(width);
     for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+        if (y % 16 == 0) report(inHeight + y / 4, inHeight + static_cast<std::size_t>(height) / 4);
         const Taps& taps = down[y];
         for (std::size_t i = 0; i < rowFloats; ++i) {
             float sum = 0;
@@ -120,12 +130,15 @@ std::vector<std::uint8_t> encodeIndexedPcx(int width, int height, const std::vec
 }
 
 std::vector<std::uint8_t> importPicture(const RgbPicture& picture, const PcxPalette& palette,
-                                        const PictureImport& how) {
-    PaletteMapper mapper(palette);
+                                        const PictureImport& how, const ImportProgress& progress) {
+    PaletteMapper mapper(palette, how.keptOut);
     if (picture.width == how.width && picture.height == how.height)
-        return indexedPcx(how.width, how.height, mapper.map(picture, how.dither), palette);
-    const RgbPicture sized = resizedPicture(picture, how.width, how.height, how.resize);
-    return indexedPcx(how.width, how.height, mapper.map(sized, how.dither), palette);
+        return indexedPcx(how.width, how.height, mapper.map(picture, how.dithering), palette);
+    // The scaling is most of the work; the mapping is the last tenth.
+    const ImportProgress scaling = [&](double done) { return !progress || progress(0.9 * done); };
+    const RgbPicture sized = resizedPicture(picture, how.width, how.height, how.resize, scaling);
+    if (progress && !progress(0.9)) throw ImportStopped();
+    return indexedPcx(how.width, how.height, mapper.map(sized, how.dithering), palette);
 }
 
 std::string pictureSizeProblem(std::uint64_t width, std::uint64_t height) {

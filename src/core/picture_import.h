@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,8 +34,16 @@ enum class ResizeFilter {
     Smooth,  // a tent filter as wide as the scale: no aliasing when shrinking
 };
 
+// Told now and then what share of the work is done (0 to 1); answers false
+// to stop the work, which then throws ImportStopped.
+using ImportProgress = std::function<bool(double)>;
+struct ImportStopped : std::runtime_error {
+    ImportStopped() : std::runtime_error("the import was stopped") {}
+};
+
 // The picture scaled to exactly width x height (both above zero).
-RgbPicture resizedPicture(const RgbPicture& picture, int width, int height, ResizeFilter filter);
+RgbPicture resizedPicture(const RgbPicture& picture, int width, int height, ResizeFilter filter,
+                          const ImportProgress& progress = {});
 
 // The 256 colours behind the marker byte at the end of an 8-bit, one-plane
 // PCX; nothing when the file is no such picture or carries no such palette.
@@ -47,12 +57,15 @@ std::vector<std::uint8_t> encodeIndexedPcx(int width, int height, const std::vec
 struct PictureImport {
     int width = 0;  // the game's picture size the result gets
     int height = 0;
-    bool dither = false;
+    Dithering dithering;
     ResizeFilter resize = ResizeFilter::Sharp;  // used when the sizes differ
+    PaletteEntries keptOut;  // never used by the mapping, still in the PCX's palette
 };
 
-// The picture as a PCX in the palette's colours at the size asked.
+// The picture as a PCX in the palette's colours at the size asked; the whole
+// palette is written, entries kept out included.
 std::vector<std::uint8_t> importPicture(const RgbPicture& picture, const PcxPalette& palette,
-                                        const PictureImport& how);
+                                        const PictureImport& how,
+                                        const ImportProgress& progress = {});
 
 }  // namespace Pitwright

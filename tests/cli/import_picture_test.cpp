@@ -279,6 +279,67 @@ TEST_F(ImportPictureTest, NeverWritesOverTheGameOrItsInput) {
     EXPECT_EQ(Testing::readWholeFile(palette()), encodeIndexedPcx(4, 2, Bytes(8, 1), Palette));
 }
 
+// The dithering options give the core's result for the same choice; the
+// palette in the PCX is the whole palette, kept-out entries included.
+TEST_F(ImportPictureTest, DitheringOptionsChooseTheCoresMapping) {
+    const fs::path in = folder_ / "noise.pcx";
+    Testing::writeWholeFile(in, noisePcx(320, 200));
+    const auto bitmap = decode(in);
+    ASSERT_TRUE(bitmap && bitmap->bitCount == 24);
+    RgbPicture picture{320, 200, {}};
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const std::uint8_t* p = bitmap->topDownRow(y) + 3 * x;
+            picture.rgb.insert(picture.rgb.end(), {p[2], p[1], p[0]});
+        }
+    struct Case {
+        std::vector<std::string> options;
+        Dithering dithering;
+        const char* keptOut;
+    };
+    const Case cases[] = {
+        {{}, {}, ""},
+        {{"--dither"}, {DitherMethod::FloydSteinberg}, ""},
+        {{"--dither-method", "fs", "--serpentine"}, {DitherMethod::FloydSteinberg, 100, true}, ""},
+        {{"--dither", "--dither-strength=40"}, {DitherMethod::FloydSteinberg, 40}, ""},
+        {{"--dither-method", "ORDERED", "--dither-strength", "70"},
+         {DitherMethod::Ordered, 70},
+         ""},
+        {{"--dither", "--keep-out", "0-15,240-255"},
+         {DitherMethod::FloydSteinberg},
+         "0-15,240-255"},
+    };
+    const fs::path out = folder_ / "out.pcx";
+    for (const Case& test : cases) {
+        std::vector<std::string> args{in.string(),        out.string(), "--palette-from",
+                                      palette().string(), "--res",      "vga"};
+        args.insert(args.end(), test.options.begin(), test.options.end());
+        const auto result = import(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const Bytes expected = importPicture(
+            picture, Palette,
+            {320, 200, test.dithering, ResizeFilter::Sharp, parsePaletteEntries(test.keptOut)});
+        EXPECT_TRUE(Testing::readWholeFile(out) == expected)
+            << test.options.size() << " options, first "
+            << (test.options.empty() ? "" : test.options[0]);
+    }
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--dither-method", "random"},
+          {"--dither", "--dither-strength", "101"},
+          {"--dither", "--dither-strength", "-5"},
+          {"--dither-strength", "50"},
+          {"--serpentine"},
+          {"--dither-method", "ordered", "--serpentine"},
+          {"--keep-out", "0-256"},
+          {"--keep-out", "0-255"}}) {
+        std::vector<std::string> args{in.string(),        out.string(), "--palette-from",
+                                      palette().string(), "--res",      "vga"};
+        args.insert(args.end(), bad.begin(), bad.end());
+        const auto result = import(args);
+        EXPECT_EQ(result.exitCode, 2) << bad.back() << ": " << result.err;
+    }
+}
+
 // decode-pcx writes a PNG for a .png name; Pillow sees the PPM's pixels in it.
 TEST_F(ImportPictureTest, DecodePcxWritesPng) {
     const fs::path pcx = folder_ / "picture.pcx";

@@ -235,7 +235,13 @@ TEST(PictureImportTest, PaletteColoursComeBackExactly) {
             picture.rgb.insert(picture.rgb.end(), palette.begin() + 3 * index, palette.begin() + 3 * index + 3);
         }
     for (bool dither : {false, true}) {
-        const Bytes pcx = importPicture(picture, palette, {640, 480, dither, ResizeFilter::Sharp});
+        const Bytes pcx =
+            importPicture(picture, palette,
+                          {640,
+                           480,
+                           {dither ? DitherMethod::FloydSteinberg : DitherMethod::None},
+                           ResizeFilter::Sharp,
+                           {}});
         PcxPalette table{};
         const auto bitmap = PcxDecoder(table).LoadFromMemory(pcx);
         ASSERT_TRUE(bitmap);

@@ -98,9 +98,12 @@ struct Importing {
         return topLevel<PictureImportDialog>("FormImportPicture");
     }
     bool saveEnabled() const {
+        dialog()->waitForImport();
         return dialog()->findChild<QPushButton*>("ButtonSave")->isEnabled();
     }
+    // Save is pressed once the result is there (it stays disabled before).
     void save(const QString& target) {
+        dialog()->waitForImport();
         app.prompts.answerFileDialog(target);
         dialog()->findChild<QPushButton*>("ButtonSave")->click();
     }

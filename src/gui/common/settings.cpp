@@ -168,6 +168,19 @@ void setGridSize(int value) {
     writeNumber("Options", "GridSize", value);
 }
 
+PaletteEntries importKeepOut() {
+    try {
+        const PaletteEntries entries =
+            parsePaletteEntries(readText("Import", "KeepOut").toStdString());
+        return entries.all() ? PaletteEntries() : entries;
+    } catch (const std::invalid_argument&) {
+        return {};
+    }
+}
+void setImportKeepOut(const PaletteEntries& entries) {
+    writeText("Import", "KeepOut", QString::fromStdString(paletteEntriesText(entries)));
+}
+
 long long maskOutline() {
     return readNumber("Mask", "Outline", 1);
 }

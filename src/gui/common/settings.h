@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/ini_file.h"
+#include "core/palette_mapper.h"
 
 namespace Pitwright {
 
@@ -91,6 +92,12 @@ QString dosBoxCycles();  // Cycles: "" (DOSBox decides), "max", "auto" or a numb
 void setDosBoxCycles(const QString& cycles);
 bool cdNotice();  // CDNotice, true: say before a start without a CD that the game needs it
 void setCdNotice(bool value);
+
+// [Import] the painter's choices in Import Picture
+// KeepOut: the palette entries the mapping never uses, as "0-15,240-255";
+// a text that is no such list reads as none.
+PaletteEntries importKeepOut();
+void setImportKeepOut(const PaletteEntries& entries);
 
 // [User]
 QString userName();

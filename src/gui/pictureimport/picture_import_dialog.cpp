@@ -11,11 +11,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <atomic>
 #include <filesystem>
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 
 #include "core/atomic_file.h"
 #include "core/game_picture.h"
@@ -31,6 +39,7 @@
 #include "gui/common/settings.h"
 #include "gui/common/window_placement.h"
 #include "gui/document/session.h"
+#include "gui/pictureimport/palette_swatches.h"
 #include "gui/pictureimport/picture_source.h"
 
 namespace Pitwright {
@@ -53,16 +62,81 @@ QLabel* pictureView(const char* name, QWidget* parent) {
     return view;
 }
 
+QImage fitted(const QImage& image) {
+    return image.isNull() ? image
+                          : image.scaled(ViewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 void showIn(QLabel* view, const QImage& image) {
     if (image.isNull()) {
         view->clear();
         return;
     }
-    view->setPixmap(
-        QPixmap::fromImage(image.scaled(ViewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    view->setPixmap(QPixmap::fromImage(image));
+}
+
+bool dithered(const Dithering& dithering) {
+    return dithering.method != DitherMethod::None && dithering.strength > 0;
 }
 
 }  // namespace
+
+// One scaling and mapping on a thread of its own: its inputs (shared, never
+// changed while it runs), how far it got, whether it was stopped, and its
+// result.
+struct PictureImportDialog::Run {
+    std::shared_ptr<const RgbPicture> source;
+    std::shared_ptr<const RgbPicture> sized;  // given when cached, else made here
+    int width = 0, height = 0;
+    ResizeFilter filter = ResizeFilter::Sharp;
+    PcxPalette palette{};
+    PictureImport how;
+
+    QThread* thread = nullptr;
+    std::atomic<bool> stopped{false};
+    std::atomic<int> perMille{0};
+    bool delivered = false;
+
+    std::vector<std::uint8_t> pcx;
+    QImage preview;
+    QString problem;
+
+    // On the run's thread.
+    void work() {
+#ifdef __linux__
+        // Below the window's thread, so a busy machine still gives the
+        // window its turn (Linux takes a nice value per thread).
+        setpriority(PRIO_PROCESS, 0, 10);
+#endif
+        const ImportProgress progress = [this](double done) {
+            perMille.store(static_cast<int>(done * 1000));
+            return !stopped.load();
+        };
+        try {
+            const RgbPicture* picture = source.get();
+            if (source->width != width || source->height != height) {
+                if (!sized) {
+                    const ImportProgress scaling = [&](double done) {
+                        return progress(0.9 * done);
+                    };
+                    sized = std::make_shared<const RgbPicture>(
+                        resizedPicture(*source, width, height, filter, scaling));
+                }
+                picture = sized.get();
+            }
+            if (!progress(0.9)) return;
+            pcx = importPicture(*picture, palette, how);
+            // The preview is the PCX that Save writes, decoded as the editor will.
+            PcxPalette table{};
+            const std::optional<DecodedBitmap> bitmap = PcxDecoder(table).LoadFromMemory(pcx);
+            if (bitmap) preview = fitted(toQImage(*bitmap));
+            progress(1.0);
+        } catch (const ImportStopped&) {
+        } catch (const std::exception& error) {
+            problem = QString::fromStdString(error.what());
+        }
+    }
+};
 
 PictureImportDialog::PictureImportDialog(CommandRegistry& commands, Session& session,
                                          Prompts& prompts, QWidget& frame)
@@ -76,6 +150,14 @@ PictureImportDialog::PictureImportDialog(CommandRegistry& commands, Session& ses
     buildControls();
     connectSignals();
     centreOnScreen(this);
+}
+
+PictureImportDialog::~PictureImportDialog() {
+    for (const std::shared_ptr<Run>& run : running_) run->stopped = true;
+    for (const std::shared_ptr<Run>& run : running_) {
+        run->thread->wait();
+        delete run->thread;
+    }
 }
 
 void PictureImportDialog::buildControls() {
@@ -114,8 +196,31 @@ void PictureImportDialog::buildControls() {
     scalingBox_->setToolTip(
         QStringLiteral("A picture of another size is scaled to fit: \"sharp\" keeps hard edges "
                        "(the nearest pixel), \"smooth\" blends them"));
-    ditherBox_ = new QCheckBox(QStringLiteral("Floyd-Steinberg &dithering"), this);
-    ditherBox_->setObjectName(QStringLiteral("DitherBox"));
+    ditherMethodBox_ = new QComboBox(this);
+    ditherMethodBox_->setObjectName(QStringLiteral("DitherMethodBox"));
+    ditherMethodBox_->addItems({QStringLiteral("none"), QStringLiteral("Floyd-Steinberg"),
+                                QStringLiteral("ordered (Bayer 8x8)")});
+    ditherMethodBox_->setToolTip(QStringLiteral(
+        "Dithering mixes the palette's colours into ones it lacks: Floyd-Steinberg spreads "
+        "each pixel's error onto its neighbours, ordered dithering lays an even pattern"));
+    strengthBox_ = new QSpinBox(this);
+    strengthBox_->setObjectName(QStringLiteral("StrengthBox"));
+    strengthBox_->setRange(0, 100);
+    strengthBox_->setValue(100);
+    strengthBox_->setSuffix(QStringLiteral(" %"));
+    strengthBox_->setToolTip(QStringLiteral("How much of the error (or the pattern) is applied"));
+    serpentineBox_ = new QCheckBox(QStringLiteral("Ser&pentine"), this);
+    serpentineBox_->setObjectName(QStringLiteral("SerpentineBox"));
+    serpentineBox_->setToolTip(
+        QStringLiteral("Every other line from right to left, so the error does not drift one way"));
+    auto* ditherRow = new QHBoxLayout;
+    ditherRow->addWidget(ditherMethodBox_);
+    ditherRow->addWidget(new QLabel(QStringLiteral("Strength:"), this));
+    ditherRow->addWidget(strengthBox_);
+    ditherRow->addWidget(serpentineBox_);
+    ditherRow->addStretch(1);
+    swatches_ = new PaletteSwatches(this);
+    swatches_->setKeptOut(Settings::importKeepOut());
 
     // A row that is a layout gets no buddy from the form: its label is made here.
     const auto buddyLabel = [this](const QString& text, QWidget* buddy) {
@@ -128,7 +233,8 @@ void PictureImportDialog::buildControls() {
     form->addRow(QStringLiteral("&Resolution:"), resolutionBox_);
     form->addRow(QStringLiteral("Scale &to fit:"), scalingBox_);
     form->addRow(buddyLabel(QStringLiteral("P&alette from:"), paletteButton_), paletteRow);
-    form->addRow(QString(), ditherBox_);
+    form->addRow(buddyLabel(QStringLiteral("&Dithering:"), ditherMethodBox_), ditherRow);
+    form->addRow(QStringLiteral("Colours to &keep out:"), swatches_);
 
     originalView_ = pictureView("OriginalView", this);
     previewView_ = pictureView("PreviewView", this);
@@ -137,6 +243,14 @@ void PictureImportDialog::buildControls() {
     views->addWidget(new QLabel(QStringLiteral("In the game's colours"), this), 0, 1);
     views->addWidget(originalView_, 1, 0);
     views->addWidget(previewView_, 1, 1);
+
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("ImportProgress"));
+    progressBar_->setRange(0, 1000);
+    progressBar_->setTextVisible(false);
+    progressBar_->hide();
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(50);
 
     sizeLabel_ = new QLabel(this);
     sizeLabel_->setObjectName(QStringLiteral("SizeLabel"));
@@ -162,6 +276,7 @@ void PictureImportDialog::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(views);
+    layout->addWidget(progressBar_);
     layout->addWidget(sizeLabel_);
     layout->addWidget(noteLabel_);
     layout->addLayout(buttons);
@@ -193,8 +308,17 @@ void PictureImportDialog::connectSignals() {
     });
     connect(scalingBox_, &QComboBox::currentIndexChanged, this,
             [this] { commands_.guarded([this] { updateResult(); }); });
-    connect(ditherBox_, &QCheckBox::toggled, this,
-            [this] { commands_.guarded([this] { updateResult(); }); });
+    const auto redo = [this] { commands_.guarded([this] { updateResult(); }); };
+    connect(ditherMethodBox_, &QComboBox::currentIndexChanged, this, redo);
+    connect(strengthBox_, &QSpinBox::valueChanged, this, redo);
+    connect(serpentineBox_, &QCheckBox::toggled, this, redo);
+    connect(swatches_, &PaletteSwatches::keptOutChanged, this, [this] {
+        commands_.guarded([this] {
+            Settings::setImportKeepOut(swatches_->keptOut());
+            updateResult();
+        });
+    });
+    connect(progressTimer_, &QTimer::timeout, this, &PictureImportDialog::showProgress);
 }
 
 void PictureImportDialog::setPictureFile(const QString& path) {
@@ -203,11 +327,11 @@ void PictureImportDialog::setPictureFile(const QString& path) {
     sized_.reset();
     sourceProblem_.clear();
     try {
-        source_ = readSourcePicture(path);
+        source_ = std::make_shared<const RgbPicture>(readSourcePicture(path));
     } catch (const PictureSourceError& error) {
         sourceProblem_ = QString::fromStdString(error.what()) + '.';
     }
-    showIn(originalView_, source_ ? toQImage(*source_) : QImage());
+    showIn(originalView_, source_ ? fitted(toQImage(*source_)) : QImage());
     // A picture of one of the game's sizes is meant for that resolution.
     const QSignalBlocker blocker(resolutionBox_);
     for (int i = 0; source_ && i < 2; ++i) {
@@ -251,18 +375,56 @@ void PictureImportDialog::setPaletteFile(const QString& path) {
 }
 
 bool PictureImportDialog::dither() const {
-    return ditherBox_->isChecked();
+    return dithered(dithering());
 }
 
 void PictureImportDialog::setDither(bool dither) {
-    ditherBox_->setChecked(dither);
+    setDithering({dither ? DitherMethod::FloydSteinberg : DitherMethod::None});
 }
 
-QString PictureImportDialog::sizeText() const {
+Dithering PictureImportDialog::dithering() const {
+    const int method = ditherMethodBox_->currentIndex();
+    return {method == 1   ? DitherMethod::FloydSteinberg
+            : method == 2 ? DitherMethod::Ordered
+                          : DitherMethod::None,
+            strengthBox_->value(), serpentineBox_->isChecked()};
+}
+
+void PictureImportDialog::setDithering(const Dithering& dithering) {
+    {
+        const QSignalBlocker method(ditherMethodBox_), strength(strengthBox_),
+            serpentine(serpentineBox_);
+        ditherMethodBox_->setCurrentIndex(dithering.method == DitherMethod::FloydSteinberg ? 1
+                                          : dithering.method == DitherMethod::Ordered      ? 2
+                                                                                           : 0);
+        strengthBox_->setValue(dithering.strength);
+        serpentineBox_->setChecked(dithering.serpentine);
+    }
+    updateResult();
+}
+
+PaletteEntries PictureImportDialog::keptOut() const {
+    return swatches_->keptOut();
+}
+
+void PictureImportDialog::setKeptOut(const PaletteEntries& entries) {
+    swatches_->setKeptOut(entries);
+    Settings::setImportKeepOut(entries);
+    updateResult();
+}
+
+const std::vector<std::uint8_t>& PictureImportDialog::pcx() {
+    waitForImport();
+    return pcx_;
+}
+
+QString PictureImportDialog::sizeText() {
+    waitForImport();
     return sizeLabel_->text();
 }
 
-QString PictureImportDialog::noteText() const {
+QString PictureImportDialog::noteText() {
+    waitForImport();
     return noteLabel_->text();
 }
 
@@ -291,6 +453,7 @@ void PictureImportDialog::readPalette() {
         return;
     }
     palette_ = pcxTrailingPalette(file);
+    swatches_->setPalette(palette_);
     if (!palette_)
         paletteProblem_ = path +
                           " has no 256-colour palette: the colours must come from an 8-bit PCX "
@@ -303,11 +466,15 @@ void PictureImportDialog::showNote(const QString& note) {
 }
 
 void PictureImportDialog::updateResult() {
+    stopImport();
     pcx_.clear();
-    previewView_->clear();
     sizeLabel_->clear();
     buttonSave_->setEnabled(false);
+    const bool diffusing = dithering().method == DitherMethod::FloydSteinberg;
+    strengthBox_->setEnabled(dithering().method != DitherMethod::None);
+    serpentineBox_->setEnabled(diffusing);
     if (!source_) {
+        previewView_->clear();
         showNote(sourceProblem_.isEmpty() ? QStringLiteral("Choose the picture to import.")
                                           : sourceProblem_);
         return;
@@ -316,37 +483,87 @@ void PictureImportDialog::updateResult() {
     const bool sameSize = source_->width == size.width && source_->height == size.height;
     scalingBox_->setEnabled(!sameSize);
     if (!sameSize && scaling() == NoScaling) {
+        previewView_->clear();
         showNote("The picture is " + sizeName(source_->width, source_->height) +
                  "; the game's cockpit pictures are 640x480 (SVGA) and 320x200 (VGA). Choose "
                  "\"sharp\" or \"smooth\" to scale it to fit.");
         return;
     }
     if (!palette_) {
+        previewView_->clear();
         showNote(paletteProblem_);
         return;
     }
-    const ResizeFilter filter =
-        scaling() == ScaleSmooth ? ResizeFilter::Smooth : ResizeFilter::Sharp;
-    const RgbPicture* picture = &*source_;
-    if (!sameSize) {
-        // Scaled once for this size and filter: the palette and the dithering
-        // change more often than they do.
-        if (!sized_ || sizedWidth_ != size.width || sizedHeight_ != size.height ||
-            sizedBy_ != scaling()) {
-            sized_ = resizedPicture(*source_, size.width, size.height, filter);
-            sizedWidth_ = size.width;
-            sizedHeight_ = size.height;
-            sizedBy_ = scaling();
-        }
-        picture = &*sized_;
-    }
-    pcx_ = importPicture(*picture, *palette_, {size.width, size.height, dither(), filter});
+    showNote(QString());
+    startImport(size.width, size.height,
+                scaling() == ScaleSmooth ? ResizeFilter::Smooth : ResizeFilter::Sharp);
+}
 
-    // The preview is the PCX that Save writes, decoded as the editor will.
-    PcxPalette table{};
-    PcxDecoder decoder(table);
-    const std::optional<DecodedBitmap> bitmap = decoder.LoadFromMemory(pcx_);
-    showIn(previewView_, bitmap ? toQImage(*bitmap) : QImage());
+void PictureImportDialog::startImport(int width, int height, ResizeFilter filter) {
+    auto run = std::make_shared<Run>();
+    run->source = source_;
+    // Scaled once for this size and filter: the palette and the dithering
+    // change more often than they do.
+    if (sized_ && sizedWidth_ == width && sizedHeight_ == height && sizedBy_ == scaling())
+        run->sized = sized_;
+    run->width = width;
+    run->height = height;
+    run->filter = filter;
+    run->palette = *palette_;
+    run->how = {width, height, dithering(), filter, keptOut()};
+    run->thread = QThread::create([raw = run.get()] { raw->work(); });
+    connect(run->thread, &QThread::finished, this,
+            [this, run] { commands_.guarded([this, run] { importFinished(run); }); });
+    current_ = run;
+    running_.push_back(run);
+    progressBar_->setValue(0);
+    progressBar_->show();
+    progressTimer_->start();
+    run->thread->start();
+}
+
+void PictureImportDialog::stopImport() {
+    if (!current_) return;
+    current_->stopped = true;
+    current_.reset();
+    progressTimer_->stop();
+    progressBar_->hide();
+}
+
+void PictureImportDialog::showProgress() {
+    if (current_) progressBar_->setValue(current_->perMille.load());
+}
+
+void PictureImportDialog::waitForImport() {
+    if (!current_) return;
+    const std::shared_ptr<Run> run = current_;
+    run->thread->wait();
+    importFinished(run);
+}
+
+void PictureImportDialog::importFinished(const std::shared_ptr<Run>& run) {
+    if (run->delivered) return;
+    run->delivered = true;
+    std::erase(running_, run);
+    run->thread->deleteLater();
+    if (run != current_) return;
+    current_.reset();
+    progressTimer_->stop();
+    progressBar_->hide();
+    if (!run->problem.isEmpty() || run->pcx.empty()) {
+        previewView_->clear();
+        showNote(run->problem.isEmpty() ? QStringLiteral("The picture could not be made.")
+                                        : "The picture could not be made: " + run->problem + '.');
+        return;
+    }
+    if (run->sized) {
+        sized_ = run->sized;
+        sizedWidth_ = run->width;
+        sizedHeight_ = run->height;
+        sizedBy_ = run->filter == ResizeFilter::Smooth ? ScaleSmooth : ScaleSharp;
+    }
+    pcx_ = std::move(run->pcx);
+    showIn(previewView_, run->preview);
 
     const bool fits = pcx_.size() <= Zlt::PictureCapacity;
     QString text = QStringLiteral("The PCX is %1 bytes: ").arg(pcx_.size());
@@ -354,7 +571,7 @@ void PictureImportDialog::updateResult() {
                  : QStringLiteral("too large for a layout file (at most %1 bytes).");
     text = text.arg(Zlt::PictureCapacity);
     if (!fits)
-        text += dither()
+        text += dithered(run->how.dithering)
                     ? QStringLiteral(" To make it smaller: turn dithering off, fewer fine details.")
                     : QStringLiteral(" To make it smaller: fewer fine details (large even areas).");
     sizeLabel_->setText(text);
@@ -398,6 +615,7 @@ std::optional<QString> PictureImportDialog::refusedTarget(const QString& path) c
 }
 
 void PictureImportDialog::ButtonSaveClick() {
+    waitForImport();
     if (pcx_.empty()) return;
     const QFileInfo picture(pictureFile());
     QString path =

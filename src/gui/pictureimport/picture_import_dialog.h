@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,12 +17,16 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
+class QSpinBox;
+class QTimer;
 class QToolButton;
 
 namespace Pitwright {
 
 class CommandRegistry;
+class PaletteSwatches;
 class Prompts;
 class Session;
 
@@ -32,6 +38,10 @@ class Session;
 // player says, never over the game's files nor the picture it came from, and
 // opens it in the editor the way every picture is opened. Created once at
 // start-up, hidden when left.
+//
+// The scaling and mapping run on a thread of their own, with a progress bar:
+// the window stays responsive while a large painting is scaled, and a newer
+// choice stops the run that an older one started.
 class PictureImportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -40,6 +50,7 @@ public:
 
     PictureImportDialog(CommandRegistry& commands, Session& session, Prompts& prompts,
                         QWidget& frame);
+    ~PictureImportDialog() override;
 
     // The picture to import; a picture of the game's size presets the
     // resolution.
@@ -53,16 +64,28 @@ public:
     // it is the game's cockpit picture of the chosen resolution.
     QString paletteFile() const;
     void setPaletteFile(const QString& path);
+    // Floyd-Steinberg at full strength, or none.
     bool dither() const;
     void setDither(bool dither);
+    Dithering dithering() const;
+    void setDithering(const Dithering& dithering);
+    // The palette entries the picture never uses (remembered in ZLT.INI).
+    PaletteEntries keptOut() const;
+    void setKeptOut(const PaletteEntries& entries);
 
+    // Whether a scaling and mapping runs; waitForImport blocks until it is
+    // done and its result shown.
+    bool importRunning() const { return current_ != nullptr; }
+    void waitForImport();
+
+    // These three wait for a running import first.
     // The PCX as Save would write it; empty while there is none.
-    const std::vector<std::uint8_t>& pcx() const { return pcx_; }
+    const std::vector<std::uint8_t>& pcx();
     // "The PCX is 123456 bytes: it fits in a layout file ..." or empty.
-    QString sizeText() const;
+    QString sizeText();
     // Why there is no PCX (the picture or palette cannot be read, the size
     // does not fit); empty when there is one.
-    QString noteText() const;
+    QString noteText();
 
     void ImportPicture1Click();
     void PictureButtonClick();
@@ -72,11 +95,16 @@ public:
     void ButtonHelpClick();
 
 private:
+    struct Run;
     void buildControls();
     void connectSignals();
     QString defaultPaletteFile() const;
     void readPalette();
     void updateResult();
+    void startImport(int width, int height, ResizeFilter filter);
+    void stopImport();
+    void importFinished(const std::shared_ptr<Run>& run);
+    void showProgress();
     void showNote(const QString& note);
     std::optional<QString> refusedTarget(const QString& path) const;
 
@@ -87,9 +115,9 @@ private:
 
     // The picture as read, and scaled to the chosen size (kept while only
     // the palette or the dithering change).
-    std::optional<RgbPicture> source_;
+    std::shared_ptr<const RgbPicture> source_;
     QString sourceProblem_;
-    std::optional<RgbPicture> sized_;
+    std::shared_ptr<const RgbPicture> sized_;
     int sizedWidth_ = 0, sizedHeight_ = 0;
     Scaling sizedBy_ = NoScaling;
     // The palette as read, or why there is none.
@@ -97,6 +125,11 @@ private:
     std::optional<PcxPalette> palette_;
     QString paletteProblem_;
     std::vector<std::uint8_t> pcx_;
+    // The run whose result is awaited, and every run whose thread has not
+    // ended yet (a stopped one ends at its next progress report).
+    std::shared_ptr<Run> current_;
+    std::vector<std::shared_ptr<Run>> running_;
+    QTimer* progressTimer_ = nullptr;
 
     QLineEdit* pictureEdit_ = nullptr;
     QToolButton* pictureButton_ = nullptr;
@@ -104,7 +137,11 @@ private:
     QComboBox* scalingBox_ = nullptr;
     QLineEdit* paletteEdit_ = nullptr;
     QToolButton* paletteButton_ = nullptr;
-    QCheckBox* ditherBox_ = nullptr;
+    QComboBox* ditherMethodBox_ = nullptr;
+    QSpinBox* strengthBox_ = nullptr;
+    QCheckBox* serpentineBox_ = nullptr;
+    PaletteSwatches* swatches_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
     QLabel* originalView_ = nullptr;
     QLabel* previewView_ = nullptr;
     QLabel* sizeLabel_ = nullptr;

@@ -49,6 +49,11 @@ QImage decodeOther(const QString& path, const std::vector<std::uint8_t>& file) {
                                  "TIFF or PCX)");
     const QSize claimed = reader.size();
     if (claimed.isValid()) checkSize(path, claimed.width(), claimed.height());
+    // Qt's own cap (128 MB) refused pictures the size check lets in: a
+    // 48-megapixel painting needs 192 MB as 32-bit pixels.
+    constexpr int bytesPerPixel = 4;
+    QImageReader::setAllocationLimit(
+        static_cast<int>(maxPicturePixels * bytesPerPixel / (1024 * 1024)) + 1);
     QImage image;
     if (!reader.read(&image))
         throw PictureSourceError("Cannot decode " + path.toStdString() + ": " +
