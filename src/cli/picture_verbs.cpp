@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/picture_input.h"
 #include "cli/verbs.h"
+#include "core/ascii_case.h"
 #include "core/atomic_file.h"
 #include "core/catalogue.h"
 #include "core/game_picture.h"
 #include "core/whole_file_read.h"
 #include "core/picture_import.h"
 #include "core/zlt_file.h"
+#include "painting/painting_reader.h"
+#include "painting/png_codec.h"
 
 namespace Pitwright::Cli {
 
@@ -24,8 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string lowered(std::string word) {
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return word;
+    return asciiLowerCase(word);
 }
 
 // The game's cockpit pictures change only through the commands that keep a
@@ -130,7 +131,12 @@ int runImportPicture(const Arguments& args) {
     refuseGameFiles(output);
 
     const PcxPalette palette = paletteFrom(paletteFile);
-    const RgbPicture picture = readPictureFile(input);
+    RgbPicture picture;
+    try {
+        picture = readPictureFile(input);
+    } catch (const PictureReadError& error) {
+        throw Failed(error.what());
+    }
     const CockpitResolution resolution = resolutionFor(args, picture, input);
     const PixelSize size = resolutionInfo(resolution).pictureSize;
     if ((picture.width != size.width || picture.height != size.height) && !resize)
@@ -169,7 +175,12 @@ int runDecodePcxToPng(const Arguments& args) {
         // Said the way the streaming decode says it.
         throw Failed("cannot decode " + input + ": PcxError 1 (" + pcxErrorMeaning(1) + ")");
     }
-    const RgbPicture picture = decodePicture(file, input);
+    RgbPicture picture;
+    try {
+        picture = decodePicture(file, input);
+    } catch (const PictureReadError& error) {
+        throw Failed(error.what());
+    }
     const fs::path inputs[] = {input};
     writeFileAtomically(output, encodePng(picture), inputs);
     return Success;

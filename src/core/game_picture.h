@@ -82,6 +82,17 @@ enum class GamePictureBackup {
     NotAsked,       // no backup was asked for, or the picture has none
 };
 
+// Why a picture cannot be installed there, found before anything is
+// written: no bitmaps folder, something that is not a plain file or link in
+// the picture's place, a write-protected picture, and (when a backup is
+// asked for) something in the backup's place that is not a picture kept
+// earlier (only a plain file that decodes counts). A sentence naming the
+// file; nothing when the install can go ahead. installGamePicture refuses
+// the same, so a caller that writes something else first (the layout) asks
+// this before.
+std::optional<std::string> gamePictureTargetProblem(const GamePicturePaths& paths,
+                                                    const GamePictureInstall& how = {});
+
 // The one way a picture of the game's bitmaps folder changes (Direct Patch,
 // the restore of the shipped pictures, Arrange Cockpits): the entry found by
 // the lookups above is replaced in its own letter case; a symbolic link there
