@@ -101,6 +101,15 @@ bool Zlt::valueFits(CockpitResolution resolution, int index, LayoutValue value) 
     return value >= 0 && value <= MaximumWordValue;
 }
 
+bool Zlt::lcdYReadsBack(CockpitResolution resolution, int y) {
+    if (y < GameExeLayoutTable::lcdMinimumY(resolution) ||
+        y > GameExeLayoutTable::lcdMaximumY(resolution))
+        return false;
+    const std::uint8_t byte = GameExeLayoutTable::encodeLcdY(resolution, y);
+    if (resolution == CockpitResolution::SVGA && byte == 0) return false;
+    return GameExeLayoutTable::decodeLcdByte(resolution, byte) == y;
+}
+
 std::string withCrLfLineBreaks(std::string_view text) {
     std::string result;
     result.reserve(text.size());
@@ -256,7 +265,8 @@ std::optional<ZltLayoutProblem> checkLayoutForZlt(CockpitResolution resolution,
                                                   const CockpitLayout& layout) {
     for (int index = 0; index < LayoutValueCount; ++index)
         if (!Zlt::valueFits(resolution, index, layout[index]))
-            return ZltLayoutProblem{index, valueOutOfRangeMessage(resolution, index, layout[index])};
+            return ZltLayoutProblem{index,
+                                    valueOutOfRangeMessage(resolution, index, layout[index])};
     return std::nullopt;
 }
 

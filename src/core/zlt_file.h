@@ -51,6 +51,11 @@ std::size_t valueOffset(int index);
 std::uint8_t resolutionByte(CockpitResolution resolution);
 // True when the layout file can store the value faithfully.
 bool valueFits(CockpitResolution resolution, int index, LayoutValue value);
+// True when the LCD display unit's Y comes back unchanged from its coded byte,
+// in GP2.EXE and in a layout file alike: SVGA keeps only about every second
+// line (the byte is Y x 0.475), and a layout file reads an SVGA byte 0 as 322,
+// so SVGA Y 0 and 1 do not come back from one.
+bool lcdYReadsBack(CockpitResolution resolution, int y);
 }  // namespace Zlt
 
 // The first value of a layout that a layout file of that resolution cannot

@@ -347,7 +347,11 @@ private slots:
         }
         writeWholeFile(game.exe(), bytes);
         if (fault == "missing") fs::remove(game.exe());
-        if (fault == "read-only") fs::permissions(game.exe(), fs::perms::owner_read);
+        if (fault == "read-only") {
+            fs::permissions(game.exe(), fs::perms::owner_read);
+            shown = QStringList{Unable + "\r\n\r\n" + QString::fromStdString(game.exe().string()) +
+                                " is write-protected."};
+        }
         dialog->ButtonExport->click();
         QCOMPARE(game.app.prompts.shown, shown);
         if (fault != "missing") QVERIFY(readWholeFile(game.exe()) == bytes);

@@ -2,6 +2,8 @@
 // Which commands are enabled: the rules as data, every command registered
 // and reachable, and a walk of every command through the events that change
 // the document, in both orders, checked against what the document holds.
+#include "gui/common/command_states.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
@@ -17,7 +19,6 @@
 #include "demo/demo_game.h"
 #include "gui/common/command_ids.h"
 #include "gui/common/command_registry.h"
-#include "gui/common/command_states.h"
 #include "gui/editor/displays_window.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
@@ -36,12 +37,18 @@ constexpr Event Events[] = {Event::Load,      Event::Undo,  Event::Redo,
                             Event::OpenOther, Event::Close, Event::LoadZlt};
 const char* eventName(Event event) {
     switch (event) {
-        case Event::Load: return "load";
-        case Event::Undo: return "undo";
-        case Event::Redo: return "redo";
-        case Event::OpenOther: return "open other picture";
-        case Event::Close: return "close";
-        case Event::LoadZlt: return "load ZLT";
+        case Event::Load:
+            return "load";
+        case Event::Undo:
+            return "undo";
+        case Event::Redo:
+            return "redo";
+        case Event::OpenOther:
+            return "open other picture";
+        case Event::Close:
+            return "close";
+        case Event::LoadZlt:
+            return "load ZLT";
     }
     return "";
 }
@@ -99,6 +106,11 @@ struct Model {
     bool expects(CommandId id) const {
         const bool patch = picture && shown;
         if (id == C::PatchGame || id == C::PatchGameButton) return patch;
+        // A layout file holds a layout shown; on these roads a layout shown
+        // is what shows the displays too.
+        for (CommandId needsShown : {C::SaveLayoutFile, C::SaveLayoutFileButton, C::HideAllDisplays,
+                                     C::HideAllDisplaysButton, C::SelectAll})
+            if (id == needsShown) return patch;
         if (id == C::PatchGameSvga) return patch && resolution == CockpitResolution::SVGA;
         if (id == C::PatchGameVga) return patch && resolution == CockpitResolution::VGA;
         if (id == C::Undo) return !undo.empty();
@@ -147,16 +159,24 @@ struct Road {
 
     void run(Event event) {
         switch (event) {
-            case Event::Load: app.trigger("LoadMaskfromGP21"); return;
-            case Event::Undo: app.trigger("Undo1"); return;
-            case Event::Redo: app.trigger("Redo1"); return;
+            case Event::Load:
+                app.trigger("LoadMaskfromGP21");
+                return;
+            case Event::Undo:
+                app.trigger("Undo1");
+                return;
+            case Event::Redo:
+                app.trigger("Redo1");
+                return;
             case Event::OpenOther:
                 app.trigger(document().hasPicture() &&
                                     document().resolution() == CockpitResolution::SVGA
                                 ? "DefaultVGACockpit1"
                                 : "DefaultSVGACockpit1");
                 return;
-            case Event::Close: app.trigger("FileOpenItem"); return;
+            case Event::Close:
+                app.trigger("FileOpenItem");
+                return;
             case Event::LoadZlt:
                 if (!document().hasPicture()) return;  // the command is disabled
                 app.prompts.answerFileDialog(zlt(document().resolution()));
@@ -183,7 +203,8 @@ struct Road {
         app.trigger("BitBtn2");
         app.trigger("PatchGP21");
         const bool written = app.prompts.shown.join('\n').contains("successfully been patched");
-        if (!written && readWholeFile(exe()) != before) QTest::qFail("bytes written", __FILE__, __LINE__);
+        if (!written && readWholeFile(exe()) != before)
+            QTest::qFail("bytes written", __FILE__, __LINE__);
         return written;
     }
 
@@ -208,6 +229,10 @@ private slots:
         shownVga.resolution = CockpitResolution::VGA;
         CommandFacts closedAfterLayout = shownSvga;  // a stale flag without a picture
         closedAfterLayout.pictureOpen = false;
+        CommandFacts withDisplays = open;
+        withDisplays.displayShown = true;
+        CommandFacts closedWithDisplays = withDisplays;
+        closedWithDisplays.pictureOpen = false;
         struct Case {
             CommandId command;
             const CommandFacts* facts;
@@ -224,7 +249,14 @@ private slots:
             {C::PatchGameVga, &shownVga, true},
             {C::PatchGameVga, &shownSvga, false},
             {C::SaveLayoutFile, &none, false},
-            {C::SaveLayoutFile, &open, true},
+            {C::SaveLayoutFile, &open, false},  // no layout to save yet
+            {C::SaveLayoutFile, &shownSvga, true},
+            {C::SaveLayoutFileButton, &open, false},
+            {C::SelectAll, &open, false},  // no display shown to select
+            {C::HideAllDisplays, &open, false},
+            {C::HideAllDisplays, &withDisplays, true},
+            {C::SelectAll, &withDisplays, true},
+            {C::SelectAll, &closedWithDisplays, false},
             {C::ZoomList, &open, true},
             {C::ZoomList, &closedAfterLayout, false},
             {C::LaunchGraphicsProgramButton, &none, true},  // nothing opened yet
@@ -256,9 +288,8 @@ private slots:
             std::initializer_list<CommandId> enabled;
         };
         const std::initializer_list<CommandId> selectionCommands{
-            C::ClearSelection, C::LockPosition,           C::UnlockPosition,
-            C::AlignLeft,      C::AlignBottom,            C::DistributeHorizontally,
-            C::DistributeVertically};
+            C::ClearSelection, C::LockPosition,           C::UnlockPosition,      C::AlignLeft,
+            C::AlignBottom,    C::DistributeHorizontally, C::DistributeVertically};
         const SelectionCase selectionCases[] = {
             {selection(0, 0, 0), {}},
             {selection(1, 0, 0), {C::ClearSelection, C::LockPosition}},
@@ -277,15 +308,16 @@ private slots:
         };
         for (const SelectionCase& c : selectionCases)
             for (CommandId id : selectionCommands) {
-                const bool expected = std::find(c.enabled.begin(), c.enabled.end(), id) !=
-                                      c.enabled.end();
+                const bool expected =
+                    std::find(c.enabled.begin(), c.enabled.end(), id) != c.enabled.end();
                 QVERIFY2(isCommandEnabled(id, c.facts) == expected,
                          qPrintable(QString("%1 with %2 selected, %3 locked")
                                         .arg(id.objectName())
                                         .arg(c.facts.selectionCount)
                                         .arg(c.facts.lockedSelectionCount)));
             }
-        QVERIFY(isCommandEnabled(C::SelectAll, open) && !isCommandEnabled(C::SelectAll, none));
+        QVERIFY(isCommandEnabled(C::SelectAll, withDisplays) &&
+                !isCommandEnabled(C::SelectAll, none));
         // Every rule names a command the program has.
         for (const CommandStateRule& rule : commandStateRules()) {
             bool known = false;
@@ -385,8 +417,8 @@ private slots:
             model.apply(event);
             for (const CommandEntry& entry : allCommands())
                 QVERIFY2(road.enabled(entry.id) == model.expects(entry.id),
-                         qPrintable(QString("%1 after %2").arg(entry.id.objectName(),
-                                                               eventName(event))));
+                         qPrintable(
+                             QString("%1 after %2").arg(entry.id.objectName(), eventName(event))));
             QCOMPARE(road.panelEnabled(), model.picture && model.shown);
             QCOMPARE(road.document().layoutShown() && road.document().hasPicture(),
                      model.picture && model.shown);

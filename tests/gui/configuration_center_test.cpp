@@ -103,10 +103,10 @@ private slots:
         // Every key is new, so the file shows the order in which they were written.
         QCOMPARE(
             namesInOrder(settingsPath()),
-            (QStringList{"[Config]", "OK",      "[Paths]",   "Application", "GP2",     "Graphics",
-                         "GP2Edit",  "[User]",  "Name",      "Email",       "Comment", "[Options]",
-                         "Mask",     "Prompt",  "Userinfo",  "Comment",     "Color",   "BackColor",
-                         "GridSize", "[Mask]",  "Outline",   "Background"}));
+            (QStringList{"[Config]", "OK",     "[Paths]",  "Application", "GP2",     "Graphics",
+                         "GP2Edit",  "[User]", "Name",     "Email",       "Comment", "[Options]",
+                         "Mask",     "Prompt", "Userinfo", "Comment",     "Color",   "BackColor",
+                         "GridSize", "[Mask]", "Outline",  "Background"}));
         IniFile ini = app.settings();
         QCOMPARE(ini.readString("Paths", "GP2", "?"), std::string("/games/gp2/GP2.EXE"));
         QCOMPARE(ini.readString("Paths", "Graphics", "?"), std::string("gimp"));
@@ -154,11 +154,12 @@ private slots:
     }
 
     // Each box changes its own flag only; the others keep their defaults,
-    // and a missing Mask/Background is offered (and stored) as "Solid ".
+    // and a missing Mask/Background is offered (and stored) as what the
+    // editor draws: "Transparent ", so OK leaves the outlines as they are.
     void aCheckBoxChangesOnlyItsFlag() {
         AppFixture app;
         app.trigger("SetPaths1");
-        QVERIFY(control<QRadioButton>("BackgroundSolid")->isChecked());
+        QVERIFY(control<QRadioButton>("BackgroundTransparent")->isChecked());
         QVERIFY(control<QRadioButton>("OutlineSolid")->isChecked());
         control<QCheckBox>("CheckBoxComment")->click();
         press("ButtonOK");
@@ -169,7 +170,8 @@ private slots:
         QCOMPARE(ini.readString("Options", "Comment", "?"), std::string("0"));
         QCOMPARE(ini.readString("Options", "Color", "?"), std::string("255"));
         QCOMPARE(ini.readString("Mask", "Outline", "?"), std::string("1"));
-        QCOMPARE(ini.readString("Mask", "Background", "?"), std::string("1"));
+        QCOMPARE(ini.readString("Mask", "Background", "?"), std::string("0"));
+        QCOMPARE(Settings::maskBackground(), 0LL);
     }
 
     // The grid drags snap to: 4 picture pixels and snapping off unless the
@@ -180,13 +182,20 @@ private slots:
         QTest::addColumn<bool>("snaps");
         QTest::addColumn<int>("size");
         QTest::newRow("missing") << QString() << QString() << false << 4;
-        QTest::newRow("stored") << "1" << "16" << true << 16;
-        QTest::newRow("off, smallest") << "0" << "2" << false << 2;
-        QTest::newRow("largest") << "1" << "64" << true << 64;
-        QTest::newRow("neither 0 nor 1") << "2" << "1" << false << 4;
-        QTest::newRow("too large") << "-1" << "65" << false << 4;
-        QTest::newRow("not numbers") << "yes" << "four" << false << 4;
-        QTest::newRow("zero grid") << "1" << "0" << true << 4;
+        QTest::newRow("stored") << "1"
+                                << "16" << true << 16;
+        QTest::newRow("off, smallest") << "0"
+                                       << "2" << false << 2;
+        QTest::newRow("largest") << "1"
+                                 << "64" << true << 64;
+        QTest::newRow("neither 0 nor 1") << "2"
+                                         << "1" << false << 4;
+        QTest::newRow("too large") << "-1"
+                                   << "65" << false << 4;
+        QTest::newRow("not numbers") << "yes"
+                                     << "four" << false << 4;
+        QTest::newRow("zero grid") << "1"
+                                   << "0" << true << 4;
     }
     void theGridSettingsFallBackOnBadValues() {
         QFETCH(QString, snapToGrid);
@@ -310,10 +319,11 @@ private slots:
         control<QLineEdit>("EditName")->setText("Someone");
         control<QComboBox>("ComboCycles")->setEditText("fast");
         press("ButtonOK");
-        QCOMPARE(app.prompts.shown,
-                 QStringList{"error: The CPU speed \"fast\" is not one DOSBox takes: choose "
-                             "\"DOSBox decides\", \"max\", \"auto\" or a number of cycles from 1 to "
-                             "2000000."});
+        QCOMPARE(
+            app.prompts.shown,
+            QStringList{"error: The CPU speed \"fast\" is not one DOSBox takes: choose "
+                        "\"DOSBox decides\", \"max\", \"auto\" or a number of cycles from 1 to "
+                        "2000000."});
         QVERIFY(center()->isVisible());
         QCOMPARE(control<QTabWidget>("PageControl1")->currentWidget()->objectName(),
                  QString("LaunchPage"));

@@ -81,9 +81,9 @@ private slots:
     void theDisplayUnitMovesOnlyVertically() {
         CockpitDocument document;
         document.showLayout(countingLayout(), 230, "Load");
-        document.moveInstrument(named("displayunit"), QPoint(5, 300));
-        QCOMPARE(document.position(named("displayunit")), QPoint(230, 300));
-        QCOMPARE(document.CurrentLayout()[0], 300);
+        document.moveInstrument(named("displayunit"), QPoint(5, 299));
+        QCOMPARE(document.position(named("displayunit")), QPoint(230, 299));
+        QCOMPARE(document.CurrentLayout()[0], 299);
         QCOMPARE(document.LcdUnitX(), 230);
     }
 
@@ -170,9 +170,7 @@ private slots:
         QCOMPARE(Settings::addUserInfo(), true);
         QCOMPARE(Settings::addComment(), true);
         QCOMPARE(Settings::maskOutline(), 1LL);
-        // The editor draws transparent shapes while the center offers "Solid ".
         QCOMPARE(Settings::maskBackground(), 0LL);
-        QCOMPARE(Settings::maskBackgroundForConfiguration(), 1LL);
 
         // Stored values win; colours are 0x00BBGGRR, hex as the game's tools write it.
         app.settings().writeString("Options", "Color", "$FF0000");

@@ -220,8 +220,9 @@ private slots:
         QTest::addColumn<QPoint>("stored");   // gear1's X, Y afterwards
         QTest::newRow("left") << 1 << QPoint(-60, 201) << QPoint(0, 200);
         QTest::newRow("up") << 1 << QPoint(217, -500) << QPoint(216, 0);
-        QTest::newRow("right") << 1 << QPoint(2000, 201) << QPoint(638, 200);
-        QTest::newRow("down, 200%") << 2 << QPoint(434, 5000) << QPoint(216, 479);
+        // The whole gauge (21x28) stays on the picture: 640 - 21, 480 - 28.
+        QTest::newRow("right") << 1 << QPoint(2000, 201) << QPoint(619, 200);
+        QTest::newRow("down, 200%") << 2 << QPoint(434, 5000) << QPoint(216, 452);
         QTest::newRow("corner, 300%") << 3 << QPoint(-1, -1) << QPoint(0, 0);
     }
     void flickPastTheEdgeEndsAtTheEdge() {

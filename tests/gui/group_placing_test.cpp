@@ -79,9 +79,9 @@ struct GroupCockpit {
     CockpitDocument document;
 };
 
-#define VERIFY_STANDING(cockpit, ...)                                                  \
-    do {                                                                               \
-        QString wrong;                                                                 \
+#define VERIFY_STANDING(cockpit, ...)                                                     \
+    do {                                                                                  \
+        QString wrong;                                                                    \
         QVERIFY2((cockpit).standAt(__VA_ARGS__, wrong), qPrintable(what + ": " + wrong)); \
     } while (false)
 
@@ -149,87 +149,187 @@ private slots:
             std::initializer_list<const char*> selected;
             std::initializer_list<const char*> locked;
             QPoint delta;
-            MoveReach reach;
             QPoint applied;
             std::initializer_list<Spot> end;
         };
-        using enum MoveReach;
         const Case cases[] = {
-            {"free move", true, {{"rev1led", {50, 50}}, {"gear1", {100, 60}}},
-             {"rev1led", "gear1"}, {}, {7, -9}, Picture, {7, -9},
+            {"free move",
+             true,
+             {{"rev1led", {50, 50}}, {"gear1", {100, 60}}},
+             {"rev1led", "gear1"},
+             {},
+             {7, -9},
+             {7, -9},
              {{"rev1led", {57, 41}}, {"gear1", {107, 51}}}},
-            {"the left edge stops both", true, {{"rev1led", {5, 50}}, {"rev2led", {100, 50}}},
-             {"rev1led", "rev2led"}, {}, {-10, 0}, Picture, {-5, 0},
+            {"the left edge stops both",
+             true,
+             {{"rev1led", {5, 50}}, {"rev2led", {100, 50}}},
+             {"rev1led", "rev2led"},
+             {},
+             {-10, 0},
+             {-5, 0},
              {{"rev1led", {0, 50}}, {"rev2led", {95, 50}}}},
-            {"the right edge stops X, not Y", true,
-             {{"rev1led", {630, 50}}, {"gear1", {600, 50}}}, {"rev1led", "gear1"}, {},
-             {20, 5}, Picture, {9, 5}, {{"rev1led", {639, 55}}, {"gear1", {609, 55}}}},
-            {"VGA bottom edge", false, {{"rev1led", {10, 190}}, {"gear1", {40, 150}}},
-             {"gear1", "rev1led"}, {}, {0, 15}, Picture, {0, 9},
-             {{"rev1led", {10, 199}}, {"gear1", {40, 159}}}},
-            {"a key nudge stops at 0, what the game stores", true,
-             {{"rev1led", {3, 10}}, {"gear1", {50, 60}}}, {"rev1led", "gear1"}, {}, {-10, -20},
-             Layout, {-3, -10}, {{"rev1led", {0, 0}}, {"gear1", {47, 50}}}},
-            {"a key nudge beyond the picture", false, {{"rev1led", {310, 150}}},
-             {"rev1led"}, {}, {30, 0}, Layout, {30, 0}, {{"rev1led", {340, 150}}}},
-            {"the damage gauge's parts must fit a word", true,
-             {{"reddamageled", {65510, 10}}, {"rev1led", {100, 10}}},
-             {"rev1led", "reddamageled"}, {}, {20, 0}, Layout, {8, 0},
-             {{"reddamageled", {65518, 10}}, {"rev1led", {108, 10}}}},
-            {"VGA LCD unit: vertical only, stops the group at line 126", false,
-             {{"displayunit", {112, 150}}, {"rev1led", {50, 140}}}, {"displayunit", "rev1led"},
-             {}, {-5, -30}, Picture, {-5, -24},
+            {"the right edge stops the LED's right side (640 - 11), not Y",
+             true,
+             {{"rev1led", {620, 50}}, {"gear1", {600, 50}}},
+             {"rev1led", "gear1"},
+             {},
+             {20, 5},
+             {9, 5},
+             {{"rev1led", {629, 55}}, {"gear1", {609, 55}}}},
+            {"VGA: the LED's bottom side stops the group (200 - 4)",
+             false,
+             {{"rev1led", {10, 190}}, {"gear1", {40, 150}}},
+             {"gear1", "rev1led"},
+             {},
+             {0, 15},
+             {0, 6},
+             {{"rev1led", {10, 196}}, {"gear1", {40, 156}}}},
+            {"stops at 0, what the game stores",
+             true,
+             {{"rev1led", {3, 10}}, {"gear1", {50, 60}}},
+             {"rev1led", "gear1"},
+             {},
+             {-10, -20},
+             {-3, -10},
+             {{"rev1led", {0, 0}}, {"gear1", {47, 50}}}},
+            {"one display stops at the right edge as a group does",
+             false,
+             {{"rev1led", {310, 150}}},
+             {"rev1led"},
+             {},
+             {30, 0},
+             {6, 0},
+             {{"rev1led", {316, 150}}}},
+            {"VGA LCD unit: vertical only, stops the group at line 126",
+             false,
+             {{"displayunit", {112, 150}}, {"rev1led", {50, 140}}},
+             {"displayunit", "rev1led"},
+             {},
+             {-5, -30},
+             {-5, -24},
              {{"displayunit", {112, 126}}, {"rev1led", {45, 116}}}},
-            {"SVGA LCD unit at the picture's top", true,
-             {{"displayunit", {230, 20}}, {"gear1", {10, 100}}}, {"gear1", "displayunit"}, {},
-             {4, -50}, Picture, {4, -20}, {{"displayunit", {230, 0}}, {"gear1", {14, 80}}}},
-            {"the LCD unit alone takes no horizontal part", true, {{"displayunit", {230, 300}}},
-             {"displayunit"}, {}, {10, 10}, Layout, {0, 10}, {{"displayunit", {230, 310}}}},
-            {"a locked display neither moves nor stops the others", true,
-             {{"rev1led", {5, 50}}, {"rev2led", {100, 50}}}, {"rev1led", "rev2led"},
-             {"rev1led"}, {-10, 0}, Picture, {-10, 0},
+            // SVGA Y 0 and 1 do not come back from a layout file: 2 is the top.
+            {"SVGA LCD unit at the top it can be stored at",
+             true,
+             {{"displayunit", {230, 20}}, {"gear1", {10, 100}}},
+             {"gear1", "displayunit"},
+             {},
+             {4, -50},
+             {4, -18},
+             {{"displayunit", {230, 2}}, {"gear1", {14, 82}}}},
+            // 310 is no line the coded byte keeps; 309 is.
+            {"the LCD unit alone takes no horizontal part, and a storable line",
+             true,
+             {{"displayunit", {230, 300}}},
+             {"displayunit"},
+             {},
+             {10, 10},
+             {0, 9},
+             {{"displayunit", {230, 309}}}},
+            // 380 is no storable line: a step down from 379 goes on to 381,
+            // and the group with it.
+            {"one step of the LCD unit in a group goes to its next line",
+             true,
+             {{"displayunit", {230, 379}}, {"rev1led", {100, 100}}},
+             {"displayunit", "rev1led"},
+             {},
+             {0, 1},
+             {0, 2},
+             {{"displayunit", {230, 381}}, {"rev1led", {100, 102}}}},
+            {"a locked display neither moves nor stops the others",
+             true,
+             {{"rev1led", {5, 50}}, {"rev2led", {100, 50}}},
+             {"rev1led", "rev2led"},
+             {"rev1led"},
+             {-10, 0},
+             {-10, 0},
              {{"rev1led", {5, 50}}, {"rev2led", {90, 50}}}},
-            {"beyond the edge: not further out", true,
-             {{"rev1led", {-20, 50}}, {"rev2led", {100, 50}}}, {"rev1led", "rev2led"}, {},
-             {-5, 0}, Picture, {0, 0}, {{"rev1led", {-20, 50}}, {"rev2led", {100, 50}}}},
-            {"beyond the edge: back towards the picture", true,
-             {{"rev1led", {-20, 50}}, {"rev2led", {100, 50}}}, {"rev1led", "rev2led"}, {},
-             {5, 0}, Picture, {5, 0}, {{"rev1led", {-15, 50}}, {"rev2led", {105, 50}}}},
+            {"beyond the edge: not further out",
+             true,
+             {{"rev1led", {635, 50}}, {"rev2led", {100, 50}}},
+             {"rev1led", "rev2led"},
+             {},
+             {5, 0},
+             {0, 0},
+             {{"rev1led", {635, 50}}, {"rev2led", {100, 50}}}},
+            {"beyond the edge: back towards the picture",
+             true,
+             {{"rev1led", {635, 50}}, {"rev2led", {100, 50}}},
+             {"rev1led", "rev2led"},
+             {},
+             {-5, 0},
+             {-5, 0},
+             {{"rev1led", {630, 50}}, {"rev2led", {95, 50}}}},
         };
         for (const Case& c : cases) {
             const QString what = c.what;
             GroupCockpit cockpit(c.svga, c.start, c.selected);
             cockpit.lock(c.locked);
             const int steps = cockpit.steps();
-            QCOMPARE(cockpit.document.moveSelection(c.delta, 0, c.reach), c.applied);
+            QCOMPARE(cockpit.document.moveSelection(c.delta), c.applied);
             VERIFY_STANDING(cockpit, c.end);
             QCOMPARE(cockpit.steps(), steps + (c.applied == QPoint() ? 0 : 1));
         }
     }
 
+    // Without a picture's size only the stored fields limit a move: the
+    // damage gauge's ten parts must each fit a word.
+    void theStoredFieldsLimitWithoutAPicture() {
+        const PlacingBounds noPicture{CockpitResolution::SVGA, {0, 0}};
+        const std::vector<PlacedDisplay> group{{&named("reddamageled"), {65510, 10}},
+                                               {&named("rev1led"), {100, 10}}};
+        QCOMPARE(groupDelta(group, {20, 0}, noPicture), QPoint(8, 0));
+        QCOMPARE(groupDelta(group, {-200, -20}, noPicture), QPoint(-100, -10));
+    }
+
+    // A position asked for lands on the storable line nearest to it; a step
+    // asked to move always moves.
+    void theLcdUnitsCodedLines() {
+        const PlacingBounds svga{CockpitResolution::SVGA, {640, 480}};
+        const Instrument& lcd = named("displayunit");
+        const QPoint at379(230, 379);
+        QCOMPARE(limitedPosition(lcd, svga, at379, {230, 380}), QPoint(230, 381));
+        QCOMPARE(limitedPosition(lcd, svga, at379, {230, 378}), QPoint(230, 377));
+        QCOMPARE(limitedPosition(lcd, svga, at379, {230, 300}), QPoint(230, 299));  // a tie
+        // Its bottom edge stays on the picture: 480 - 90 is 390, not storable.
+        QCOMPARE(limitedPosition(lcd, svga, at379, {230, 428}), QPoint(230, 389));
+        QCOMPARE(limitedPosition(lcd, svga, at379, {230, 0}), QPoint(230, 2));
+        QCOMPARE(groupDelta({{&lcd, at379}}, {0, 1}, svga, MoveKind::Step), QPoint(0, 2));
+        QCOMPARE(groupDelta({{&lcd, at379}}, {0, -1}, svga, MoveKind::Step), QPoint(0, -2));
+        // Every line a byte gives back is one the editor can stand on, and
+        // no other: 0..537 in SVGA holds 255 of them (byte 0 reads as 322).
+        int storable = 0;
+        for (int y = 0; y <= 537; ++y)
+            storable += storableCoordinate(lcd, Axis::Y, CockpitResolution::SVGA, y);
+        QCOMPARE(storable, 255);
+        for (int y = 126; y <= 381; ++y)
+            QVERIFY(storableCoordinate(lcd, Axis::Y, CockpitResolution::VGA, y));
+    }
+
     void aGroupMoveIsOneStepAndMerges() {
         GroupCockpit cockpit(
-            true, {{"rev1led", {50, 50}}, {"gear1", {100, 60}}, {"displayunit", {230, 300}}},
+            true, {{"rev1led", {50, 50}}, {"gear1", {100, 60}}, {"displayunit", {230, 299}}},
             {"rev1led", "gear1", "displayunit"});
         CockpitDocument& document = cockpit.document;
         const CockpitLayout before = document.CurrentLayout();
         const int steps = cockpit.steps();
         const int key = document.newMergeKey();
         // The first step moves the LCD unit too, the second only the others.
-        document.moveSelection({3, 4}, key, MoveReach::Picture);
-        document.moveSelection({5, 0}, key, MoveReach::Picture);
-        document.moveSelection({0, 2}, key, MoveReach::Picture);
+        document.moveSelection({3, 4}, key);
+        document.moveSelection({5, 0}, key);
+        document.moveSelection({0, 2}, key);
         QCOMPARE(cockpit.steps(), steps + 1);
         QCOMPARE(document.undoStack().undoText(), QString("Move 3 displays"));
         const QString what = "merged drag";
         VERIFY_STANDING(cockpit,
-                        {{"rev1led", {58, 56}}, {"gear1", {108, 66}}, {"displayunit", {230, 306}}});
+                        {{"rev1led", {58, 56}}, {"gear1", {108, 66}}, {"displayunit", {230, 305}}});
         document.undoStack().undo();
         QCOMPARE(document.CurrentLayout(), before);
         QCOMPARE(document.LcdUnitX(), 230);
         document.undoStack().redo();
         VERIFY_STANDING(cockpit,
-                        {{"rev1led", {58, 56}}, {"gear1", {108, 66}}, {"displayunit", {230, 306}}});
+                        {{"rev1led", {58, 56}}, {"gear1", {108, 66}}, {"displayunit", {230, 305}}});
         // Without a key each move is a step of its own; one display keeps its name.
         document.select(&named("gear1"));
         document.moveSelection({1, 0});
@@ -250,51 +350,89 @@ private slots:
         };
         using enum AlignEdge;
         const Case cases[] = {
-            {"left", true, {{"rev1led", {100, 50}}, {"gear1", {120, 70}}, {"pitstopled", {90, 80}}},
-             {"gear1", "pitstopled", "rev1led"}, {}, Left,
+            {"left",
+             true,
+             {{"rev1led", {100, 50}}, {"gear1", {120, 70}}, {"pitstopled", {90, 80}}},
+             {"gear1", "pitstopled", "rev1led"},
+             {},
+             Left,
              {{"rev1led", {100, 50}}, {"gear1", {100, 70}}, {"pitstopled", {100, 80}}}},
-            {"right: right edge 120 + 21", true,
+            {"right: right edge 120 + 21",
+             true,
              {{"rev1led", {100, 50}}, {"gear1", {120, 70}}, {"pitstopled", {90, 80}}},
-             {"rev1led", "pitstopled", "gear1"}, {}, Right,
+             {"rev1led", "pitstopled", "gear1"},
+             {},
+             Right,
              {{"rev1led", {130, 50}}, {"gear1", {120, 70}}, {"pitstopled", {115, 80}}}},
-            {"bottom: bottom edge 80 + 15", true,
+            {"bottom: bottom edge 80 + 15",
+             true,
              {{"rev1led", {100, 50}}, {"gear1", {120, 70}}, {"pitstopled", {90, 80}}},
-             {"rev1led", "gear1", "pitstopled"}, {}, Bottom,
+             {"rev1led", "gear1", "pitstopled"},
+             {},
+             Bottom,
              {{"rev1led", {100, 84}}, {"gear1", {120, 67}}, {"pitstopled", {90, 80}}}},
-            {"top with the LCD unit", true,
+            {"top with the LCD unit",
+             true,
              {{"rev1led", {100, 200}}, {"gear1", {120, 70}}, {"displayunit", {230, 300}}},
-             {"gear1", "displayunit", "rev1led"}, {}, Top,
+             {"gear1", "displayunit", "rev1led"},
+             {},
+             Top,
              {{"gear1", {120, 200}}, {"displayunit", {230, 200}}}},
-            {"left: the LCD unit keeps its X", true,
+            {"left: the LCD unit keeps its X",
+             true,
              {{"rev1led", {100, 50}}, {"gear1", {120, 70}}, {"displayunit", {230, 300}}},
-             {"displayunit", "gear1", "rev1led"}, {}, Left,
+             {"displayunit", "gear1", "rev1led"},
+             {},
+             Left,
              {{"gear1", {100, 70}}, {"displayunit", {230, 300}}}},
-            {"a locked display is skipped", true,
+            {"a locked display is skipped",
+             true,
              {{"rev1led", {100, 50}}, {"rev2led", {120, 60}}, {"rev3led", {140, 70}}},
-             {"rev2led", "rev3led", "rev1led"}, {"rev2led"}, Top,
+             {"rev2led", "rev3led", "rev1led"},
+             {"rev2led"},
+             Top,
              {{"rev2led", {120, 60}}, {"rev3led", {140, 50}}}},
-            {"a locked primary still leads", true,
-             {{"rev1led", {100, 50}}, {"rev2led", {120, 60}}}, {"rev2led", "rev1led"},
-             {"rev1led"}, Left, {{"rev1led", {100, 50}}, {"rev2led", {100, 60}}}},
-            {"VGA right: right edge 20 + 14", false,
+            {"a locked primary still leads",
+             true,
+             {{"rev1led", {100, 50}}, {"rev2led", {120, 60}}},
+             {"rev2led", "rev1led"},
+             {"rev1led"},
+             Left,
+             {{"rev1led", {100, 50}}, {"rev2led", {100, 60}}}},
+            {"VGA right: right edge 20 + 14",
+             false,
              {{"gear1", {20, 30}}, {"rev1led", {50, 40}}, {"pitstopled", {60, 50}}},
-             {"rev1led", "pitstopled", "gear1"}, {}, Right,
+             {"rev1led", "pitstopled", "gear1"},
+             {},
+             Right,
              {{"rev1led", {30, 40}}, {"pitstopled", {22, 50}}}},
-            {"VGA top: the LCD unit stops at line 126", false,
+            {"VGA top: the LCD unit stops at line 126",
+             false,
              {{"rev1led", {50, 100}}, {"gear1", {20, 30}}, {"displayunit", {112, 150}}},
-             {"gear1", "displayunit", "rev1led"}, {}, Top,
+             {"gear1", "displayunit", "rev1led"},
+             {},
+             Top,
              {{"gear1", {20, 100}}, {"displayunit", {112, 126}}}},
-            {"VGA bottom: no corner below the picture", false,
+            {"VGA bottom: no corner below the picture",
+             false,
              {{"gear1", {300, 188}}, {"rev1led", {50, 40}}, {"pitstopled", {60, 50}}},
-             {"rev1led", "pitstopled", "gear1"}, {}, Bottom,
+             {"rev1led", "pitstopled", "gear1"},
+             {},
+             Bottom,
              {{"rev1led", {50, 195}}, {"pitstopled", {60, 191}}}},
-            {"VGA bottom line 206 lies beyond the picture", false,
+            {"VGA bottom line 206 lies beyond the picture: each stays on it",
+             false,
              {{"gear1", {300, 195}}, {"rev1led", {50, 40}}, {"pitstopled", {60, 50}}},
-             {"rev1led", "pitstopled", "gear1"}, {}, Bottom,
-             {{"rev1led", {50, 199}}, {"pitstopled", {60, 198}}}},
-            {"right of a display at the left edge: not below 0", true,
+             {"rev1led", "pitstopled", "gear1"},
+             {},
+             Bottom,
+             {{"rev1led", {50, 196}}, {"pitstopled", {60, 192}}}},
+            {"right of a display at the left edge: not below 0",
+             true,
              {{"rev1led", {0, 50}}, {"pitstopled", {90, 80}}, {"gear1", {5, 10}}},
-             {"pitstopled", "gear1", "rev1led"}, {}, Right,
+             {"pitstopled", "gear1", "rev1led"},
+             {},
+             Right,
              {{"pitstopled", {0, 80}}, {"gear1", {0, 10}}}},
         };
         for (const Case& c : cases) {
@@ -322,40 +460,71 @@ private slots:
         using enum SpreadAxis;
         const Case cases[] = {
             // Gap 200 - 100 - 33 = 67: 23, 22, 22.
-            {"four LEDs out of order", true,
-             {{"rev1led", {100, 50}}, {"rev2led", {130, 50}}, {"rev3led", {120, 50}},
+            {"four LEDs out of order",
+             true,
+             {{"rev1led", {100, 50}},
+              {"rev2led", {130, 50}},
+              {"rev3led", {120, 50}},
               {"rev4led", {200, 50}}},
-             {"rev1led", "rev2led", "rev3led", "rev4led"}, {}, Horizontal,
-             {{"rev1led", {100, 50}}, {"rev3led", {134, 50}}, {"rev2led", {167, 50}},
+             {"rev1led", "rev2led", "rev3led", "rev4led"},
+             {},
+             Horizontal,
+             {{"rev1led", {100, 50}},
+              {"rev3led", {134, 50}},
+              {"rev2led", {167, 50}},
               {"rev4led", {200, 50}}}},
             // Gap 300 - 100 - (28 + 15 + 11) = 146: 49, 49, 48.
-            {"sizes differ", true,
-             {{"gear1", {50, 100}}, {"pitstopled", {60, 140}}, {"reddamageled", {70, 300}},
+            {"sizes differ",
+             true,
+             {{"gear1", {50, 100}},
+              {"pitstopled", {60, 140}},
+              {"reddamageled", {70, 300}},
               {"rev1led", {80, 200}}},
-             {"gear1", "pitstopled", "reddamageled", "rev1led"}, {}, Vertical,
-             {{"gear1", {50, 100}}, {"pitstopled", {60, 177}}, {"rev1led", {80, 241}},
+             {"gear1", "pitstopled", "reddamageled", "rev1led"},
+             {},
+             Vertical,
+             {{"gear1", {50, 100}},
+              {"pitstopled", {60, 177}},
+              {"rev1led", {80, 241}},
               {"reddamageled", {70, 300}}}},
             // Gap 60 - 20 - 8 = 32: 16, 16.
-            {"VGA vertical", false,
+            {"VGA vertical",
+             false,
              {{"warn1led", {10, 20}}, {"warn2led", {10, 60}}, {"warn3led", {10, 30}}},
-             {"warn1led", "warn2led", "warn3led"}, {}, Vertical, {{"warn3led", {10, 40}}}},
+             {"warn1led", "warn2led", "warn3led"},
+             {},
+             Vertical,
+             {{"warn3led", {10, 40}}}},
             // The LCD unit stays; the others: gap 100 - 0 - 22 = 78: 39, 39.
-            {"horizontally the LCD unit stays", true,
-             {{"displayunit", {230, 300}}, {"rev1led", {0, 10}}, {"rev2led", {10, 10}},
+            {"horizontally the LCD unit stays",
+             true,
+             {{"displayunit", {230, 300}},
+              {"rev1led", {0, 10}},
+              {"rev2led", {10, 10}},
               {"rev3led", {100, 10}}},
-             {"displayunit", "rev1led", "rev2led", "rev3led"}, {}, Horizontal,
+             {"displayunit", "rev1led", "rev2led", "rev3led"},
+             {},
+             Horizontal,
              {{"displayunit", {230, 300}}, {"rev2led", {50, 10}}}},
             // rev2 locked: rev1, rev3, rev4 spread, gap 200 - 100 - 22 = 78: 39, 39.
-            {"a locked display is left out", true,
-             {{"rev1led", {100, 50}}, {"rev2led", {130, 50}}, {"rev3led", {120, 50}},
+            {"a locked display is left out",
+             true,
+             {{"rev1led", {100, 50}},
+              {"rev2led", {130, 50}},
+              {"rev3led", {120, 50}},
               {"rev4led", {200, 50}}},
-             {"rev1led", "rev2led", "rev3led", "rev4led"}, {"rev2led"}, Horizontal,
+             {"rev1led", "rev2led", "rev3led", "rev4led"},
+             {"rev2led"},
+             Horizontal,
              {{"rev2led", {130, 50}}, {"rev3led", {150, 50}}}},
             // Equal corners: list order (warn1 line 6, warn2 line 7) decides;
             // gap 40 - 0 - 22 = 18: 9, 9.
-            {"displays on one spot keep their list order", true,
+            {"displays on one spot keep their list order",
+             true,
              {{"warn2led", {0, 5}}, {"warn1led", {0, 5}}, {"warn3led", {40, 5}}},
-             {"warn3led", "warn2led", "warn1led"}, {}, Horizontal,
+             {"warn3led", "warn2led", "warn1led"},
+             {},
+             Horizontal,
              {{"warn1led", {0, 5}}, {"warn2led", {20, 5}}, {"warn3led", {40, 5}}}},
         };
         for (const Case& c : cases) {
@@ -407,7 +576,8 @@ private slots:
         QVERIFY(!document.canDistribute());
         QCOMPARE(document.moveSelection({5, 7}), QPoint(5, 7));
         const QString what = "a group with a hidden display";
-        VERIFY_STANDING(cockpit, {{"rev1led", {15, 17}}, {"rev2led", {30, 10}}, {"rev3led", {95, 17}}});
+        VERIFY_STANDING(cockpit,
+                        {{"rev1led", {15, 17}}, {"rev2led", {30, 10}}, {"rev3led", {95, 17}}});
         document.setVisible(named("rev1led"), false);
         QVERIFY(!document.canAlign());  // besides the primary, only hidden ones
     }
@@ -422,10 +592,11 @@ private slots:
         CockpitDocument& document = cockpit.document;
         QUndoStack& history = document.undoStack();
         const CockpitLayout loaded = document.CurrentLayout();
+        // The names count what moved: the primary stays, so do the outer two.
         document.align(AlignEdge::Top);
-        QCOMPARE(history.undoText(), QString("Align Top of 4 displays"));
+        QCOMPARE(history.undoText(), QString("Align Top of 3 displays"));
         document.distribute(SpreadAxis::Horizontal);
-        QCOMPARE(history.undoText(), QString("Distribute Horizontally of 4 displays"));
+        QCOMPARE(history.undoText(), QString("Distribute Horizontally of 2 displays"));
         history.undo();
         history.undo();
         QCOMPARE(document.CurrentLayout(), loaded);
@@ -455,10 +626,13 @@ private slots:
         QCOMPARE(document.moveInstrument(named("rev3led"), {5, 5}), locked);
         QCOMPARE(cockpit.at("rev3led"), locked);
 
-        // Locks are nobody's file and last the session: a new picture keeps them.
+        // Locks belong to the picture they were made on: another one, of
+        // either resolution, starts without them, as its history does.
         cockpit.lock({"gear1"});
+        lockChanged.clear();
         document.openPicture(QImage(), "next.pcx", CockpitResolution::VGA);
-        QVERIFY(document.isLocked(named("gear1")));
+        QVERIFY(!document.isLocked(named("gear1")) && !document.isLocked(named("rev3led")));
+        QCOMPARE(lockChanged.size(), 2);
         QVERIFY(!document.undoStack().canUndo());
     }
 };

@@ -21,9 +21,9 @@
 #include <thread>
 
 #include "core/game_exe.h"
+#include "core/pcx_writer.h"
 #include "core/zlt_file.h"
 #include "demo/demo_game.h"
-#include "core/pcx_writer.h"
 #include "gui/app/main_window.h"
 #include "gui/common/app_folders.h"
 #include "gui/common/settings.h"
@@ -496,12 +496,27 @@ private slots:
         QCOMPARE(fileBytes(temporary), fileBytes(newHigh));
         QVERIFY(patch->ButtonPatch->isEnabled());
 
+        // "Always prompt when patching GP2" is on: asked before a byte is
+        // written, and No writes nothing.
+        const QByteArray exeBefore = fileBytes(exe);
+        app.prompts.clear();
+        app.prompts.answerConfirm(false);
+        patch->ButtonPatch->click();
+        QCOMPARE(
+            app.prompts.shown,
+            QStringList{"confirm: Are you sure you want to patch GP2 with new cockpit layout?"});
+        QCOMPARE(fileBytes(exe), exeBefore);
+        QVERIFY(patch->ButtonPatch->isEnabled());
+
+        app.prompts.clear();
+        app.prompts.answerConfirm(true);
         app.prompts.answerConfirm(true);
         app.prompts.answerConfirm(true);
         patch->ButtonPatch->click();
         QCOMPARE(
-            app.prompts.shown.mid(1),
-            (QStringList{"information: GP2 has successfully been patched with new cockpit layout",
+            app.prompts.shown,
+            (QStringList{"confirm: Are you sure you want to patch GP2 with new cockpit layout?",
+                         "information: GP2 has successfully been patched with new cockpit layout",
                          "confirm: Do you want to use the new Cockpit PCX file in GP2?",
                          "confirm: Make backup of old Cockpit PCX file?"}));
         for (int index = 0; index < LayoutValueCount; ++index)
@@ -528,6 +543,7 @@ private slots:
         QCOMPARE(patch->findChild<QWidget*>("lcdunit")->geometry(), QRect(110, 200, 94, 38));
         QCOMPARE(patch->ImagePreview->size(), QSize(320, 200));
         QCOMPARE(patch->temporaryPicture(), tempFolder() + "cockpit.pcx");
+        app.prompts.answerConfirm(true);
         app.prompts.answerConfirm(false);
         patch->ButtonPatch->click();
         QCOMPARE(app.prompts.shown.last(),
@@ -564,10 +580,11 @@ private slots:
             app.prompts.clear();
             app.prompts.answerFileDialog(zlt);
             patch->ButtonLoad->click();
+            app.prompts.answerConfirm(true);  // patch GP2
             app.prompts.answerConfirm(yes);
             if (yes) app.prompts.answerConfirm(false);  // no backup
             patch->ButtonPatch->click();
-            QCOMPARE(app.prompts.shown.value(2),
+            QCOMPARE(app.prompts.shown.value(3),
                      QString("confirm: The picture of this layout file cannot be decoded; the "
                              "game's SVGA cockpit is 640x480.\r\n\r\nDo you want to use the new "
                              "Cockpit PCX file in GP2?"));
@@ -589,6 +606,7 @@ private slots:
         auto* patch = topLevel<DirectPatchDialog>("FormDirectPatch");
         app.prompts.answerFileDialog(zlt);
         patch->ButtonLoad->click();
+        app.prompts.answerConfirm(true);
         patch->ButtonPatch->click();
         QCOMPARE(app.prompts.shown.last(), QString("error: Unable to patch GP2"));
         QCOMPARE(fileBytes(exe), QByteArray(4000, '\x5a'));

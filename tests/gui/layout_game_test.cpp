@@ -228,7 +228,9 @@ private slots:
         QTest::newRow("no file") << "missing" << QStringList({CantFind});
         QTest::newRow("no path") << "no path" << QStringList({CantFind});
         QTest::newRow("too short") << "short" << QStringList({AskPatch, UnablePatch});
-        QTest::newRow("write-protected") << "read-only" << QStringList({AskPatch, UnablePatch});
+        QTest::newRow("write-protected")
+            << "read-only"
+            << QStringList({AskPatch, UnablePatch + "\r\n\r\n<exe> is write-protected."});
         QTest::newRow("a folder") << "folder" << QStringList({CantFind});
         QTest::newRow("shape off the picture")
             << "off picture"
@@ -260,6 +262,7 @@ private slots:
         if (fault == "lcd") road.app.setLayoutValue(0, 600);
         const Bytes before = fs::exists(exe) ? readWholeFile(exe) : Bytes{};
 
+        for (QString& line : shown) line.replace("<exe>", QString::fromStdString(exe.string()));
         if (shown.first() == AskPatch) road.app.prompts.answerConfirm(true);
         road.app.trigger("BitBtn2");
         QCOMPARE(road.app.prompts.shown, shown);

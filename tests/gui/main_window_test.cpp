@@ -20,8 +20,8 @@
 #include "gui/app/about_box.h"
 #include "gui/app/first_run_dialog.h"
 #include "gui/app/startup.h"
-#include "gui/common/colour_box.h"
 #include "gui/common/app_folders.h"
+#include "gui/common/colour_box.h"
 #include "gui/common/native_path.h"
 #include "gui/document/recent_files.h"
 #include "gui/document/session.h"
@@ -121,15 +121,19 @@ private slots:
         main.session().setLastPicture("c.pcx");
         main.document().openPicture(QImage(640, 480, QImage::Format_Indexed8), "c.pcx",
                                     CockpitResolution::SVGA);
-        QVERIFY(enabled("BitBtn3"));
         QVERIFY(enabled("ComboBox1"));
         QVERIFY(enabled("LoadMaskfromGP21"));
         QVERIFY(!enabled("BitBtn2"));
         QVERIFY(!enabled("PatchGP21"));
+        // No layout shown yet: nothing to save into a layout file (it would be all zeros).
+        QVERIFY(!enabled("BitBtn3"));
+        QVERIFY(!enabled("LoadMask1"));
 
         main.document().showLayout(CockpitLayout{}, 230, "layout");
         QVERIFY(enabled("BitBtn2"));
         QVERIFY(enabled("PatchGP21"));
+        QVERIFY(enabled("BitBtn3"));
+        QVERIFY(enabled("LoadMask1"));
 
         main.document().select(&instrumentByNumber(1));
         main.document().closePicture();
@@ -238,8 +242,8 @@ private slots:
         AppFixture app;
         const QString plugin = pluginsFolder() + "example.so";
         QVERIFY(QFile::copy(EXAMPLE_PLUGIN, plugin));
-        QFile::setPermissions(plugin, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            plugin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         auto pluginCaptions = [&] {
             QStringList captions;
             for (QAction* item : app.main->findChild<QMenu*>("Plugins1")->actions())

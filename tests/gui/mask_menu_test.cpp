@@ -41,10 +41,9 @@ struct MaskMenuCockpit {
     // The names of the enabled commands among the Mask menu's and Deselect.
     QStringList enabledSelectionCommands() {
         QStringList names;
-        for (const char* name :
-             {"Deselect1", "AlignLeft1", "AlignRight1", "AlignTop1", "AlignBottom1",
-              "DistributeHorizontally1", "DistributeVertically1", "LockPosition1",
-              "UnlockPosition1"})
+        for (const char* name : {"Deselect1", "AlignLeft1", "AlignRight1", "AlignTop1",
+                                 "AlignBottom1", "DistributeHorizontally1", "DistributeVertically1",
+                                 "LockPosition1", "UnlockPosition1"})
             if (enabled(name)) names << name;
         return names;
     }
@@ -69,8 +68,8 @@ private slots:
 
         QStringList items;
         for (QAction* action : app.main->findChild<QMenu*>("Arrange1")->actions())
-            items << (action->isSeparator() ? "-" : action->text() + " " +
-                                                        action->shortcut().toString());
+            items << (action->isSeparator() ? "-"
+                                            : action->text() + " " + action->shortcut().toString());
         QCOMPARE(items, QStringList({"Align &Left Ctrl+Shift+L", "Align &Right Ctrl+Shift+R",
                                      "Align &Top Ctrl+Shift+T", "Align &Bottom Ctrl+Shift+B", "-",
                                      "Distribute &Horizontally Ctrl+Shift+H",
@@ -142,7 +141,8 @@ private slots:
         cockpit.app.trigger("AlignTop1");
         QCOMPARE(document.position(named("rev1led")).y(), document.position(named("rev3led")).y());
         QCOMPARE(document.position(named("rev2led")).y(), document.position(named("rev3led")).y());
-        QCOMPARE(cockpit.main().command("Undo1")->text(), QString("&Undo Align Top of 3 displays"));
+        // The primary stays: the step names the two that moved.
+        QCOMPARE(cockpit.main().command("Undo1")->text(), QString("&Undo Align Top of 2 displays"));
         cockpit.app.trigger("Undo1");
         QCOMPARE(document.CurrentLayout(), before);
 
@@ -170,13 +170,14 @@ private slots:
         cockpit.app.trigger("UnlockPosition1");
         QVERIFY(!document.isLocked(named("rev1led")) && !document.isLocked(named("rev2led")));
 
-        // Closing the picture: nothing selected, the commands off, the locks kept.
+        // Closing the picture: nothing selected, the commands off, and the
+        // locks gone with the picture they were made on.
         document.select(&named("gear1"));
         cockpit.app.trigger("LockPosition1");
         cockpit.app.trigger("FileOpenItem");
         QVERIFY(cockpit.enabledSelectionCommands().isEmpty());
         QVERIFY(!cockpit.enabled("SelectAll1"));
-        QVERIFY(document.isLocked(named("gear1")));
+        QVERIFY(!document.isLocked(named("gear1")));
     }
 
     void snapToGridIsRemembered() {

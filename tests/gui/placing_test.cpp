@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -20,10 +21,10 @@
 #include <QWheelEvent>
 #include <filesystem>
 
-#include "demo/demo_game.h"
 #include "core/layout_patch.h"
 #include "core/layout_restore.h"
 #include "core/pcx_writer.h"
+#include "demo/demo_game.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
 #include "gui/editor/navigator_window.h"
@@ -57,7 +58,12 @@ struct PlacingCockpit {
     CockpitShape* shape(const char* name) { return editor()->shape(name); }
     const Instrument& instrument(const char* name) { return *instrumentByShapeName(name); }
     QPoint position(const char* name) { return document().position(instrument(name)); }
-    void place(const char* name, QPoint at) { document().moveInstrument(instrument(name), at); }
+    // As a loader puts it, beyond the picture too.
+    void place(const char* name, QPoint at) {
+        const Instrument& display = instrument(name);
+        if (!display.isDisplayUnit()) app.setLayoutValue(display.xIndex, at.x());
+        app.setLayoutValue(display.yIndex, at.y());
+    }
     void select(const char* name) { document().select(&instrument(name)); }
     void zoomTo(int index) { main().zoomBox()->setCurrentIndex(index); }
     int steps() { return document().undoStack().count(); }
@@ -118,17 +124,17 @@ private slots:
             << true << 2 << "gear1" << QPoint(100, 50) << 3 << "BitBtn4" << 3 << QPoint(100, 54);
         QTest::newRow("step 0 moves nothing")
             << true << 1 << "gear1" << QPoint(100, 50) << 0 << "BitBtn1" << 1 << QPoint(100, 50);
-        // The arrows stop where a drag stops: at the picture's edges.
+        // The arrows stop where a drag stops: the whole display on the picture.
         QTest::newRow("stops at the left edge")
             << true << 1 << "rev1led" << QPoint(1, 50) << 4 << "BitBtn2" << 1 << QPoint(0, 50);
         QTest::newRow("stops at the right edge")
-            << true << 1 << "rev1led" << QPoint(635, 50) << 10 << "BitBtn3" << 2 << QPoint(639, 50);
+            << true << 1 << "rev1led" << QPoint(625, 50) << 10 << "BitBtn3" << 2 << QPoint(629, 50);
         QTest::newRow("stops at the bottom edge at 200 %")
-            << true << 2 << "gear1" << QPoint(100, 475) << 10 << "BitBtn4" << 1 << QPoint(100, 479);
+            << true << 2 << "gear1" << QPoint(100, 449) << 10 << "BitBtn4" << 1 << QPoint(100, 452);
         QTest::newRow("beyond the edge: no further out")
-            << true << 1 << "rev1led" << QPoint(-20, 50) << 4 << "BitBtn2" << 1 << QPoint(-20, 50);
+            << true << 1 << "rev1led" << QPoint(635, 50) << 4 << "BitBtn3" << 1 << QPoint(635, 50);
         QTest::newRow("beyond the edge: back towards the picture")
-            << true << 1 << "rev1led" << QPoint(-20, 50) << 4 << "BitBtn3" << 2 << QPoint(-12, 50);
+            << true << 1 << "rev1led" << QPoint(635, 50) << 4 << "BitBtn2" << 2 << QPoint(627, 50);
         QTest::newRow("LCD unit: left does nothing")
             << true << 1 << "displayunit" << QPoint(230, 300) << 10 << "BitBtn2" << 1
             << QPoint(230, 300);
@@ -141,9 +147,12 @@ private slots:
         QTest::newRow("VGA LCD unit stops at line 126 at 300 %")
             << false << 3 << "displayunit" << QPoint(112, 128) << 10 << "BitBtn1" << 1
             << QPoint(112, 126);
-        QTest::newRow("SVGA LCD unit stops at the picture's top")
-            << true << 1 << "displayunit" << QPoint(230, 5) << 10 << "BitBtn1" << 1
-            << QPoint(230, 0);
+        QTest::newRow("SVGA LCD unit stops at the top line it can be stored at")
+            << true << 1 << "displayunit" << QPoint(230, 6) << 10 << "BitBtn1" << 1
+            << QPoint(230, 2);
+        QTest::newRow("SVGA LCD unit: a step of 1 goes to the next storable line")
+            << true << 1 << "displayunit" << QPoint(230, 379) << 1 << "BitBtn4" << 1
+            << QPoint(230, 381);
     }
     void navigatorArrowStep() {
         QFETCH(bool, svga);
@@ -222,15 +231,22 @@ private slots:
         cockpit.typeInto("Edit1", " 123 ");
         QCOMPARE(cockpit.position("gear1"), QPoint(123, 12));
         QCOMPARE(cockpit.shape("gear1")->pos(), QPoint(123, 12));
+        // Beyond a limit the display goes as far as it may, and the box says so.
         cockpit.typeInto("Edit2", "-4");
-        QCOMPARE(cockpit.position("gear1"), QPoint(123, -4));
-        QCOMPARE(cockpit.steps(), stepsBefore + 2);
+        QCOMPARE(cockpit.position("gear1"), QPoint(123, 0));
+        QCOMPARE(cockpit.box("Edit2"), QString("0"));
+        QVERIFY(!cockpit.navigator()->findChild<QLineEdit*>("Edit2")->toolTip().isEmpty());
+        cockpit.typeInto("Edit1", "99999999");
+        QCOMPARE(cockpit.position("gear1"), QPoint(320 - 14, 0));
+        QCOMPARE(cockpit.box("Edit1"), QString("306"));
+        cockpit.typeInto("Edit1", "123");
+        QCOMPARE(cockpit.steps(), stepsBefore + 4);
         // Anything but a number is refused and the box shows the position again.
-        for (const char* typed : {"abc", "12.5", "", "99999999"}) {
+        for (const char* typed : {"abc", "12.5", ""}) {
             cockpit.typeInto("Edit1", typed);
             QCOMPARE(cockpit.box("Edit1"), QString("123"));
         }
-        QCOMPARE(cockpit.steps(), stepsBefore + 2);
+        QCOMPARE(cockpit.steps(), stepsBefore + 4);
         // The LCD unit keeps its X and, in VGA, its line.
         cockpit.select("displayunit");
         cockpit.typeInto("Edit1", "50");
@@ -443,8 +459,8 @@ private slots:
         app.trigger("SetMasktodefault1");
         QVERIFY(dialog->isVisible());
         QVERIFY(!app.main->isEnabled());
-        // No CD key: the game's own relative name.
-        QCOMPARE(dialog->sourcePath(), QString("GP2\\GP2.EXE"));
+        // No CD key: the game's own relative name, with the system's separator.
+        QCOMPARE(dialog->sourcePath(), QString("GP2") + QDir::separator() + "GP2.EXE");
         dialog->findChild<QPushButton*>("ButtonCancel")->click();
         QVERIFY(!dialog->isVisible());
         QVERIFY(app.main->isEnabled());
@@ -510,7 +526,8 @@ private slots:
         app.settings().writeString("Paths", "CD", (root / "cd").string() + "/");
         SetDefaultDialog* dialog = setDefaultDialog();
         const QString question =
-            "confirm: The cockpit picture " + QString::fromStdString((bitmaps / "CPITHI.PCX").string()) +
+            "confirm: The cockpit picture " +
+            QString::fromStdString((bitmaps / "CPITHI.PCX").string()) +
             " differs from the original. Replace it? The old picture is kept as " +
             QString::fromStdString((bitmaps / "CPITHI.BAK").string()) + ".";
         const QString notFound =

@@ -43,14 +43,14 @@ CockpitLayout someLayout() {
 class PlayerRoadsTest : public QObject {
     Q_OBJECT
 private slots:
-    // A display nudged beyond the picture's left edge: the file cannot hold
-    // the value. The message names the display and the value, and the dialog
-    // stays open with what was typed.
+    // A display put beyond the picture's left edge (no road of the editor
+    // does, a loader can): the file cannot hold the value. The message names
+    // the display and the value, and the dialog stays open with what was typed.
     void saveNamesTheValueAndKeepsTheDialog() {
         AppFixture app;
         openPicture(app, "c.pcx");
         app.showLayout(someLayout(), 230);
-        app.main->document().moveInstrument(instrumentByNumber(1), QPoint(-62, 101));
+        app.setLayoutValue(1, -62);
         app.trigger("LoadMask1");
         auto* save = topLevel<SaveLayoutDialog>("FormSaveToZLT");
         QVERIFY(save && save->isVisible());

@@ -11,9 +11,10 @@ using enum Requirement;
 namespace C = Commands;
 
 constexpr std::array Rules{
-    CommandStateRule{C::SaveLayoutFileButton, OpenPicture},
+    // A layout file holds the layout shown: before one is, there is none.
+    CommandStateRule{C::SaveLayoutFileButton, ShownLayout},
     CommandStateRule{C::LaunchGraphicsProgramButton, OpenPictureOrNoneYet},
-    CommandStateRule{C::HideAllDisplaysButton, OpenPicture},
+    CommandStateRule{C::HideAllDisplaysButton, ShownDisplay},
     CommandStateRule{C::ActualSizeButton, OpenPicture},
     CommandStateRule{C::ZoomList, OpenPicture},
     CommandStateRule{C::ZoomModeButton, OpenPicture},
@@ -21,8 +22,8 @@ constexpr std::array Rules{
     CommandStateRule{C::LoadLayoutFromGameButton, OpenPicture},
     CommandStateRule{C::PatchGameButton, ShownLayout},
     CommandStateRule{C::ClosePicture, OpenPicture},
-    CommandStateRule{C::HideAllDisplays, OpenPicture},
-    CommandStateRule{C::SaveLayoutFile, OpenPicture},
+    CommandStateRule{C::HideAllDisplays, ShownDisplay},
+    CommandStateRule{C::SaveLayoutFile, ShownLayout},
     CommandStateRule{C::ExportPicture, OpenPicture},
     CommandStateRule{C::LoadLayoutFromGame, OpenPicture},
     CommandStateRule{C::LoadLayoutFromFile, OpenPicture},
@@ -33,7 +34,7 @@ constexpr std::array Rules{
     CommandStateRule{C::PatchGameVga, ShownVgaLayout},
     CommandStateRule{C::Undo, UndoStep},
     CommandStateRule{C::Redo, RedoStep},
-    CommandStateRule{C::SelectAll, OpenPicture},
+    CommandStateRule{C::SelectAll, ShownDisplay},
     CommandStateRule{C::ClearSelection, SelectedDisplay},
     CommandStateRule{C::AlignLeft, AlignableSelection},
     CommandStateRule{C::AlignRight, AlignableSelection},
@@ -50,21 +51,32 @@ constexpr std::array Rules{
 bool isMet(Requirement requirement, const CommandFacts& facts) {
     const bool shown = facts.pictureOpen && facts.layoutShown;
     switch (requirement) {
-        case OpenPicture: return facts.pictureOpen;
-        case ShownLayout: return shown;
-        case ShownSvgaLayout: return shown && facts.resolution == CockpitResolution::SVGA;
-        case ShownVgaLayout: return shown && facts.resolution == CockpitResolution::VGA;
-        case UndoStep: return facts.canUndo;
-        case RedoStep: return facts.canRedo;
-        case SelectedDisplay: return facts.pictureOpen && facts.displaySelected;
+        case OpenPicture:
+            return facts.pictureOpen;
+        case ShownLayout:
+            return shown;
+        case ShownSvgaLayout:
+            return shown && facts.resolution == CockpitResolution::SVGA;
+        case ShownVgaLayout:
+            return shown && facts.resolution == CockpitResolution::VGA;
+        case ShownDisplay:
+            return facts.pictureOpen && facts.displayShown;
+        case UndoStep:
+            return facts.canUndo;
+        case RedoStep:
+            return facts.canRedo;
+        case SelectedDisplay:
+            return facts.pictureOpen && facts.displaySelected;
         case AlignableSelection:
             return facts.pictureOpen && facts.selectionCount >= 2 && facts.alignableCount >= 1;
         case DistributableSelection:
             return facts.pictureOpen && facts.spreadableCount >= 3;
         case UnlockedSelected:
             return facts.pictureOpen && facts.selectionCount > facts.lockedSelectionCount;
-        case LockedSelected: return facts.pictureOpen && facts.lockedSelectionCount > 0;
-        case OpenPictureOrNoneYet: return facts.pictureOpen || !facts.pictureOpenedBefore;
+        case LockedSelected:
+            return facts.pictureOpen && facts.lockedSelectionCount > 0;
+        case OpenPictureOrNoneYet:
+            return facts.pictureOpen || !facts.pictureOpenedBefore;
     }
     return false;
 }

@@ -17,6 +17,8 @@ struct CommandFacts {
     CockpitResolution resolution = CockpitResolution::SVGA;
     // A whole layout was shown for the open picture (and not undone since).
     bool layoutShown = false;
+    // At least one display is shown (an outline on the picture).
+    bool displayShown = false;
     bool displaySelected = false;
     // How many displays are selected, and how many of them are locked.
     int selectionCount = 0;
@@ -39,6 +41,7 @@ enum class Requirement {
     ShownLayout,      // a layout shown for the open picture
     ShownSvgaLayout,  // ... and the picture is SVGA
     ShownVgaLayout,   // ... and the picture is VGA
+    ShownDisplay,     // a display shown on the open picture
     UndoStep,
     RedoStep,
     SelectedDisplay,

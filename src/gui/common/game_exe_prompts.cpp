@@ -20,11 +20,12 @@ QString gameExeProblemText(const GameExeProblem& problem) {
         case Kind::FileTooLarge:
         case Kind::WriteFailed:
         case Kind::ReadBackMismatch:
-            // The message names the value that failed, and says how.
-            return unable + "\r\n\r\n" + QString::fromStdString(problem.message);
-        case Kind::FileMissing:
         case Kind::FileWriteProtected:
         case Kind::FileNotWritable:
+            // The message names the value or the file that failed, and says
+            // how ("... is write-protected."), as the command-line tool does.
+            return unable + "\r\n\r\n" + QString::fromStdString(problem.message);
+        case Kind::FileMissing:
         case Kind::FileTooShort:
         case Kind::NotTheGame:
             break;

@@ -21,7 +21,8 @@ bool confirmForeignGameExe(Prompts& prompts, QWidget* parent, const std::string&
 // What the player is told when a change to GP2.EXE was refused or failed. A
 // value the game cannot hold, another program holding the file and a backup
 // that cannot be made say so; a write that failed or did not read back names
-// the value; the rest is "Unable to patch GP2".
+// the value, and a file that cannot be written says why, after "Unable to
+// patch GP2"; the rest is "Unable to patch GP2".
 QString gameExeProblemText(const GameExeProblem& problem);
 
 enum class GameExePatchResult { Written, Declined, Failed };

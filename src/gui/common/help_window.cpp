@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -40,6 +41,14 @@ QUrl helpTopicUrl(const QString& topic, const QStringList& folders) {
     }
     if (QFileInfo(":/help/" + name).isFile()) return QUrl("qrc:/help/" + name);
     return {};
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {

@@ -32,6 +32,10 @@ public:
     void showPage(const QUrl& page);
     QTextBrowser* browser() const { return browser_; }
 
+protected:
+    // Esc closes the window, as it closes the program's dialogs.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void connectSignals();
     void updateTitle();

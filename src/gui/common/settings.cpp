@@ -224,9 +224,6 @@ void setMaskOutline(long long value) {
 long long maskBackground() {
     return readNumber("Mask", "Background", 0);
 }
-long long maskBackgroundForConfiguration() {
-    return readNumber("Mask", "Background", 1);
-}
 void setMaskBackground(long long value) {
     writeNumber("Mask", "Background", value);
 }

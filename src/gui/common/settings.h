@@ -61,9 +61,9 @@ void setGraphicsProgram(const QString& path);
 QString gp2EditProgram();  // GP2Edit
 void setGp2EditProgram(const QString& path);
 void setApplicationFolder(const QString& folder);  // Application, written at every start
-QString cdPath();             // CD: a prefix the CD's GP2\GP2.EXE is appended to
+QString cdPath();                       // CD: a prefix the CD's GP2\GP2.EXE is appended to
 void setCdPath(const QString& folder);  // and the folder "Launch GP2" mounts as D:
-QString lastPictureFolder();  // LastPath
+QString lastPictureFolder();            // LastPath
 void setLastPictureFolder(const QString& folder);
 QString lastLayoutFolder();  // LastZLTPath
 void setLastLayoutFolder(const QString& folder);
@@ -101,8 +101,7 @@ void setGridSize(int value);
 // OK writes the key.
 long long maskOutline();  // 1
 void setMaskOutline(long long value);
-long long maskBackground();                  // 0, as the editor reads it
-long long maskBackgroundForConfiguration();  // 1, as the center shows it
+long long maskBackground();  // 0: transparent, the editor and the center alike
 void setMaskBackground(long long value);
 
 // [Launch] how "Launch GP2" starts the game in DOSBox

@@ -236,7 +236,8 @@ void ConfigurationCenter::readSettings() {
     selectColour(SelectedColour, Settings::selectedMaskColour());
     selectColour(UnselectedColour, Settings::maskColour());
     outline_ = Settings::maskOutline();
-    background_ = Settings::maskBackgroundForConfiguration();
+    // What the editor draws, so OK keeps it unless the player changes it.
+    background_ = Settings::maskBackground();
     checkOption(OutlineGroup, outline_);
     checkOption(BackgroundGroup, background_);
     SpinEditGridSize->setValue(Settings::gridSize());

@@ -15,12 +15,21 @@ QString hintOf(const Instrument& instrument) {
                                static_cast<qsizetype>(instrument.hint.size()));
 }
 
-enum StepId { MoveStepId = 1, PlacementStepId = 2 };
+enum StepId { PlacementStepId = 2 };
 
 // "Align Top of 4 displays", "Lock Position of Gear Gauge".
 QString ofDisplays(const QString& verb, const std::vector<const Instrument*>& displays) {
     if (displays.size() == 1) return verb + " of " + hintOf(*displays.front());
     return verb + QString(" of %1 displays").arg(displays.size());
+}
+
+const QString MoveVerb = QStringLiteral("Move");
+
+// "Move Gear Gauge", "Move 4 displays", "Align Left of 3 displays".
+QString placementName(const QString& verb, const std::vector<const Instrument*>& displays) {
+    if (verb != MoveVerb) return ofDisplays(verb, displays);
+    if (displays.size() == 1) return verb + " " + hintOf(*displays.front());
+    return verb + QString(" %1 displays").arg(displays.size());
 }
 
 }  // namespace
@@ -49,6 +58,8 @@ public:
         for (int number = 0; number < InstrumentCount; ++number)
             document_.applyVisibility(instrumentByNumber(number),
                                       beforeVisible_[static_cast<std::size_t>(number)]);
+        // What the layout before showed no outline of cannot stay selected.
+        document_.keepShownSelected();
     }
 
 private:
@@ -60,33 +71,6 @@ private:
     CockpitLayout after_;
     int afterLcd_;
     bool afterShown_;
-};
-
-class MoveStep : public QUndoCommand {
-public:
-    MoveStep(CockpitDocument& document, const Instrument& instrument, QPoint position, int mergeKey)
-        : QUndoCommand("Move " + hintOf(instrument)),
-          document_(document),
-          instrument_(instrument),
-          before_(document.position(instrument)),
-          after_(position),
-          mergeKey_(mergeKey) {}
-    int id() const override { return mergeKey_ ? MoveStepId : -1; }
-    bool mergeWith(const QUndoCommand* other) override {
-        const auto* next = static_cast<const MoveStep*>(other);
-        if (next->mergeKey_ != mergeKey_ || &next->instrument_ != &instrument_) return false;
-        after_ = next->after_;
-        return true;
-    }
-    void redo() override { document_.applyPosition(instrument_, after_); }
-    void undo() override { document_.applyPosition(instrument_, before_); }
-
-private:
-    CockpitDocument& document_;
-    const Instrument& instrument_;
-    QPoint before_;
-    QPoint after_;
-    int mergeKey_;
 };
 
 class VisibilityStep : public QUndoCommand {
@@ -116,23 +100,28 @@ private:
     bool visible_;
 };
 
-// Several displays placed at once: a group move, an align, a distribute.
+// Displays placed: a move of one or several, an align, a distribute.
 class PlacementStep : public QUndoCommand {
 public:
     PlacementStep(CockpitDocument& document, std::vector<const Instrument*> instruments,
-                  std::vector<QPoint> after, const QString& name, int mergeKey)
-        : QUndoCommand(name),
+                  std::vector<QPoint> after, const QString& verb, int mergeKey)
+        : QUndoCommand(placementName(verb, instruments)),
           document_(document),
           instruments_(std::move(instruments)),
           after_(std::move(after)),
-          mergeKey_(mergeKey) {
+          verb_(verb),
+          mergeKey_(mergeKey),
+          selectionGeneration_(document.selectionGeneration_) {
         for (const Instrument* instrument : instruments_)
             before_.push_back(document.position(*instrument));
     }
     int id() const override { return mergeKey_ ? PlacementStepId : -1; }
+    // One drag, or one run of nudges of the same selected displays.
     bool mergeWith(const QUndoCommand* other) override {
         const auto* next = static_cast<const PlacementStep*>(other);
-        if (next->mergeKey_ != mergeKey_ || next->text() != text()) return false;
+        if (next->mergeKey_ != mergeKey_ || next->verb_ != verb_ ||
+            next->selectionGeneration_ != selectionGeneration_)
+            return false;
         // A display that the next step moves first stood, before this one,
         // where the next step found it.
         for (std::size_t j = 0; j < next->instruments_.size(); ++j) {
@@ -146,6 +135,7 @@ public:
                 after_.push_back(next->after_[j]);
             }
         }
+        setText(placementName(verb_, instruments_));
         return true;
     }
     void redo() override { apply(after_); }
@@ -161,7 +151,9 @@ private:
     std::vector<const Instrument*> instruments_;
     std::vector<QPoint> before_;
     std::vector<QPoint> after_;
+    QString verb_;
     int mergeKey_;
+    int selectionGeneration_;
 };
 
 // Displays locked or unlocked (each of them was the other way before).
@@ -208,13 +200,15 @@ void CockpitDocument::openPicture(const QImage& picture, const QString& path,
         resolution_ = *resolution;
         resolutionKnown_ = true;
     }
-    // A new picture shows no displays until a layout is shown on it.
+    // A new picture shows no displays until a layout is shown on it, and
+    // starts without the locks of the one before.
     layoutShown_ = false;
     visible_.fill(false);
     savedLayouts_.clear();
     updateModified();
     emit pictureChanged();
     clearSelection();
+    clearLocks();
 }
 
 void CockpitDocument::closePicture() {
@@ -228,6 +222,19 @@ void CockpitDocument::closePicture() {
     updateModified();
     emit pictureChanged();
     clearSelection();
+    clearLocks();
+}
+
+void CockpitDocument::clearLocks() {
+    for (int number = 0; number < InstrumentCount; ++number)
+        applyLock(instrumentByNumber(number), false);
+}
+
+void CockpitDocument::keepShownSelected() {
+    std::vector<const Instrument*> shown;
+    for (const Instrument* display : selection_)
+        if (isVisible(*display)) shown.push_back(display);
+    if (shown.size() != selection_.size()) changeSelection(std::move(shown));
 }
 
 void CockpitDocument::clearSelection() {
@@ -237,6 +244,11 @@ void CockpitDocument::clearSelection() {
 
 void CockpitDocument::changeSelection(std::vector<const Instrument*> displays) {
     if (!hasPicture_) displays.clear();
+    std::vector<const Instrument*> before = selection_;
+    std::vector<const Instrument*> after = displays;
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    if (before != after) ++selectionGeneration_;
     selection_ = std::move(displays);
     selected_ = selection_.empty() ? nullptr : selection_.back();
     emit selectionChanged(selected_);
@@ -258,20 +270,12 @@ void CockpitDocument::showLayout(const CockpitLayout& layout, int lcdUnitX,
     }
 }
 
-QPoint CockpitDocument::placeFor(const Instrument& instrument, QPoint wanted,
-                                 MoveReach reach) const {
-    return placedPosition(instrument, resolution_, pictureSize(), position(instrument), wanted,
-                          reach);
-}
-
-QPoint CockpitDocument::moveInstrument(const Instrument& instrument, QPoint wanted, int mergeKey,
-                                       MoveReach reach) {
-    // Whichever road asks (drag, key, navigator), a locked display holds.
-    if (isLocked(instrument)) return position(instrument);
-    const QPoint placed = placeFor(instrument, wanted, reach);
-    if (placed != position(instrument))
-        undoStack_->push(new MoveStep(*this, instrument, placed, mergeKey));
-    return placed;
+QPoint CockpitDocument::moveInstrument(const Instrument& instrument, QPoint wanted, int mergeKey) {
+    // Whichever road asks, a locked display holds, and nothing moves unseen.
+    if (isLocked(instrument) || !isVisible(instrument)) return position(instrument);
+    const QPoint current = position(instrument);
+    moveGroup({{&instrument, current}}, wanted - current, MoveKind::PutAt, mergeKey);
+    return position(instrument);
 }
 
 bool CockpitDocument::isVisible(const Instrument& instrument) const {
@@ -286,8 +290,13 @@ void CockpitDocument::setVisible(const Instrument& instrument, bool visible) {
 
 void CockpitDocument::setAllVisible(bool visible, const QString& stepName) {
     std::vector<const Instrument*> all;
-    for (int number = 0; number < InstrumentCount; ++number)
+    bool changes = false;
+    for (int number = 0; number < InstrumentCount; ++number) {
         all.push_back(&instrumentByNumber(number));
+        changes = changes || isVisible(*all.back()) != visible;
+    }
+    // A step that changes nothing is not recorded.
+    if (!changes) return;
     undoStack_->push(new VisibilityStep(*this, std::move(all), visible, stepName));
 }
 
@@ -374,7 +383,7 @@ int CockpitDocument::movableSelectionCount(bool primaryToo) const {
 }
 
 void CockpitDocument::place(const std::vector<PlacedDisplay>& group,
-                            const std::vector<QPoint>& positions, const QString& stepName,
+                            const std::vector<QPoint>& positions, const QString& verb,
                             int mergeKey) {
     std::vector<const Instrument*> moving;
     std::vector<QPoint> after;
@@ -384,26 +393,34 @@ void CockpitDocument::place(const std::vector<PlacedDisplay>& group,
         after.push_back(positions[i]);
     }
     if (moving.empty()) return;
-    undoStack_->push(
-        new PlacementStep(*this, std::move(moving), std::move(after), stepName, mergeKey));
+    undoStack_->push(new PlacementStep(*this, std::move(moving), std::move(after), verb, mergeKey));
 }
 
-QPoint CockpitDocument::moveSelection(QPoint delta, int mergeKey, MoveReach reach) {
-    const std::vector<PlacedDisplay> group = movableSelection();
+QPoint CockpitDocument::moveGroup(const std::vector<PlacedDisplay>& group, QPoint delta,
+                                  MoveKind kind, int mergeKey) {
     if (group.empty()) return {};
-    const QPoint applied = groupDelta(group, delta, placingBounds(), reach);
+    const QPoint applied = groupDelta(group, delta, placingBounds(), kind);
     std::vector<QPoint> positions;
-    std::vector<const Instrument*> displays;
     for (const PlacedDisplay& display : group) {
         const QPoint step(display.instrument->isDisplayUnit() ? 0 : applied.x(), applied.y());
         positions.push_back(display.position + step);
-        displays.push_back(display.instrument);
     }
-    // The name stays the same for every step of a drag, so they merge.
-    const QString name = displays.size() == 1 ? "Move " + hintOf(*displays.front())
-                                              : QString("Move %1 displays").arg(displays.size());
-    place(group, positions, name, mergeKey);
+    place(group, positions, MoveVerb, mergeKey);
     return applied;
+}
+
+QPoint CockpitDocument::moveSelection(QPoint delta, int mergeKey) {
+    return moveGroup(movableSelection(), delta, MoveKind::Step, mergeKey);
+}
+
+QPoint CockpitDocument::placeSelection(QPoint wanted, int mergeKey) {
+    if (!selected_) return {};
+    const QPoint current = position(*selected_);
+    if (isLocked(*selected_) || !isVisible(*selected_)) return current;
+    QPoint delta = wanted - current;
+    if (selected_->isDisplayUnit()) delta.setX(0);
+    moveGroup(movableSelection(), delta, MoveKind::PutAt, mergeKey);
+    return position(*selected_);
 }
 
 bool CockpitDocument::canAlign() const {
@@ -418,19 +435,15 @@ void CockpitDocument::align(AlignEdge edge) {
     if (!canAlign()) return;
     static const char* const verbs[] = {"Align Left", "Align Right", "Align Top", "Align Bottom"};
     const std::vector<PlacedDisplay> group = movableSelection(selected_);
-    place(group,
-          alignedPositions(group, {selected_, position(*selected_)}, edge, placingBounds()),
-          ofDisplays(verbs[static_cast<int>(edge)], selection()), 0);
+    place(group, alignedPositions(group, {selected_, position(*selected_)}, edge, placingBounds()),
+          verbs[static_cast<int>(edge)], 0);
 }
 
 void CockpitDocument::distribute(SpreadAxis axis) {
     if (!canDistribute()) return;
     const std::vector<PlacedDisplay> group = movableSelection();
     place(group, distributedPositions(group, axis, placingBounds()),
-          ofDisplays(axis == SpreadAxis::Horizontal ? "Distribute Horizontally"
-                                                    : "Distribute Vertically",
-                     selection()),
-          0);
+          axis == SpreadAxis::Horizontal ? "Distribute Horizontally" : "Distribute Vertically", 0);
 }
 
 void CockpitDocument::markSaved(const QString& place) {

@@ -67,15 +67,9 @@ public:
     // A whole layout was shown for the open picture (the patch commands write it).
     bool layoutShown() const { return layoutShown_; }
 
-    // Where a display would land if moved to `wanted` (game pixels): the
-    // document's rules (placedPosition) for its picture and resolution.
-    QPoint placeFor(const Instrument& instrument, QPoint wanted, MoveReach reach) const;
-    // Moves one display to placeFor(wanted) and returns where it stands; a
-    // locked display is not moved.
-    // Moves that carry the same non-zero mergeKey and follow each other make
-    // one undo step, so a whole drag is one step.
-    QPoint moveInstrument(const Instrument& instrument, QPoint wanted, int mergeKey = 0,
-                          MoveReach reach = MoveReach::Layout);
+    // Puts one display as near `wanted` as the placing rule lets it (a
+    // locked or hidden one holds) and returns where it stands.
+    QPoint moveInstrument(const Instrument& instrument, QPoint wanted, int mergeKey = 0);
     // A fresh key for a run of moves that should read as one step.
     int newMergeKey() { return ++lastMergeKey_; }
 
@@ -101,9 +95,10 @@ public:
     // Every visible display; the primary stays when it is one of them.
     void selectAllVisible();
 
-    // Locks: a locked display is not moved by a group move, align or
-    // distribute. Changing them is one undo step; they last for the session
-    // (a new picture keeps them) and are never written to a file.
+    // Locks: a locked display is not moved by any move, align or distribute.
+    // Changing them is one undo step; they belong to the picture they were
+    // made on (another picture, or none, starts without) and are never
+    // written to a file.
     bool isLocked(const Instrument& instrument) const;
     void setLocked(const std::vector<const Instrument*>& displays, bool locked);
     // Selected displays that are locked / not locked.
@@ -114,12 +109,20 @@ public:
     // nothing moves unseen in a group); `primaryToo` false leaves the primary out.
     int movableSelectionCount(bool primaryToo) const;
 
-    // Moves every unlocked selected display by the same delta, cut so that no
-    // display passes its limit (the group's rules of placing.h) and the group
-    // keeps its shape; the LCD display unit takes only the vertical part.
-    // One undo step ("Move 4 displays"); runs with the same non-zero mergeKey
-    // merge as moveInstrument's do. Returns the delta applied.
-    QPoint moveSelection(QPoint delta, int mergeKey = 0, MoveReach reach = MoveReach::Layout);
+    // The two ways every view moves displays; the document decides the rest
+    // by one rule (placing.h): the selected displays that are shown and not
+    // locked move as one group, cut at the first limit so the group keeps
+    // its shape, the LCD display unit taking only the vertical part.
+    // One undo step ("Move 4 displays", counting what moved); moves with the
+    // same non-zero mergeKey merge while the same displays stay selected, so
+    // a drag or a run of nudges is one step.
+    // A step (arrow keys, the navigator's arrows): returns the delta applied.
+    QPoint moveSelection(QPoint delta, int mergeKey = 0);
+    // A position for the primary display (a drag, a typed number): the group
+    // moves by what takes the primary there; a locked or hidden primary
+    // holds, and the LCD unit as primary keeps its X. Returns where the
+    // primary stands.
+    QPoint placeSelection(QPoint wanted, int mergeKey = 0);
 
     // Two or more selected, and one besides the primary not locked.
     bool canAlign() const;
@@ -157,12 +160,12 @@ signals:
 
 private:
     friend class LayoutStep;
-    friend class MoveStep;
     friend class VisibilityStep;
     friend class PlacementStep;
     friend class LockStep;
     void applyLayout(const CockpitLayout& layout, int lcdUnitX, bool shown);
     void clearSelection();
+    void clearLocks();
     void applyPosition(const Instrument& instrument, QPoint position);
     void applyVisibility(const Instrument& instrument, bool visible);
     void applyLock(const Instrument& instrument, bool locked);
@@ -172,8 +175,14 @@ private:
     // The unlocked selected displays and where they stand.
     std::vector<PlacedDisplay> movableSelection(const Instrument* leaveOut = nullptr) const;
     // One undo step that puts each display where `positions` says.
+    // `verb` names the step: "Move" gives "Move Gear Gauge" / "Move 4
+    // displays", others "Align Left of 3 displays"; it counts what moved.
     void place(const std::vector<PlacedDisplay>& group, const std::vector<QPoint>& positions,
-               const QString& stepName, int mergeKey);
+               const QString& verb, int mergeKey);
+    QPoint moveGroup(const std::vector<PlacedDisplay>& group, QPoint delta, MoveKind kind,
+                     int mergeKey);
+    // Displays that are not shown leave the selection.
+    void keepShownSelected();
 
     bool hasPicture_ = false;
     QImage picture_;
@@ -190,6 +199,8 @@ private:
     std::array<bool, InstrumentCount> locked_{};
     QUndoStack* undoStack_ = nullptr;
     int lastMergeKey_ = 0;
+    // Changes whenever other displays are selected: moves merge only within one.
+    int selectionGeneration_ = 0;
     // What each file holds as far as this picture knows (the layout last
     // loaded from it or written to it, and the LCD unit's X).
     std::map<QString, std::pair<CockpitLayout, int>> savedLayouts_;

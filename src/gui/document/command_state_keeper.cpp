@@ -14,6 +14,8 @@ CommandFacts commandFacts(const CockpitDocument& document, const Session& sessio
     facts.pictureOpen = document.hasPicture();
     facts.resolution = document.resolution();
     facts.layoutShown = document.hasPicture() && document.layoutShown();
+    for (int number = 0; number < InstrumentCount && !facts.displayShown; ++number)
+        facts.displayShown = document.isVisible(instrumentByNumber(number));
     facts.displaySelected = document.selected() != nullptr;
     facts.selectionCount = document.selectionCount();
     facts.lockedSelectionCount = document.lockedSelectionCount();
@@ -34,6 +36,7 @@ CommandStateKeeper::CommandStateKeeper(CockpitDocument& document, Session& sessi
     connect(&document, &CockpitDocument::layoutReset, this, recompute);
     connect(&document, &CockpitDocument::selectionChanged, this, recompute);
     connect(&document, &CockpitDocument::lockChanged, this, recompute);
+    connect(&document, &CockpitDocument::visibilityChanged, this, recompute);
     QUndoStack& stack = document.undoStack();
     connect(&stack, &QUndoStack::indexChanged, this, recompute);
     connect(&stack, &QUndoStack::canUndoChanged, this, recompute);

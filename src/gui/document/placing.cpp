@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "core/game_exe.h"
+#include "core/zlt_file.h"
 
 namespace Pitwright {
 
@@ -36,59 +37,110 @@ long long ceilDiv(long long numerator, long long denominator) {
     return numerator % denominator > 0 ? quotient + 1 : quotient;
 }
 
+// The step along one axis in [lowest, highest] nearest to `wanted` that
+// `takes` accepts; a tie goes the way of `wanted`, and none at all stays. A
+// step asked to move that would stay goes on to the first accepted one that
+// way.
+template <typename Takes>
+long long acceptedStep(long long lowest, long long highest, long long wanted, MoveKind kind,
+                       Takes takes) {
+    const long long target = std::clamp(wanted, lowest, highest);
+    if (takes(target)) return target;
+    const long long away = wanted < 0 ? -1 : 1;
+    long long best = 0;
+    for (long long distance = 1; distance <= highest - lowest; ++distance) {
+        bool found = false;
+        for (const long long candidate : {target + away * distance, target - away * distance}) {
+            if (candidate < lowest || candidate > highest || !takes(candidate)) continue;
+            best = candidate;
+            found = true;
+            break;
+        }
+        if (found) break;
+    }
+    if (kind == MoveKind::Step && wanted != 0 && best == 0) {
+        for (long long candidate = away; candidate >= lowest && candidate <= highest;
+             candidate += away)
+            if (takes(candidate)) return candidate;
+    }
+    return best;
+}
+
 }  // namespace
 
 CoordinateRange coordinateRange(const Instrument& instrument, Axis axis,
-                                const PlacingBounds& bounds, int current, MoveReach reach) {
+                                const PlacingBounds& bounds, int current) {
     if (!movesAlong(instrument, axis)) return {current, current};
     const int index = axis == Axis::X ? instrument.xIndex : instrument.yIndex;
-    // For the LCD unit's Y the field's range starts at its top line.
+    // For the LCD unit's Y the field's range starts at its top line. What the
+    // field cannot hold is left at the first move (a VGA LCD unit loaded
+    // above its line drops onto it); the picture's edges only hold back.
     const auto stored = GameExeLayoutTable::valueRange(bounds.resolution, index);
     int minimum = stored.minimum;
     int maximum = stored.maximum;
-    const int pictureExtent =
-        axis == Axis::X ? bounds.pictureSize.width : bounds.pictureSize.height;
-    if (reach == MoveReach::Picture && bounds.pictureSize.width > 0 &&
-        bounds.pictureSize.height > 0) {
-        minimum = std::max(minimum, 0);
-        maximum = std::max(minimum, std::min(maximum, pictureExtent - 1));
+    if (bounds.pictureSize.width > 0 && bounds.pictureSize.height > 0) {
+        // The whole display stays on the picture, its far edge included.
+        const int pictureExtent =
+            axis == Axis::X ? bounds.pictureSize.width : bounds.pictureSize.height;
+        minimum = std::max(minimum, std::min(0, current));
+        maximum = std::min(
+            maximum,
+            std::max(pictureExtent - extent(instrument, axis, bounds.resolution), current));
     }
-    return {std::min(minimum, current), std::max(maximum, current)};
+    return {minimum, std::max(minimum, maximum)};
 }
 
-QPoint limitedPosition(const Instrument& instrument, const PlacingBounds& bounds, QPoint current,
-                       QPoint wanted, MoveReach reach) {
-    QPoint placed;
-    for (const Axis axis : {Axis::X, Axis::Y}) {
-        const CoordinateRange range =
-            coordinateRange(instrument, axis, bounds, coordinate(current, axis), reach);
-        setCoordinate(placed, axis,
-                      std::clamp(coordinate(wanted, axis), range.minimum, range.maximum));
-    }
-    return placed;
+bool storableCoordinate(const Instrument& instrument, Axis axis, CockpitResolution resolution,
+                        int value) {
+    if (!instrument.isDisplayUnit() || axis != Axis::Y) return true;
+    return Zlt::lcdYReadsBack(resolution, value);
 }
 
 QPoint groupDelta(const std::vector<PlacedDisplay>& group, QPoint delta,
-                  const PlacingBounds& bounds, MoveReach reach) {
+                  const PlacingBounds& bounds, MoveKind kind) {
     QPoint applied;
     for (const Axis axis : {Axis::X, Axis::Y}) {
         long long lowest = LLONG_MIN;
         long long highest = LLONG_MAX;
         bool anyMoves = false;
+        // Displays whose every value is not storable (the LCD unit's Y).
+        std::vector<PlacedDisplay> coded;
         for (const PlacedDisplay& display : group) {
             if (!movesAlong(*display.instrument, axis)) continue;
             const int current = coordinate(display.position, axis);
             const CoordinateRange range =
-                coordinateRange(*display.instrument, axis, bounds, current, reach);
+                coordinateRange(*display.instrument, axis, bounds, current);
             lowest = std::max<long long>(lowest, range.minimum - static_cast<long long>(current));
             highest = std::min<long long>(highest, range.maximum - static_cast<long long>(current));
             anyMoves = true;
+            if (display.instrument->isDisplayUnit() && axis == Axis::Y) coded.push_back(display);
         }
         const long long wanted = coordinate(delta, axis);
-        setCoordinate(applied, axis,
-                      anyMoves ? static_cast<int>(std::clamp(wanted, lowest, highest)) : 0);
+        // Nothing asked on this axis, or displays whose limits leave no common step.
+        if (!anyMoves || wanted == 0 || lowest > highest) continue;
+        const auto takes = [&](long long step) {
+            if (step == 0) return true;
+            for (const PlacedDisplay& display : coded)
+                if (!storableCoordinate(
+                        *display.instrument, axis, bounds.resolution,
+                        static_cast<int>(coordinate(display.position, axis) + step)))
+                    return false;
+            return true;
+        };
+        const long long step = coded.empty() ? std::clamp(wanted, lowest, highest)
+                                             : acceptedStep(lowest, highest, wanted, kind, takes);
+        setCoordinate(applied, axis, static_cast<int>(step));
     }
     return applied;
+}
+
+QPoint limitedPosition(const Instrument& instrument, const PlacingBounds& bounds, QPoint current,
+                       QPoint wanted) {
+    const QPoint delta(static_cast<int>(std::clamp<long long>(
+                           static_cast<long long>(wanted.x()) - current.x(), INT_MIN, INT_MAX)),
+                       static_cast<int>(std::clamp<long long>(
+                           static_cast<long long>(wanted.y()) - current.y(), INT_MIN, INT_MAX)));
+    return current + groupDelta({{&instrument, current}}, delta, bounds);
 }
 
 std::vector<QPoint> alignedPositions(const std::vector<PlacedDisplay>& group,
@@ -103,8 +155,7 @@ std::vector<QPoint> alignedPositions(const std::vector<PlacedDisplay>& group,
         QPoint wanted = display.position;
         setCoordinate(wanted, axis,
                       line - (farEdge ? extent(*display.instrument, axis, bounds.resolution) : 0));
-        positions.push_back(limitedPosition(*display.instrument, bounds, display.position, wanted,
-                                            MoveReach::Picture));
+        positions.push_back(limitedPosition(*display.instrument, bounds, display.position, wanted));
     }
     return positions;
 }
@@ -143,8 +194,7 @@ std::vector<QPoint> distributedPositions(const std::vector<PlacedDisplay>& group
         QPoint wanted = group[i].position;
         setCoordinate(wanted, axis,
                       static_cast<int>(std::clamp<long long>(place, INT_MIN, INT_MAX)));
-        positions[i] = limitedPosition(*group[i].instrument, bounds, group[i].position, wanted,
-                                       MoveReach::Picture);
+        positions[i] = limitedPosition(*group[i].instrument, bounds, group[i].position, wanted);
     }
     return positions;
 }

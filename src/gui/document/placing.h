@@ -9,44 +9,29 @@
 
 namespace Pitwright {
 
-// How far a move may take a display.
-enum class MoveReach {
-    // Anywhere the layout can hold, beyond the picture and negative too
-    // (key nudges, typed positions): a display can be put out of sight.
-    Layout,
-    // Drags and navigator steps: the display's corner stays on the picture,
-    // where the mouse can reach it. A display that stands beyond an edge
-    // already is never taken further out, and may come back.
-    Picture,
-};
-
-// Where a display lands when it is moved from `current` to `wanted` (game
-// pixels): the LCD display unit keeps its X (`lcdUnitX`) and does not rise
-// above its top line; with MoveReach::Picture the corner stays within the
-// picture of `pictureSize` (when one is known).
-inline QPoint placedPosition(const Instrument& instrument, CockpitResolution resolution,
-                             PixelSize pictureSize, QPoint current, QPoint wanted,
-                             MoveReach reach) {
-    QPoint placed = wanted;
-    if (reach == MoveReach::Picture && pictureSize.width > 0 && pictureSize.height > 0) {
-        const auto keep = [](int value, int from, int to, int now) {
-            return std::clamp(value, std::min(from, now), std::max(to, now));
-        };
-        placed = {keep(wanted.x(), 0, pictureSize.width - 1, current.x()),
-                  keep(wanted.y(), 0, pictureSize.height - 1, current.y())};
-    }
-    if (!instrument.isDisplayUnit()) return placed;
-    return {current.x(), std::max(placed.y(), displayUnitTopLine(resolution))};
-}
-
-// Moving, aligning and spreading several displays at once. A group's rules
-// add what the game can store to placedPosition's: no value leaves the range
-// its field in GP2.EXE holds (GameExeLayoutTable::valueRange), so a group
-// never makes a layout that cannot be saved or patched. A display that
-// already stands beyond a limit is never taken further out, and may come back.
+// One rule places every display, whichever road asks (a drag, an arrow key,
+// the navigator, align, distribute, the grid) and whether it moves alone or
+// with others:
+// - no value leaves the range its field in GP2.EXE holds
+//   (GameExeLayoutTable::valueRange);
+// - the whole display (its size in the resolution, not only its corner)
+//   stays on the picture, when one is known;
+// - the LCD display unit keeps its X, does not rise above its top line, and
+//   stands only on a Y that its coded byte gives back (Zlt::lcdYReadsBack),
+//   so what the editor shows is what the game and a layout file read back;
+// - a display that already stands beyond a limit (as loaded) is never taken
+//   further out, and may come back.
+// Locks and what is shown are the document's part: it hands only the
+// displays that may move.
 
 enum class AlignEdge { Left, Right, Top, Bottom };
 enum class SpreadAxis { Horizontal, Vertical };
+
+// How a move is asked for. A step (arrow keys, the navigator's arrows) that
+// is asked to move always moves when the limits let it, so the LCD unit
+// goes on to its next storable line; a position asked for (a drag, a typed
+// number, align) lands on the storable value nearest to it.
+enum class MoveKind { Step, PutAt };
 
 // The cockpit a group is placed on.
 struct PlacingBounds {
@@ -61,28 +46,35 @@ struct PlacedDisplay {
 };
 
 // The values one coordinate of a display may take, both ends included. The
-// LCD display unit's X is fixed; its Y starts at its top line.
+// LCD display unit's X is fixed; its Y starts at its top line (and within
+// the range only storable lines are taken).
 struct CoordinateRange {
     int minimum;
     int maximum;
 };
 CoordinateRange coordinateRange(const Instrument& instrument, Axis axis,
-                                const PlacingBounds& bounds, int current, MoveReach reach);
+                                const PlacingBounds& bounds, int current);
 
-// The nearest position to `wanted` within the display's ranges.
-QPoint limitedPosition(const Instrument& instrument, const PlacingBounds& bounds, QPoint current,
-                       QPoint wanted, MoveReach reach);
+// Whether the display can stand at `value` on the axis as far as its stored
+// field goes: false only for an LCD unit's Y that its coded byte changes.
+bool storableCoordinate(const Instrument& instrument, Axis axis, CockpitResolution resolution,
+                        int value);
 
 // The part of `delta` that every display of the group can take, cut on each
 // axis to the first display that reaches a limit, so the group keeps its
-// shape. The LCD display unit takes only the vertical part; an axis on which
-// no display can move gets 0.
+// shape; with the LCD display unit in the group, a vertical part that puts
+// it on a storable line. The LCD unit takes only the vertical part; an axis
+// on which no display can move gets 0.
 QPoint groupDelta(const std::vector<PlacedDisplay>& group, QPoint delta,
-                  const PlacingBounds& bounds, MoveReach reach);
+                  const PlacingBounds& bounds, MoveKind kind = MoveKind::PutAt);
+
+// The nearest position to `wanted` that the rule lets one display take.
+QPoint limitedPosition(const Instrument& instrument, const PlacingBounds& bounds, QPoint current,
+                       QPoint wanted);
 
 // Where each display of `group` goes when its edge is lined up with that edge
-// of `reference` (by the displays' sizes in the resolution), kept on the
-// picture and in what the game stores. The LCD display unit keeps its X.
+// of `reference` (by the displays' sizes in the resolution), each placed by
+// the rule. The LCD display unit keeps its X.
 std::vector<QPoint> alignedPositions(const std::vector<PlacedDisplay>& group,
                                      const PlacedDisplay& reference, AlignEdge edge,
                                      const PlacingBounds& bounds);
@@ -90,9 +82,9 @@ std::vector<QPoint> alignedPositions(const std::vector<PlacedDisplay>& group,
 // Where each display of `group` goes when the gaps between neighbours along
 // the axis are made equal: ordered by their left (top) edges, the first and
 // the last stay, the others are set between them; a remainder of the gap is
-// spread from the first gap on. Limits as for alignedPositions. The LCD
-// display unit keeps its X (it stays where it is in a horizontal spread and
-// the others are spread as if it were not there).
+// spread from the first gap on. Each is placed by the rule. The LCD display
+// unit keeps its X (it stays where it is in a horizontal spread and the
+// others are spread as if it were not there).
 std::vector<QPoint> distributedPositions(const std::vector<PlacedDisplay>& group, SpreadAxis axis,
                                          const PlacingBounds& bounds);
 

@@ -313,11 +313,16 @@ void EditorWindow::shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint gra
                         std::clamp(pointer.y() - grabOffset.y(), 0, image1_->height() - 1));
     QPoint wanted(scale.toGame(window.x()), scale.toGame(window.y()));
     const bool snaps = dragSnaps_ && !(modifiers & Qt::ShiftModifier);
-    if (snaps) wanted = snappedCorner(wanted, gridSize_, document_.pictureSize());
-    QPoint step = wanted - document_.position(instrument);
-    // The LCD unit follows the pointer only up and down, and so does a group dragged by it.
-    if (instrument.isDisplayUnit()) step.setX(0);
-    moveSelected(instrument, step, dragKey_, MoveReach::Picture);
+    if (snaps) {
+        // Only corners where the whole display stays on the picture.
+        const PixelSize picture = document_.pictureSize();
+        const PixelSize size = instrument.baseSize(document_.resolution());
+        wanted = snappedCorner(wanted, gridSize_,
+                               {picture.width - size.width + 1, picture.height - size.height + 1});
+    }
+    // The grabbed display is the primary: the document moves the group by
+    // what takes it there, by its one rule.
+    document_.placeSelection(wanted, dragKey_);
     const QPoint placed = document_.position(instrument);
     if (snaps) {
         // On the grid line itself, not somewhere within its game pixel.
@@ -330,17 +335,6 @@ void EditorWindow::shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint gra
         shape->setWindowPosition(window, scale);
     else if (instrument.isDisplayUnit() && placed.y() == wanted.y())
         shape->setWindowTop(window.y(), scale);
-}
-
-void EditorWindow::moveSelected(const Instrument& dragged, QPoint step, int mergeKey,
-                                MoveReach reach) {
-    if (step.isNull()) return;
-    if (document_.selectionCount() > 1) {
-        document_.moveSelection(step, mergeKey, reach);
-        return;
-    }
-    if (document_.isLocked(dragged)) return;
-    document_.moveInstrument(dragged, document_.position(dragged) + step, mergeKey, reach);
 }
 
 void EditorWindow::shapeToggleClick(CockpitShape* shape) {
@@ -380,22 +374,28 @@ void EditorWindow::keyPressEvent(QKeyEvent* event) {
     const int distance = (event->modifiers() & Qt::ShiftModifier) ? 10 : 1;
     QPoint step;
     switch (event->key()) {
-        case Qt::Key_Left: step = {-distance, 0}; break;
-        case Qt::Key_Right: step = {distance, 0}; break;
-        case Qt::Key_Up: step = {0, -distance}; break;
-        case Qt::Key_Down: step = {0, distance}; break;
-        default: QMdiSubWindow::keyPressEvent(event); return;
+        case Qt::Key_Left:
+            step = {-distance, 0};
+            break;
+        case Qt::Key_Right:
+            step = {distance, 0};
+            break;
+        case Qt::Key_Up:
+            step = {0, -distance};
+            break;
+        case Qt::Key_Down:
+            step = {0, distance};
+            break;
+        default:
+            QMdiSubWindow::keyPressEvent(event);
+            return;
     }
     event->accept();
     nudgeSelected(step);
 }
 
 void EditorWindow::nudgeSelected(QPoint step) {
-    const Instrument* instrument = document_.selected();
-    if (!instrument || !document_.isVisible(*instrument)) return;
-    // The LCD unit alone moves only up and down; in a group the others go on.
-    if (document_.selectionCount() == 1 && instrument->isDisplayUnit() && step.x() != 0) return;
-    moveSelected(*instrument, step, nudgeKey_, MoveReach::Layout);
+    document_.moveSelection(step, nudgeKey_);
 }
 
 // Tab and Shift+Tab walk through the visible displays instead of the widgets.
@@ -416,8 +416,7 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
         return watched == image1_ && QMdiSubWindow::eventFilter(watched, event);
     auto* wheel = static_cast<QWheelEvent*>(event);
     if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
-    const QPoint pointer =
-        static_cast<QWidget*>(watched)->mapTo(this, wheel->position().toPoint());
+    const QPoint pointer = static_cast<QWidget*>(watched)->mapTo(this, wheel->position().toPoint());
     // A fine-grained wheel sends small angles; a zoom step needs a whole notch.
     wheelAngle_ += wheel->angleDelta().y();
     const int steps = wheelAngle_ / QWheelEvent::DefaultDeltasPerStep;
@@ -438,8 +437,8 @@ void EditorWindow::zoomAround(QPoint pointer, int steps) {
     const ZoomScale after = zoom_.scale();
     const auto rescale = [&](int length) {
         return static_cast<int>(static_cast<long long>(length) * after.numerator *
-                                before.denominator / (static_cast<long long>(after.denominator) *
-                                                      before.numerator));
+                                before.denominator /
+                                (static_cast<long long>(after.denominator) * before.numerator));
     };
     const QPoint localAfter(rescale(local.x()), rescale(local.y()));
     move(windowBefore + local - localAfter);

@@ -80,9 +80,6 @@ private:
     void Image1Click();
     void Image1MouseUp();
     void Image1BandSelect(QRect area, bool adding);
-    // Moves the selection by `step` game pixels: one display by its own
-    // rules, several as a group.
-    void moveSelected(const Instrument& dragged, QPoint step, int mergeKey, MoveReach reach);
 
     // Keyboard and wheel.
     void nudgeSelected(QPoint step);

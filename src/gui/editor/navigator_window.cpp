@@ -24,7 +24,7 @@ namespace Pitwright {
 namespace {
 
 constexpr int NavigatorWidth = 100;
-// A typed position is a number the layout could hold, negative ones too.
+// A typed number beyond what any field holds is taken as the farthest one.
 constexpr int LargestTypedPosition = 65535;
 
 QToolButton* arrowButton(const char* name, Qt::ArrowType arrow, QWidget* parent) {
@@ -106,7 +106,11 @@ void NavigatorWindow::connectSignals() {
     // Leaving a box without Enter puts the position back.
     connect(edit1_, &QLineEdit::editingFinished, this, &NavigatorWindow::showPosition);
     connect(edit2_, &QLineEdit::editingFinished, this, &NavigatorWindow::showPosition);
-    connect(&document_, &CockpitDocument::selectionChanged, this, &NavigatorWindow::showPosition);
+    connect(&document_, &CockpitDocument::selectionChanged, this, [this] {
+        edit1_->setToolTip(QString());
+        edit2_->setToolTip(QString());
+        showPosition();
+    });
     connect(&document_, &CockpitDocument::layoutReset, this, &NavigatorWindow::showPosition);
     connect(&document_, &CockpitDocument::pictureChanged, this, &NavigatorWindow::showPosition);
     connect(&document_, &CockpitDocument::instrumentMoved, this,
@@ -152,41 +156,25 @@ void NavigatorWindow::BitBtn4Click() {
 
 // The step is in window pixels: the game position is what the window
 // position reads back as, so at 200 % an odd step shows in the game position
-// only once several steps add up. The document decides where the display
-// lands.
+// only once several steps add up. The document decides what moves and where
+// it lands; the step is measured on the primary display.
 void NavigatorWindow::arrowStep(QPoint direction) {
-    const Instrument* instrument = steppingDisplay(direction);
-    if (!document_.hasPicture() || !instrument) return;
-    const QPoint current = document_.position(*instrument);
-    if (instrument != stepped_ || current != steppedTo_) remainder_ = {};
+    const Instrument* primary = document_.selected();
+    if (!document_.hasPicture() || !primary) return;
+    const QPoint current = document_.position(*primary);
+    if (primary != stepped_ || current != steppedTo_) remainder_ = {};
     const ZoomScale scale = zoom_.scale();
     const QPoint window = QPoint(scale.toWindow(current.x()), scale.toWindow(current.y())) +
                           remainder_ + direction * step();
     const QPoint wanted(scale.toGame(window.x()), scale.toGame(window.y()));
-    QPoint placed;
-    if (document_.selectionCount() > 1)
-        placed = current + document_.moveSelection(wanted - current, stepKey_, MoveReach::Picture);
-    else
-        placed = document_.moveInstrument(*instrument, wanted, stepKey_, MoveReach::Picture);
-    remainder_ = placed == wanted ? window - QPoint(scale.toWindow(placed.x()),
-                                                    scale.toWindow(placed.y()))
-                                  : QPoint();
-    stepped_ = instrument;
-    steppedTo_ = placed;
+    const QPoint applied = document_.moveSelection(wanted - current, stepKey_);
+    const QPoint reached = current + applied;
+    remainder_ = reached == wanted
+                     ? window - QPoint(scale.toWindow(reached.x()), scale.toWindow(reached.y()))
+                     : QPoint();
+    stepped_ = primary;
+    steppedTo_ = document_.position(*primary);
     showPosition();
-}
-
-const Instrument* NavigatorWindow::steppingDisplay(QPoint direction) const {
-    const auto canStep = [this, direction](const Instrument& instrument) {
-        return !document_.isLocked(instrument) &&
-               !(instrument.isDisplayUnit() && direction.x() != 0);
-    };
-    const Instrument* primary = document_.selected();
-    if (!primary || canStep(*primary)) return primary;
-    if (document_.selectionCount() < 2) return nullptr;
-    for (const Instrument* instrument : document_.selection())
-        if (canStep(*instrument)) return instrument;
-    return nullptr;
 }
 
 void NavigatorWindow::Edit1ReturnPressed() {
@@ -197,23 +185,29 @@ void NavigatorWindow::Edit2ReturnPressed() {
     moveToTypedPosition(edit2_, false);
 }
 
+// A number puts the primary display there, as near as the document's rule
+// lets it: a value beyond a limit lands on the limit, and the box shows
+// where the display stands, its tip saying why it differs from the number.
 void NavigatorWindow::moveToTypedPosition(QLineEdit* box, bool isX) {
     const Instrument* instrument = document_.selected();
     bool isNumber = false;
-    const int typed = box->text().trimmed().toInt(&isNumber);
-    if (!instrument || !document_.hasPicture() || !isNumber || typed < -LargestTypedPosition ||
-        typed > LargestTypedPosition || (isX && instrument->isDisplayUnit()) ||
-        document_.isLocked(*instrument)) {
+    const qlonglong typed = box->text().trimmed().toLongLong(&isNumber);
+    if (!instrument || !document_.hasPicture() || !isNumber) {
         showPosition();
         return;
     }
+    const int value =
+        static_cast<int>(std::clamp<qlonglong>(typed, -LargestTypedPosition, LargestTypedPosition));
     const QPoint current = document_.position(*instrument);
-    const QPoint wanted = isX ? QPoint(typed, current.y()) : QPoint(current.x(), typed);
-    if (document_.selectionCount() > 1)
-        document_.moveSelection(wanted - current);
-    else
-        document_.moveInstrument(*instrument, wanted);
+    const QPoint wanted = isX ? QPoint(value, current.y()) : QPoint(current.x(), value);
+    box->setToolTip(QString());
+    const QPoint placed = document_.placeSelection(wanted);
     showPosition();
+    const int landed = isX ? placed.x() : placed.y();
+    if (landed != typed)
+        box->setToolTip(QStringLiteral("%1 is not possible here: the display stands at %2")
+                            .arg(typed)
+                            .arg(landed));
 }
 
 void NavigatorWindow::showPosition() {

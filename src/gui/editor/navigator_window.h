@@ -60,7 +60,6 @@ private:
     // The display whose window position the arrows count from: the primary
     // one, or, where it cannot take the step (locked; the LCD unit going
     // sideways), the first selected one that can. Null when none can.
-    const Instrument* steppingDisplay(QPoint direction) const;
 
     CockpitDocument& document_;
     ZoomLevel& zoom_;

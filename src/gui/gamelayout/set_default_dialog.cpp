@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ QLabel* wrappedText(const QString& text, QWidget* parent) {
 // whatever letter case the CD's file system shows it.
 QString defaultSourcePath() {
     const QString cd = Settings::cdPath();
-    if (cd.isEmpty()) return QStringLiteral("GP2\\GP2.EXE");
+    if (cd.isEmpty()) return QDir::toNativeSeparators(QStringLiteral("GP2/GP2.EXE"));
     return Settings::pathFromSetting(findGameFile(Settings::pathToSetting(cd), "GP2\\GP2.EXE"));
 }
 

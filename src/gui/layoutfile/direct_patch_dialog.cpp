@@ -3,13 +3,13 @@
 
 #include <QDir>
 #include <QFrame>
-#include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/atomic_file.h"
 #include "core/game_picture.h"
@@ -19,13 +19,13 @@
 #include "core/zlt_file.h"
 #include "gui/common/app_folders.h"
 #include "gui/common/command_registry.h"
+#include "gui/common/decoded_image.h"
 #include "gui/common/game_exe_prompts.h"
 #include "gui/common/help.h"
 #include "gui/common/native_path.h"
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/common/window_placement.h"
-#include "gui/common/decoded_image.h"
 #include "gui/layoutfile/direct_patch_preview.h"
 
 namespace Pitwright {
@@ -190,6 +190,11 @@ void DirectPatchDialog::ButtonLoadClick() {
 }
 
 void DirectPatchDialog::ButtonPatchClick() {
+    // Asked before anything is written, as Patch GP2 asks.
+    if (Settings::promptBeforePatch() &&
+        !prompts_.confirm(
+            this, QStringLiteral("Are you sure you want to patch GP2 with new cockpit layout?")))
+        return;
     if (SvgaFileLoaded) patchGame(CockpitResolution::SVGA);
     if (VgaFileLoaded) patchGame(CockpitResolution::VGA);
 }

@@ -43,13 +43,13 @@ LoadLayoutDialog::LoadLayoutDialog(CommandRegistry& commands, Prompts& prompts)
     GroupAuthor = new QGroupBox(" Author Info ", this);
     GroupAuthor->setObjectName("GroupAuthor");
     GroupAuthor->setGeometry(8, 4, 313, 242);
-    GroupAuthor->setEnabled(false);  // shown, never edited
     auto label = [this](const char* text, int x, int y) {
         (new QLabel(text, GroupAuthor))->setGeometry(x, y, 150, 16);
     };
     auto edit = [this](const char* name, int x, int y, int width) {
         auto* box = new QLineEdit(GroupAuthor);
         box->setObjectName(name);
+        box->setReadOnly(true);  // shown, never edited: in the text's own colour, and copyable
         box->setGeometry(x, y, width, 22);
         return box;
     };

@@ -580,6 +580,8 @@ void PictureImportDialog::importFinished(const std::shared_ptr<Run>& run) {
 }
 
 void PictureImportDialog::ImportPicture1Click() {
+    // Already open (minimised, say): it comes back as it was, like the other dialogs.
+    if (isVisible()) return showDialog(frame_, this);
     const QString file = prompts_.openFileName(
         &frame_, QStringLiteral("Import Picture"),
         pictureFile().isEmpty() ? Settings::lastPictureFolder() : QFileInfo(pictureFile()).path(),
