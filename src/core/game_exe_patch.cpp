@@ -249,6 +249,9 @@ std::optional<GameExeProblem> writeGameExeChange(const fs::path& gameExe,
         return problem(Kind::Busy, std::string(GameExeBusyMessage));
     if (auto found = checkSize(gameExe, file, change)) return found;
     if (!options.confirmedForeign && !looksLikeTheGame(file)) return notTheGame(gameExe);
+    // A copy of GP2.EXE that a run killed mid-backup left beside it goes now,
+    // even when the backup itself was made long ago.
+    removeStaleTemporaries(gameExe.parent_path());
     if (auto failed = makeBackup(gameExe, file)) return failed;
 
     if (auto failed = writeAllOrNothing(gameExe, file, change)) return failed;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -72,7 +73,15 @@ std::optional<std::string> falseBackupReason(const fs::path& backup) {
 // Copies the picture there now to the backup's free name. Never over a backup
 // that appeared meanwhile (a second install at the same time): that one is
 // the earlier picture.
+std::function<void()>& backupGapHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 GamePictureBackup keepOldPicture(const GamePicturePaths& paths, const std::string& failure) {
+    // Between "there is no backup" and the backup's write: what a second
+    // install at the same time may do there, tests do.
+    if (const auto& hook = backupGapHook()) hook();
     const std::string keep =
         "Unable to keep " + paths.picture.string() + " as " + paths.backup.string() + ": ";
     std::vector<std::uint8_t> bytes;
@@ -229,6 +238,10 @@ GamePictureBackup installGamePicture(const GamePicturePaths& paths,
         throw FileWriteError(failure + error.what() + ".");
     }
     return backup;
+}
+
+void setGamePictureBackupGapHookForTesting(std::function<void()> hook) {
+    backupGapHook() = std::move(hook);
 }
 
 }  // namespace Pitwright

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -104,5 +105,9 @@ std::optional<std::string> gamePictureTargetProblem(const GamePicturePaths& path
 GamePictureBackup installGamePicture(const GamePicturePaths& paths,
                                      std::span<const std::uint8_t> pcx,
                                      const GamePictureInstall& how = {});
+
+// Called by installGamePicture between finding no backup and making one.
+// Tests only: an empty function takes it away.
+void setGamePictureBackupGapHookForTesting(std::function<void()> hook);
 
 }  // namespace Pitwright

@@ -194,6 +194,19 @@ TEST(OneWayOut, AStaleTemporaryOfAKilledRunIsRemovedByTheNextWrite) {
               (std::vector<std::string>{".pw-short", ".pw-zz9zz9", "out.png", "pw-abc123"}));
 }
 
+TEST(OneWayOut, APatchOfGP2ExeRemovesAStaleCopyBesideIt) {
+    ScratchFolder folder;
+    const fs::path exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(),
+                                                     Testing::StandinFill::Pattern);
+    writeFileAtomically(folder / "GP2.EXE.bak", readWholeFile(exe),
+                        WriteRules{.owner = TargetOwner::GameOperation});
+    writeWholeFile(folder / ".pw-k1ll3d", readWholeFile(exe));
+    fs::last_write_time(folder / ".pw-k1ll3d", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_EQ(writeLayoutToGameExe(exe, CockpitResolution::SVGA, Testing::layoutFrom(100, 200)),
+              std::nullopt);
+    EXPECT_EQ(entriesOf(folder.path()), (std::vector<std::string>{"GP2.EXE", "GP2.EXE.bak"}));
+}
+
 // --- The backup that is one -----------------------------------------------
 
 struct GameFolder {
@@ -253,6 +266,26 @@ TEST(BackupThatIsOne, APictureLinkedToAFifoIsRefusedAndNoEmptyBackupIsMade) {
     EXPECT_THROW(installGamePicture(game.paths(), cockpit(9)), FileWriteError);
     EXPECT_EQ(entriesOf(game.bitmaps), std::vector<std::string>{"CPITHI.PCX"});
     EXPECT_TRUE(fs::is_symlink(game.bitmaps / "CPITHI.PCX"));
+}
+
+// Two installs at once: the second one runs in the first one's gap between
+// "there is no backup" and the backup's write. The player's original stays
+// the backup, and only one of them says it kept it.
+TEST(BackupThatIsOne, TwoInstallsAtOnceNeverLoseTheOriginal) {
+    GameFolder game;
+    GamePictureBackup second = GamePictureBackup::NotAsked;
+    bool once = false;
+    setGamePictureBackupGapHookForTesting([&] {
+        if (once) return;
+        once = true;
+        second = installGamePicture(game.paths(), cockpit(8));
+    });
+    const GamePictureBackup first = installGamePicture(game.paths(), cockpit(9));
+    setGamePictureBackupGapHookForTesting({});
+    EXPECT_EQ(second, GamePictureBackup::Made);
+    EXPECT_EQ(first, GamePictureBackup::KeptEarlier);
+    EXPECT_EQ(readWholeFile(game.bitmaps / "CPITHI.BAK"), game.old);
+    EXPECT_EQ(readWholeFile(game.bitmaps / "CPITHI.PCX"), cockpit(9));
 }
 
 // The restore's check of where a picture goes: each refusal before a byte.
