@@ -14,6 +14,7 @@
 
 #include "gui/app/about_box.h"
 #include "gui/app/first_run_dialog.h"
+#include "gui/arrange/arrange_cockpits.h"
 #include "gui/common/app_folders.h"
 #include "gui/common/colour_box.h"
 #include "gui/common/command_registry.h"
@@ -25,26 +26,26 @@
 #include "gui/config/configuration_center.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/command_state_keeper.h"
-#include "gui/document/recent_files.h"
 #include "gui/document/history_commands.h"
+#include "gui/document/recent_files.h"
 #include "gui/document/selection_commands.h"
 #include "gui/document/session.h"
 #include "gui/editor/displays_window.h"
 #include "gui/editor/editor_host.h"
 #include "gui/editor/navigator_window.h"
+#include "gui/editor/palette_export.h"
 #include "gui/editor/picture_export.h"
 #include "gui/editor/picture_loader.h"
 #include "gui/editor/status_readout.h"
 #include "gui/editor/zoom_commands.h"
 #include "gui/editor/zoom_level.h"
-#include "gui/arrange/arrange_cockpits.h"
-#include "gui/launch/launchers.h"
 #include "gui/gamelayout/layout_commands.h"
-#include "gui/plugins/plugin_host.h"
 #include "gui/gamelayout/set_default_dialog.h"
+#include "gui/launch/launchers.h"
 #include "gui/layoutfile/layout_file_commands.h"
 #include "gui/options/cockpit_options_dialog.h"
 #include "gui/pictureimport/picture_import_dialog.h"
+#include "gui/plugins/plugin_host.h"
 
 namespace Pitwright {
 
@@ -102,6 +103,7 @@ void MainWindow::buildSubsystems() {
     new SelectionCommands(*document_, *commands_, this);
     new NavigatorHost(*document_, *zoom_, *commands_, *this);
     new PictureExport(*document_, *editorHost_, *commands_, prompts_, *this);
+    new PaletteExport(*document_, *commands_, prompts_, *this);
     layoutFiles_ = new LayoutFileCommands(*document_, *session_, *commands_, prompts_, *pictures,
                                           *editorHost_, *this);
     new Launchers(*session_, *commands_, prompts_, *this, this);

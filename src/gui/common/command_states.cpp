@@ -24,6 +24,7 @@ constexpr std::array Rules{
     CommandStateRule{C::HideAllDisplays, OpenPicture},
     CommandStateRule{C::SaveLayoutFile, OpenPicture},
     CommandStateRule{C::ExportPicture, OpenPicture},
+    CommandStateRule{C::ExportPalette, OpenPicture},
     CommandStateRule{C::LoadLayoutFromGame, OpenPicture},
     CommandStateRule{C::LoadLayoutFromFile, OpenPicture},
     CommandStateRule{C::PatchGame, ShownLayout},
