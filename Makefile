@@ -8,12 +8,15 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DPITWRIGHT_WERROR=ON
 endif
 
-.PHONY: all deps configure build test demo run bench fuzz install package clean
+.PHONY: all deps deps-packaging configure build test demo run bench fuzz install package reproducible clean
 
 all: build
 
 deps:
 	@scripts/install-deps
+
+deps-packaging:
+	@scripts/install-deps --packaging
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
@@ -41,8 +44,15 @@ fuzz: deps
 install: build
 	cmake --install $(BUILD)
 
-package: build
-	cmake --build $(BUILD) --target package
+# The Debian source package and both binary packages, built from the
+# committed tree as dpkg-buildpackage builds them, then lintian and
+# hardening-check: $(BUILD)/packages/.
+package: deps-packaging
+	DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" scripts/build-package $(BUILD)/packages
+
+# Two package builds in different folders, compared byte for byte.
+reproducible: deps-packaging
+	DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" scripts/reproducible $(BUILD)/reproducible
 
 clean:
 	rm -rf $(BUILD)

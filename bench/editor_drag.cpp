@@ -38,6 +38,7 @@ public:
     void plain(QWidget*, const QString&) override {}
     void defaultError(QWidget*, const QString&) override {}
     bool confirm(QWidget*, const QString&) override { return false; }
+    int choose(QWidget*, const QString&, const QStringList&, int cancel) override { return cancel; }
     bool informationDontAskAgain(QWidget*, const QString&) override { return false; }
     QString existingFolder(QWidget*, const QString&, const QString&) override { return {}; }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
@@ -52,6 +53,7 @@ public:
 struct Scene {
     Scene() {
         qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
+        qputenv("XDG_STATE_HOME", dir.filePath("state").toLocal8Bit());
         PcxPicture picture;
         picture.width = 640;
         picture.height = 480;

@@ -12,6 +12,7 @@ set(PITWRIGHT_DESKTOP_BUILD ${CMAKE_BINARY_DIR}/desktop)
 # The installed entry starts the program found on PATH; a per-user
 # registration fills in the program's own full path instead.
 set(PITWRIGHT_EXEC pitwright)
+set(PITWRIGHT_TRYEXEC pitwright)
 configure_file(${PITWRIGHT_DESKTOP_SOURCE}/${PITWRIGHT_APP_ID}.desktop.in
   ${PITWRIGHT_DESKTOP_BUILD}/${PITWRIGHT_APP_ID}.desktop @ONLY)
 

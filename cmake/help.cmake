@@ -2,8 +2,8 @@
 # The help pages and the screenshots they show. The pictures have one home,
 # docs/images, where scripts/screenshots puts them; the help gets a copy of
 # each picture its pages name, as images/NAME.png beside the pages: in the
-# build folder beside the program, in the install, and built into the program
-# (qrc:/help/images/), so that a page finds its pictures wherever it is read.
+# build folder beside the program and built into the program (the only copy
+# installed, qrc:/help/images/), so that a page finds its pictures either way.
 # A picture a page names that is not taken yet is left out: the page shows
 # its caption without it.
 
@@ -60,8 +60,8 @@ foreach(name ${help_image_names})
 endforeach()
 add_custom_target(pitwright_help ALL DEPENDS ${help_outputs})
 
-install(FILES ${help_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/pitwright/help)
-install(FILES ${help_images} DESTINATION ${CMAKE_INSTALL_DATADIR}/pitwright/help/images)
+# Nothing of it is installed: the program carries its help built in, so a
+# package ships it once.
 
 # Written only when it changes, so the resources are not rebuilt at every run.
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/help_images.qrc

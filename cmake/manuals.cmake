@@ -5,7 +5,8 @@
 # compressed, as Debian keeps them.
 
 set(PITWRIGHT_DOCS_BUILD ${CMAKE_BINARY_DIR}/docs)
-set(PITWRIGHT_DEB_VERSION ${PROJECT_VERSION}-1)
+# The plug-in folder the manual names: the library folder of this install.
+set(PITWRIGHT_INSTALLED_PLUGIN_DIR ${CMAKE_INSTALL_FULL_LIBDIR}/pitwright/plugins)
 
 # gzip -9n: the same bytes for the same text, no name or time inside.
 function(pitwright_gzip input output)
@@ -24,18 +25,15 @@ foreach(page pitwright pitwright-cli)
   install(FILES ${PITWRIGHT_DOCS_BUILD}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
-configure_file(${CMAKE_SOURCE_DIR}/data/debian/changelog.in ${PITWRIGHT_DOCS_BUILD}/changelog.Debian @ONLY)
-pitwright_gzip(${PITWRIGHT_DOCS_BUILD}/changelog.Debian ${PITWRIGHT_DOCS_BUILD}/changelog.Debian.gz)
 pitwright_gzip(${CMAKE_SOURCE_DIR}/CHANGELOG.md ${PITWRIGHT_DOCS_BUILD}/changelog.gz)
-list(APPEND compressed ${PITWRIGHT_DOCS_BUILD}/changelog.Debian.gz ${PITWRIGHT_DOCS_BUILD}/changelog.gz)
+list(APPEND compressed ${PITWRIGHT_DOCS_BUILD}/changelog.gz)
 add_custom_target(pitwright_manuals ALL DEPENDS ${compressed})
 
-# Each package's documents: the program's, and the plug-in header's (MIT).
-install(FILES README.md data/debian/copyright ${PITWRIGHT_DOCS_BUILD}/changelog.gz
-  ${PITWRIGHT_DOCS_BUILD}/changelog.Debian.gz
+# The documents of a plain install, with the licences of everything in it
+# (debian/copyright, machine-readable). The Debian packages get theirs from
+# debhelper instead (debian/not-installed).
+install(FILES README.md debian/copyright ${PITWRIGHT_DOCS_BUILD}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pitwright)
-install(FILES data/debian/copyright ${PITWRIGHT_DOCS_BUILD}/changelog.Debian.gz
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pitwright-dev COMPONENT dev)
 
 install(FILES data/completions/pitwright-cli.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME pitwright-cli)
@@ -43,20 +41,6 @@ install(FILES data/completions/_pitwright-cli
   DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 install(FILES data/completions/pitwright-cli.fish
   DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
-
-# Lintian's overrides, each with its reason, one file per package.
-foreach(package pitwright pitwright-dev)
-  set(PACKAGE ${package})
-  configure_file(${CMAKE_SOURCE_DIR}/data/debian/lintian-overrides
-    ${PITWRIGHT_DOCS_BUILD}/lintian/${package} @ONLY)
-  if(package STREQUAL pitwright)
-    set(component pitwright)
-  else()
-    set(component dev)
-  endif()
-  install(FILES ${PITWRIGHT_DOCS_BUILD}/lintian/${package}
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT ${component})
-endforeach()
 
 # Last, so it is the last thing an install prints.
 # A package's triggers bring the system's MIME and desktop databases up to

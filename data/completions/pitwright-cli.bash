@@ -1,90 +1,65 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# bash completion for pitwright-cli: verbs, their options, --res svga|vga and
-# file names by what each place expects.
+# bash completion for pitwright-cli. The tool itself says what the words typed
+# so far lead to (pitwright-cli --complete, from its table of verbs): verbs,
+# a verb's options, an option's values, files by extension or folders.
 
 _pitwright_cli() {
-    local cur prev verb i
-    COMPREPLY=()
-    cur=${COMP_WORDS[COMP_CWORD]}
-    prev=${COMP_WORDS[COMP_CWORD-1]}
-    local verbs="show-layout write-layout show-options set-options zlt-info zlt-extract zlt-create thumbnail direct-patch decode-pcx import-picture make-demo"
-
-    verb=
-    for ((i = 1; i < COMP_CWORD; i++)); do
-        case ${COMP_WORDS[i]} in
-            -*) ;;
-            *) verb=${COMP_WORDS[i]}; break ;;
-        esac
-    done
-    if [[ -z $verb ]]; then
-        COMPREPLY=($(compgen -W "$verbs --help --version" -- "$cur"))
-        return
-    fi
-
-    case $prev in
-        --res) COMPREPLY=($(compgen -W "svga vga" -- "$cur")); return ;;
-        --picture) [[ $verb == zlt-create ]] && { _pitwright_cli_files '@(pcx|PCX)'; return; } ;;
-        --layout) _pitwright_cli_files '@(json|JSON)'; return ;;
-        --from-exe) _pitwright_cli_files '@(exe|EXE)'; return ;;
-        --size) COMPREPLY=($(compgen -W "128 256 512 1024" -- "$cur")); return ;;
-        --resize) COMPREPLY=($(compgen -W "sharp smooth" -- "$cur")); return ;;
-        --palette-from) _pitwright_cli_files '@(pcx|PCX)'; return ;;
-        --name | --email | --date | --comment) return ;;
-    esac
-
-    local options=
-    case $verb in
-        show-layout) options="--res --json" ;;
-        write-layout) options="--res --force" ;;
-        show-options | zlt-info) options="--json" ;;
-        set-options) options="--force" ;;
-        zlt-create) options="--picture --layout --from-exe --res --name --email --date --comment" ;;
-        thumbnail) options="--size" ;;
-        import-picture) options="--palette-from --res --dither --resize" ;;
-        direct-patch) options="--picture --backup --force" ;;
-    esac
-    if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
-        return
-    fi
-
-    # Which name of the verb this is: the words so far that are not options
-    # or option values.
-    local count=0 word
-    for ((i = i + 1; i < COMP_CWORD; i++)); do
+    local i word joined=0
+    local -a words=()
+    # Readline splits --res=vga at the '=' (it is in COMP_WORDBREAKS): the
+    # tool gets the option and its value as one word again.
+    for ((i = 1; i <= COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
-        case $word in
-            --res | --layout | --from-exe | --name | --email | --date | --comment | --size | --resize | --palette-from) ((i++)) ;;
-            --picture) [[ $verb == zlt-create ]] && ((i++)) ;;
-            -*) ;;
-            *) ((count++)) ;;
-        esac
+        if [[ $word == = && ${#words[@]} -gt 0 && ${words[-1]} == --* && ${words[-1]} != *=* ]] &&
+            ((joined == 0)); then
+            words[-1]+==
+            joined=1
+        elif ((joined == 1)) && [[ ${COMP_WORDS[i - 1]} == = ]]; then
+            words[-1]+=$word
+            joined=0
+        else
+            words+=("$word")
+            joined=0
+        fi
     done
-    local pattern=
-    case $verb:$count in
-        show-layout:0 | write-layout:0 | show-options:0 | set-options:0 | direct-patch:1) pattern='@(exe|EXE)' ;;
-        write-layout:1 | set-options:1) pattern='@(json|JSON)' ;;
-        zlt-info:0 | zlt-extract:0 | zlt-create:0 | thumbnail:0 | direct-patch:0) pattern='@(zlt|ZLT)' ;;
-        zlt-extract:1 | decode-pcx:0) pattern='@(pcx|PCX)' ;;
-        decode-pcx:1) pattern='@(ppm|PPM|png|PNG)' ;;
-        import-picture:0) pattern='@(png|PNG|jpg|JPG|jpeg|JPEG|bmp|BMP|gif|GIF|tif|TIF|tiff|TIFF|pcx|PCX)' ;;
-        import-picture:1) pattern='@(pcx|PCX)' ;;
-        thumbnail:1) pattern='@(png|PNG)' ;;
-        make-demo:0) COMPREPLY=($(compgen -d -- "$cur")); return ;;
-        *) return ;;
-    esac
-    _pitwright_cli_files "$pattern"
-}
+    ((${#words[@]} > 0)) || words=("")
 
-# Files matching the extended glob, and folders to go into.
-_pitwright_cli_files() {
-    local IFS=$'\n'
-    local extglob_was_on=0
-    shopt -q extglob && extglob_was_on=1
-    shopt -s extglob
-    COMPREPLY=($(compgen -f -X "!*.$1" -- "$cur") $(compgen -d -- "$cur"))
-    ((extglob_was_on)) || shopt -u extglob
-    compopt -o filenames 2>/dev/null
+    # The tool that is being completed, when it can be run (a build's own),
+    # else the installed one.
+    local tool=${COMP_WORDS[0]}
+    [[ $tool == */* && -x $tool ]] || tool=pitwright-cli
+    local -a answer
+    mapfile -t answer < <("$tool" --complete -- "${words[@]}" 2>/dev/null)
+    ((${#answer[@]} >= 1)) || return
+    local kind prefix extensions
+    IFS='|' read -r kind prefix extensions <<<"${answer[0]}"
+    local typed=${words[-1]}
+    typed=${typed#"$prefix"}
+    # What readline replaces: the value alone when it broke the word at '='.
+    local keep=$prefix
+    [[ -n $prefix && $COMP_WORDBREAKS == *=* ]] && keep=
+
+    COMPREPLY=()
+    local line
+    case $kind in
+        words)
+            for line in "${answer[@]:1}"; do COMPREPLY+=("$keep${line%%$'\t'*}"); done
+            ;;
+        files | folders)
+            local IFS=$'\n' name lower
+            compopt -o filenames 2>/dev/null
+            for name in $(compgen -d -- "$typed"); do COMPREPLY+=("$keep$name"); done
+            [[ $kind == files ]] || return
+            for name in $(compgen -f -- "$typed"); do
+                [[ -d $name ]] && continue
+                if [[ -n $extensions ]]; then
+                    lower=${name,,}
+                    [[ " $extensions " == *" ${lower##*.} "* && $lower == *.* ]] || continue
+                fi
+                COMPREPLY+=("$keep$name")
+            done
+            ;;
+    esac
 }
 
 complete -F _pitwright_cli pitwright-cli

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/completion.h"
 #include "cli/verbs.h"
 
 namespace {
@@ -24,8 +25,7 @@ void printHelp(std::FILE* out) {
     std::fprintf(out, "Usage: pitwright-cli VERB [ARGS...]\n\nVerbs:\n");
     for (const Verb& verb : Pitwright::Cli::verbs())
         std::fprintf(out, "  %.*s\n      %.*s\n", static_cast<int>(verb.usage.size()),
-                     verb.usage.data(), static_cast<int>(verb.summary.size()),
-                     verb.summary.data());
+                     verb.usage.data(), static_cast<int>(verb.summary.size()), verb.summary.data());
     std::fprintf(
         out,
         "\n  --version   print the version\n  --help      print this text\n\n"
@@ -62,6 +62,15 @@ int main(int argc, char* argv[]) {
     }
     if (args[0] == "--help" || args[0] == "-h") {
         printHelp(stdout);
+        return printed(Pitwright::Cli::Success);
+    }
+    // The shells' completion scripts ask here what the words typed so far
+    // lead to, so that they follow the table of verbs.
+    if (args[0] == "--complete") {
+        const auto first = args.begin() + (args.size() > 1 && args[1] == "--" ? 2 : 1);
+        const std::string answer =
+            Pitwright::Cli::completionAnswer(std::vector<std::string>(first, args.end()));
+        std::fputs(answer.c_str(), stdout);
         return printed(Pitwright::Cli::Success);
     }
     if (args[0] == "--version") {

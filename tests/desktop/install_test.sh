@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks that everything a
 # desktop needs is where it looks for it, and that the pieces name each other.
-#   install_test.sh BUILD_DIR VERSION
+#   install_test.sh BUILD_DIR VERSION LIBDIR
 set -euo pipefail
 build=$1
 version=$2
+libdir=$3
 id=io.github.pitwright.Pitwright
 type=application/x-pitwright-zlt
 prefix=$(mktemp -d)
@@ -20,11 +21,16 @@ share=$prefix/share
 for program in pitwright pitwright-cli; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed as a program"
 done
-for topic in Pitwright Configure Loading Saving Direct Arrange CockpitOptions Setmasktodefault; do
-  need "share/pitwright/help/${topic,,}.html"
-done
-# The pictures the pages show, beside them (the contents page shows this one).
-need share/pitwright/help/images/main-window.png
+# The help is built into the program, and shipped only there.
+[ ! -e "$share/pitwright/help" ] || fail "the help is installed beside the copy built into the program"
+# The installed program reads the plug-ins installed beside it, in the
+# library folder of the prefix it was installed to (not the one it was
+# configured for), and says so.
+if [ -x "$prefix/bin/pitwright" ]; then
+  folders=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/pitwright" --help | sed -n '/^Plug-ins are read from/,$p')
+  grep -qx "  $prefix/$libdir/pitwright/plugins/" <<<"$folders" ||
+    fail "the installed program does not read $prefix/$libdir/pitwright/plugins/: $folders"
+fi
 
 need "share/icons/hicolor/scalable/apps/$id.svg"
 for size in 48 128 256; do

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What a shell user meets: the programs' --help and --version without a
-# display (and failing on a full disk), the manual pages as man renders them,
-# the bash completion loaded and asked.
+# display (and failing on a full disk), the manual pages as man renders them
+# (the tool's naming every verb and option the tool has), the program's
+# usage errors and its start without a display. The completions have a test
+# of their own (completion_test.sh).
 #   shell_test.sh SOURCE_DIR BUILD_DIR VERSION
 set -euo pipefail
 source_dir=$1
@@ -33,32 +35,35 @@ if command -v man >/dev/null 2>&1; then
       fail "man cannot render $page.1"
     [ -z "$complaints" ] || fail "man $page.1: $complaints"
   done
-  rendered=$(MANWIDTH=80 man -l "$build/docs/pitwright-cli.1" 2>/dev/null)
-  for verb in $("$build/pitwright-cli" --help | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p'); do
+  rendered=$(LC_ALL=C MANWIDTH=80 man -l "$build/docs/pitwright-cli.1" 2>/dev/null)
+  verbs=$("$build/pitwright-cli" --help | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p')
+  for verb in $verbs; do
     grep -q "^       $verb " <<<"$rendered" || fail "pitwright-cli(1) does not describe $verb"
+    # The verb's entry, up to the next verb's.
+    entry=$(awk -v verb="$verb" -v verbs="$(echo $verbs)" '
+      BEGIN { n = split(verbs, list, " "); for (i = 1; i <= n; i++) known[list[i]] = 1 }
+      /^       [a-z]/ && ($1 in known) { inside = ($1 == verb) }
+      inside' <<<"$rendered")
+    for option in $("$build/pitwright-cli" "$verb" --help | sed -n 's/^Usage: //p' | grep -o -- '--[a-z-]*'); do
+      grep -q -- "$option" <<<"$entry" || fail "pitwright-cli(1) does not give $verb's $option"
+    done
   done
+  rendered=$(LC_ALL=C MANWIDTH=80 man -l "$build/docs/pitwright.1" 2>/dev/null)
+  grep -q -- "--no-plugins" <<<"$rendered" || fail "pitwright(1) does not give --no-plugins"
+  grep -q "pitwright/plugins" <<<"$rendered" || fail "pitwright(1) does not name the installed plug-in folder"
 fi
 
-# The bash completion offers the verbs, the resolutions and files by extension.
-complete_words() {
-  bash --norc -c '
-    source "$1"; shift
-    COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
-    _pitwright_cli
-    printf "%s\n" "${COMPREPLY[@]}"' _ "$source_dir/data/completions/pitwright-cli.bash" "$@"
-}
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-touch "$scratch/GP2.EXE" "$scratch/design.zlt" "$scratch/notes.txt"
-[ "$(complete_words pitwright-cli zlt-)" = "$(printf 'zlt-info\nzlt-extract\nzlt-create')" ] ||
-  fail "bash completion of zlt-: $(complete_words pitwright-cli zlt-)"
-[ "$(complete_words pitwright-cli show-layout --res '')" = "$(printf 'svga\nvga')" ] ||
-  fail "bash completion of --res: $(complete_words pitwright-cli show-layout --res '')"
-[ "$(cd "$scratch" && complete_words pitwright-cli zlt-info '')" = design.zlt ] ||
-  fail "bash completion of a layout file: $(cd "$scratch" && complete_words pitwright-cli zlt-info '')"
-[ "$(cd "$scratch" && complete_words pitwright-cli direct-patch design.zlt '')" = GP2.EXE ] ||
-  fail "bash completion of GP2.EXE after the layout file"
-[ "$(complete_words pitwright-cli thumbnail --s)" = --size ] || fail "bash completion of thumbnail's options"
+# The program: an option it does not know is a usage error before any
+# window; without a display it says so in one line instead of Qt's abort.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$build/pitwright" --bogus 2>&1 >/dev/null) && status=0 || status=$?
+[ "$status" -eq 2 ] || fail "pitwright --bogus exits $status, not 2 (a usage error)"
+[[ $err == "pitwright: unknown option --bogus"* ]] || fail "pitwright --bogus says: $err"
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$build/pitwright" 2>&1 >/dev/null) && status=0 || status=$?
+[ "$status" -eq 1 ] || fail "pitwright without a display exits $status, not 1"
+[ "$(wc -l <<<"$err")" -eq 1 ] && [[ $err == "pitwright: "*display* ]] ||
+  fail "pitwright without a display says: $err"
+err=$(env -u DISPLAY "$build/pitwright" --help 2>&1 >/dev/full) || true
+[[ $err == *"cannot write"* ]] || fail "pitwright --help on a full disk says: '$err'"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "help, versions, manual pages and completion as a shell user meets them"

@@ -275,6 +275,7 @@ private slots:
         app.setLayoutValue(1, 77);
         main.setStatusText(1, "Gear Gauge");
         main.setStatusText(3, "77");
+        app.prompts.answerChoice("&Discard");  // the changed value is in no file
         app.trigger("FileOpenItem");
 
         QVERIFY(!main.editorWindow());

@@ -31,7 +31,6 @@ const QString Id = QStringLiteral("io.github.pitwright.Pitwright");
 const QByteArray OurDefault = QByteArrayLiteral(
     "[Default Applications]\napplication/x-pitwright-zlt=io.github.pitwright.Pitwright.desktop;\n");
 
-
 // Every file under the folder, relative to it, sorted.
 QStringList filesUnder(const QString& folder) {
     QStringList files;
@@ -48,8 +47,11 @@ struct Desktop {
     QByteArray oldPath = qgetenv("PATH");
     QByteArray oldData = qgetenv("XDG_DATA_HOME");
     QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    QByteArray oldSystem = qgetenv("XDG_DATA_DIRS");
 
+    // The system's data folders hold no packaged entry unless a test puts one.
     Desktop() {
+        qputenv("XDG_DATA_DIRS", system().toLocal8Bit());
         qputenv("XDG_DATA_HOME", data().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", config().toLocal8Bit());
         qputenv("PATH", bin().toLocal8Bit());
@@ -59,7 +61,9 @@ struct Desktop {
         qputenv("PATH", oldPath);
         qputenv("XDG_DATA_HOME", oldData);
         qputenv("XDG_CONFIG_HOME", oldConfig);
+        qputenv("XDG_DATA_DIRS", oldSystem);
     }
+    QString system() const { return dir.filePath("system"); }
     QString data() const { return dir.filePath("data"); }
     QString config() const { return dir.filePath("config"); }
     QString bin() const { return dir.filePath("bin"); }
@@ -110,6 +114,8 @@ private slots:
                  fileBytes(shipped + Id + ".svg"));
         QByteArray entry = fileBytes(shipped + Id + ".desktop.in");
         entry.replace("@PITWRIGHT_EXEC@", "\"/opt/pit wright/pitwright\"");
+        entry.replace("@PITWRIGHT_TRYEXEC@", "/opt/pit wright/pitwright");
+        entry += "X-Pitwright-Registered=user\n";
         QCOMPARE(fileBytes(data + "/applications/" + Id + ".desktop"), entry);
         QVERIFY(entry.contains("\nExec=\"/opt/pit wright/pitwright\" %f\n"));
         QCOMPARE(fileBytes(desktop.config() + "/mimeapps.list"), OurDefault);
@@ -134,6 +140,32 @@ private slots:
         QCOMPARE(QString::fromUtf8(fileBytes(desktop.log())),
                  "update-mime-database\n" + data + "/mime\nend\nupdate-desktop-database\n" + data +
                      "/applications\nend\n");
+    }
+
+    // With the package's entry installed, registering only makes it the
+    // default: a copy in the user's folders would hide it and outlive the
+    // package. An earlier registration's copy goes; what the user made in its
+    // place, or changed, stays through both steps.
+    void aPackagedEntryIsOnlyMadeTheDefault() {
+        Desktop desktop;
+        const QString data = desktop.data();
+        FileAssociation::registerLayoutFiles("/opt/pitwright/pitwright");
+        QCOMPARE(filesUnder(data).size(), 3);
+        writeFile(desktop.system() + "/applications/" + Id + ".desktop", "[Desktop Entry]\n");
+        FileAssociation::registerLayoutFiles("/usr/bin/pitwright");
+        QCOMPARE(filesUnder(data), QStringList());
+        QCOMPARE(fileBytes(desktop.config() + "/mimeapps.list"), OurDefault);
+        FileAssociation::unregisterLayoutFiles();
+        QCOMPARE(fileBytes(desktop.config() + "/mimeapps.list"), QByteArray());
+
+        const QByteArray ownEntry = "[Desktop Entry]\nType=Application\nExec=my-pitwright %f\n";
+        const QByteArray ownIcon = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n";
+        writeFile(data + "/applications/" + Id + ".desktop", ownEntry);
+        writeFile(data + "/icons/hicolor/scalable/apps/" + Id + ".svg", ownIcon);
+        FileAssociation::registerLayoutFiles("/usr/bin/pitwright");
+        FileAssociation::unregisterLayoutFiles();
+        QCOMPARE(fileBytes(data + "/applications/" + Id + ".desktop"), ownEntry);
+        QCOMPARE(fileBytes(data + "/icons/hicolor/scalable/apps/" + Id + ".svg"), ownIcon);
     }
 
     // The user's other defaults survive both steps; a default the user has
@@ -225,10 +257,10 @@ private slots:
         QCOMPARE(fileBytes(desktop.config() + "/mimeapps.list"), OurDefault);
         press("ButtonUnregister");
         QCOMPARE(app.prompts.shown,
-                 (QStringList{"plain: .ZLT file extension succesfully unregistered.",
-                              "plain: .ZLT file extension succesfully registered to Pitwright",
-                              "plain: .ZLT file extension succesfully registered to Pitwright",
-                              "plain: .ZLT file extension succesfully unregistered."}));
+                 (QStringList{"plain: .ZLT file extension successfully unregistered.",
+                              "plain: .ZLT file extension successfully registered to Pitwright",
+                              "plain: .ZLT file extension successfully registered to Pitwright",
+                              "plain: .ZLT file extension successfully unregistered."}));
 
         // A folder that cannot be written is reported, not passed over.
         app.prompts.clear();

@@ -60,7 +60,7 @@ private slots:
     void frameHasItsNamesAndTexts() {
         AppFixture app;
         MainWindow& main = *app.main;
-        QCOMPARE(main.windowTitle(), QString("Pitwright 1.4"));
+        QCOMPARE(main.windowTitle(), QString("Pitwright 1.4[*]"));
         QCOMPARE(main.command("FromPCXFile1")->text(), QString("From PC&X File"));
         QCOMPARE(main.command("All1")->shortcut(), QKeySequence("Ctrl+A"));
         QCOMPARE(main.command("BitBtn6")->toolTip(), QString("Set view to 100%"));

@@ -348,6 +348,7 @@ private slots:
         cockpit.app.trigger("Undo1");
         QVERIFY(cockpit.shape("gear1")->isVisible());
         cockpit.main().session().setPendingFileName(cockpit.app.path("cockpit.pcx"));
+        cockpit.app.prompts.answerChoice("&Discard");  // the moves are in no file
         cockpit.app.trigger("FromPCXFile1");
         QVERIFY(!undo->isEnabled());
         QCOMPARE(undo->text(), QString("&Undo"));

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "gui/common/app_folders.h"
 #include "gui/common/colour_box.h"
 #include "gui/common/command_registry.h"
+#include "gui/common/decoded_image.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/help.h"
 #include "gui/common/icons.h"
@@ -27,9 +29,11 @@
 #include "gui/document/cockpit_document.h"
 #include "gui/document/command_state_keeper.h"
 #include "gui/document/history_commands.h"
+#include "gui/document/layout_recovery.h"
 #include "gui/document/recent_files.h"
 #include "gui/document/selection_commands.h"
 #include "gui/document/session.h"
+#include "gui/document/unsaved_layout_guard.h"
 #include "gui/editor/displays_window.h"
 #include "gui/editor/editor_host.h"
 #include "gui/editor/navigator_window.h"
@@ -58,7 +62,8 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent, bool loadPlugins)
       zoom_(new ZoomLevel(this)),
       loadPlugins_(loadPlugins) {
     setObjectName("MainForm");
-    setWindowTitle(QStringLiteral("Pitwright " PITWRIGHT_VERSION));
+    // The mark shows while the layout has changes that are in no file.
+    setWindowTitle(QStringLiteral("Pitwright " PITWRIGHT_VERSION "[*]"));
     // Every window of the program, the editor and the dialogs too, carries it.
     QApplication::setWindowIcon(programIcon());
     commands_->setErrorSink([this](const QString& text) { showDefaultError(text); });
@@ -107,6 +112,23 @@ void MainWindow::buildSubsystems() {
     layoutFiles_ = new LayoutFileCommands(*document_, *session_, *commands_, prompts_, *pictures,
                                           *editorHost_, *this);
     new Launchers(*session_, *commands_, prompts_, *this, this);
+    unsavedGuard_ = new UnsavedLayoutGuard(*document_, *session_, *commands_, prompts_, *this,
+                                           [this] { layoutFiles_->saveAndWait(); });
+    commands_->setDiscardCheck([this] { return unsavedGuard_->mayDiscardLayout(); });
+    connect(document_, &CockpitDocument::modifiedChanged, this, &QWidget::setWindowModified);
+    recovery_ = new LayoutRecovery(
+        *document_, prompts_, *this,
+        [pictures](const QString& path, CockpitResolution resolution) {
+            const QImage picture = decodeCockpitPicture(path);
+            if (picture.isNull()) return false;
+            pictures->showPicture(picture, path, resolution);
+            return true;
+        },
+        recoveryFolder());
+}
+
+void MainWindow::offerLeftLayouts() {
+    commands_->guarded([this] { recovery_->offerLeftLayouts(); });
 }
 
 void MainWindow::creationHandler() {
@@ -148,11 +170,9 @@ void MainWindow::connectSignals() {
     on(C::Exit, [this] { close(); });
     on(C::Help, [this] { openHelpTopic(prompts_, this, "Pitwright"); });
     on(C::About, [this] { showDialog(about_); });
-    on(C::ShowToolbar,
-       [this] { ViewToggle(commands_->command(C::ShowToolbar), speedPanel_); });
-    on(C::ShowDisplaySelection, [this] {
-        ViewToggle(commands_->command(C::ShowDisplaySelection), displaysWindow_);
-    });
+    on(C::ShowToolbar, [this] { ViewToggle(commands_->command(C::ShowToolbar), speedPanel_); });
+    on(C::ShowDisplaySelection,
+       [this] { ViewToggle(commands_->command(C::ShowDisplaySelection), displaysWindow_); });
     on(C::ShowAllToolWindows, [this] { All1Click(); });
     // The Mask menu works on the displays of the open picture.
     connect(document_, &CockpitDocument::pictureChanged, this,
@@ -270,6 +290,17 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (shownOnce_) return;
     shownOnce_ = true;
     session_->removeMissingRecentFiles();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // A question that failed keeps the program open: the layout is still there.
+    bool mayClose = false;
+    commands_->guarded([&] { mayClose = unsavedGuard_->mayDiscardLayout(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::setStatusText(int panel, const QString& text) {

@@ -29,7 +29,9 @@ class LayoutFileCommands;
 class PictureLoader;
 class PluginHost;
 class Prompts;
+class LayoutRecovery;
 class Session;
+class UnsavedLayoutGuard;
 class ZoomLevel;
 
 // The MDI frame ("MainForm") and the program's composition root: it builds
@@ -78,11 +80,18 @@ public:
     // open, and the dialog enables it again when it is left.
     void showDialog(QWidget* dialog);
 
+    // The layouts that copies of the program left unsaved when they ended
+    // uncleanly, offered back (at the end of the start-up).
+    void offerLeftLayouts();
+    LayoutRecovery* layoutRecovery() const { return recovery_; }
+
     // The application's box for an error that no command caught.
     void showDefaultError(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Asks before a layout with unsaved changes goes with the program.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
@@ -105,6 +114,8 @@ private:
     ZoomLevel* zoom_ = nullptr;
     EditorHost* editorHost_ = nullptr;
     LayoutFileCommands* layoutFiles_ = nullptr;
+    UnsavedLayoutGuard* unsavedGuard_ = nullptr;
+    LayoutRecovery* recovery_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* speedPanel_ = nullptr;
     QComboBox* zoomBox_ = nullptr;

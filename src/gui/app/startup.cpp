@@ -2,12 +2,15 @@
 #include "gui/app/startup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "gui/app/logo.h"
 #include "gui/app/main_window.h"
 #include "gui/app/program_options.h"
+#include "gui/common/app_folders.h"
 #include "gui/common/command_registry.h"
 #include "gui/common/native_path.h"
 #include "gui/common/qt_prompts.h"
@@ -69,6 +73,8 @@ void SplashWindow::Timer1Timer() {
     // dialogs would otherwise stand under the splash window.
     close();
     if (!firstRun) main_.setEnabled(true);
+    // Before the file argument: that road asks before a restored layout goes.
+    if (!firstRun) main_.offerLeftLayouts();
     if (!fileArgument_.isEmpty()) {
         // Whatever its extension, the argument is opened as a layout file.
         main_.session().setPendingFileName(fileArgument_);
@@ -142,13 +148,48 @@ StartArguments parseStartArguments(int argc, char* argv[]) {
     return start;
 }
 
+namespace {
+
+// The folders plug-ins are read from, one a line, for --help.
+std::string pluginFolderLines(int argc, char* argv[]) {
+    const QCoreApplication core(argc, argv);
+    std::string lines;
+    for (const QString& folder : pluginSearchFolders())
+        lines += "  " + QDir::toNativeSeparators(folder).toLocal8Bit().toStdString() + "\n";
+    return lines;
+}
+
+// Without a window system to reach Qt ends the program with a page of
+// advice and an abort; one line and exit status 1 say it better. What Qt
+// says on the way there (which plug-ins it tried) is dropped with it.
+void stopWithoutDisplay(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtFatalMsg) return;
+    std::fprintf(stderr, "pitwright: cannot open a window: no display to show it on (the "
+                         "DISPLAY or WAYLAND_DISPLAY of a desktop session, or -platform)\n");
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+}  // namespace
+
 int runPitwright(int argc, char* argv[]) {
     // Our own options go before Qt sees the arguments, so that --help and
     // --version need no display.
     const ProgramOptions options = takeProgramOptions(argc, argv);
-    if (options.help) return printProgramHelp(stdout) ? 0 : 1;
-    if (options.version) return printProgramVersion(stdout) ? 0 : 1;
+    auto printed = [](bool written) {
+        if (written) return 0;
+        std::fprintf(stderr, "pitwright: cannot write standard output\n");
+        return 1;
+    };
+    if (options.help) return printed(printProgramHelp(stdout, pluginFolderLines(argc, argv)));
+    if (options.version) return printed(printProgramVersion(stdout));
+    if (!options.usageError.empty()) {
+        printUsageError(stderr, options.usageError);
+        return 2;
+    }
+    const QtMessageHandler previousHandler = qInstallMessageHandler(stopWithoutDisplay);
     PitwrightApplication app(argc, argv);
+    qInstallMessageHandler(previousHandler);
     // Only the application name: a display name would be appended by the
     // window system to every caption ("Pitwright 1.4 — Pitwright").
     QApplication::setApplicationName("Pitwright");

@@ -16,14 +16,16 @@ QString baseFolder(const char* variable, const QString& fallback) {
     return QDir::isAbsolutePath(value) ? value : QDir::homePath() + "/" + fallback;
 }
 
+// A build tree has CMake's cache at its top, the program there or in a
+// folder below (the tests); no installation has one. Nothing of the build
+// folder is compiled in, so two builds in different folders are the same.
 bool runsFromBuildTree() {
-#ifdef PITWRIGHT_BUILD_DIR
-    const QString build = QFileInfo(QStringLiteral(PITWRIGHT_BUILD_DIR)).canonicalFilePath();
-    const QString program = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
-    return !build.isEmpty() && (program == build || program.startsWith(build + "/"));
-#else
+    QDir folder(QCoreApplication::applicationDirPath());
+    for (int level = 0; level < 3; ++level) {
+        if (QFileInfo(folder.filePath("CMakeCache.txt")).isFile()) return true;
+        if (!folder.cdUp()) break;
+    }
     return false;
-#endif
 }
 
 }  // namespace
@@ -44,16 +46,28 @@ QString programCacheFolder() {
     return baseFolder("XDG_CACHE_HOME", ".cache") + "/Pitwright/";
 }
 
+QString programStateFolder() {
+    return baseFolder("XDG_STATE_HOME", ".local/state") + "/Pitwright/";
+}
+
+QString recoveryFolder() {
+    return programStateFolder() + "recovery/";
+}
+
 QString tempFolder() {
     return programCacheFolder() + "temp/";
+}
+
+QString installedPluginsFolder() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/" PITWRIGHT_PLUGIN_DIR_FROM_BINDIR)) +
+           "/";
 }
 
 QStringList pluginSearchFolders() {
     QStringList folders;
     if (runsFromBuildTree()) folders << QCoreApplication::applicationDirPath() + "/plugins/";
-#ifdef PITWRIGHT_PLUGIN_DIR
-    folders << QStringLiteral(PITWRIGHT_PLUGIN_DIR "/");
-#endif
+    folders << installedPluginsFolder();
     if (!folders.contains(pluginsFolder())) folders << pluginsFolder();
     return folders;
 }

@@ -15,8 +15,17 @@ QString programDataFolder();
 QString pluginsFolder();
 // What the program may lose at any time: $XDG_CACHE_HOME/Pitwright/.
 QString programCacheFolder();
+// What the program keeps to survive a crash: $XDG_STATE_HOME/Pitwright/
+// (~/.local/state/Pitwright/), the recovery files in recovery/.
+QString programStateFolder();
+QString recoveryFolder();
 // Temporary files (Direct Patch's picture): $XDG_CACHE_HOME/Pitwright/temp/.
 QString tempFolder();
+
+// The plug-ins installed with the program: the library folder of the
+// installation the program runs from (/usr/lib/<multiarch>/pitwright/plugins/
+// for /usr/bin/pitwright).
+QString installedPluginsFolder();
 
 // The folders searched for plug-ins, in this order: plugins/ beside the
 // executable when it runs from its build tree (development), the package's

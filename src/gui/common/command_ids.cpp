@@ -73,10 +73,21 @@ constexpr std::array Entries{
     CommandEntry{C::ReapplyMaskLook, Code},
 };
 
+constexpr std::array DiscardingLayout{
+    C::OpenPicture,        C::OpenLayoutFile,     C::OpenGameVgaCockpit, C::OpenGameSvgaCockpit,
+    C::LoadLayoutFromGame, C::LoadLayoutFromFile, C::ClosePicture,       C::LoadChosenLayoutFile,
+};
+
 }  // namespace
 
 std::span<const CommandEntry> allCommands() {
     return Entries;
+}
+
+bool discardsLayout(CommandId id) {
+    for (CommandId discarding : DiscardingLayout)
+        if (discarding == id) return true;
+    return false;
 }
 
 }  // namespace Pitwright

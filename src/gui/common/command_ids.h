@@ -112,4 +112,9 @@ struct CommandEntry {
 // Every command the main window registers, once each.
 std::span<const CommandEntry> allCommands();
 
+// The commands whose handler replaces or closes the layout shown: opening a
+// picture or a layout file, loading a mask, closing the picture. The
+// registry asks before any of them runs over a layout with unsaved changes.
+bool discardsLayout(CommandId id);
+
 }  // namespace Pitwright

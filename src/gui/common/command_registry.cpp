@@ -49,17 +49,22 @@ void CommandRegistry::trigger(CommandId id) const {
     command(id)->trigger();
 }
 
-void CommandRegistry::connectGuarded(QAction* action, QObject* context,
+void CommandRegistry::connectGuarded(CommandId id, QObject* context,
                                      std::function<void()> handler) {
-    connect(action, &QAction::triggered, context,
-            [this, handler = std::move(handler)] { guarded(handler); });
+    // The question comes from here, so no road that opens, loads or closes
+    // can forget it (the toolbar, the recent files, a command pressed by code).
+    const bool asks = discardsLayout(id);
+    connect(command(id), &QAction::triggered, context, [this, asks, handler = std::move(handler)] {
+        guarded([&] {
+            if (asks && discardCheck_ && !discardCheck_()) return;
+            handler();
+        });
+    });
 }
 
-void CommandRegistry::onToggled(CommandId id, QObject* context,
-                                std::function<void(bool)> handler) {
-    connect(command(id), &QAction::toggled, context, [this, handler = std::move(handler)](bool on) {
-        guarded([&] { handler(on); });
-    });
+void CommandRegistry::onToggled(CommandId id, QObject* context, std::function<void(bool)> handler) {
+    connect(command(id), &QAction::toggled, context,
+            [this, handler = std::move(handler)](bool on) { guarded([&] { handler(on); }); });
     handled_.insert(id.objectName());
 }
 

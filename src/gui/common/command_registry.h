@@ -33,6 +33,9 @@ class CommandRegistry : public QObject {
     Q_OBJECT
 public:
     using ErrorSink = std::function<void(const QString&)>;
+    // Asked before a command that discards the layout (discardsLayout) runs;
+    // false leaves the command undone.
+    using DiscardCheck = std::function<bool()>;
 
     explicit CommandRegistry(QObject* parent = nullptr);
 
@@ -50,7 +53,7 @@ public:
     // Connects a handler to the command's trigger, inside the wrapper.
     template <typename Handler>
     void on(CommandId id, QObject* context, Handler handler) {
-        connectGuarded(command(id), context, std::function<void()>(handler));
+        connectGuarded(id, context, std::function<void()>(handler));
         handled_.insert(id.objectName());
     }
     // Connects a handler to a ticked command's toggle, inside the wrapper.
@@ -61,6 +64,7 @@ public:
     void guarded(const std::function<void()>& body) const;
 
     void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
+    void setDiscardCheck(DiscardCheck check) { discardCheck_ = std::move(check); }
     void reportError(const QString& text) const;
 
     // Sets every registered command's enabled state from the facts, then
@@ -72,7 +76,7 @@ signals:
     void statesApplied(const Pitwright::CommandFacts& facts);
 
 private:
-    void connectGuarded(QAction* action, QObject* context, std::function<void()> handler);
+    void connectGuarded(CommandId id, QObject* context, std::function<void()> handler);
     void checkNew(CommandId id) const;
 
     QHash<QString, QAction*> actions_;
@@ -80,6 +84,7 @@ private:
     QSet<QString> handled_;
     CommandFacts facts_;
     ErrorSink errorSink_;
+    DiscardCheck discardCheck_;
 };
 
 }  // namespace Pitwright

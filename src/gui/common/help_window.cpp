@@ -23,7 +23,9 @@ const QString windowCaption = "Pitwright Help";
 
 QStringList helpFolders() {
     const QString dir = QCoreApplication::applicationDirPath();
-    return {dir + "/help", dir + "/../share/pitwright/help"};
+    // The pages beside the program in its build tree; everywhere else the
+    // ones built into it, which are the only ones installed.
+    return {dir + "/help"};
 }
 
 QUrl helpTopicUrl(const QString& topic, const QStringList& folders) {

@@ -12,7 +12,7 @@ class QTextBrowser;
 namespace Pitwright {
 
 // The folders where help pages sit as files: help/ beside the program (the
-// build folder) and the data folder of an installed program.
+// build folder). An installed program has only the pages built into it.
 QStringList helpFolders();
 
 // The page of a help topic ("Pitwright", "Saving", ...): a file in the first

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -24,6 +25,11 @@ public:
     virtual void defaultError(QWidget* parent, const QString& text) = 0;
     // Question box: caption "Confirm", Yes and No. True for Yes.
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
+    // Question box (caption "Confirm") with buttons of its own, the first the
+    // default; the index of the one pressed. `cancelButton` is what Esc and
+    // the close box press; without one (-1) they answer -1.
+    virtual int choose(QWidget* parent, const QString& text, const QStringList& buttons,
+                       int cancelButton) = 0;
     // Information box with a "Don't ask again" check box. True when the user
     // ticked it.
     virtual bool informationDontAskAgain(QWidget* parent, const QString& text) = 0;
@@ -39,8 +45,7 @@ public:
     // than one kind of file, chosenFilter (if given) receives the description
     // of the one the user picked, as the filter writes it.
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
-                                 const QString& filter,
-                                 const QString& defaultExtension = QString(),
+                                 const QString& filter, const QString& defaultExtension = QString(),
                                  QString* chosenFilter = nullptr) = 0;
 
     // An existing folder; empty when the user cancelled.

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace Pitwright {
@@ -63,6 +64,21 @@ bool QtPrompts::confirm(QWidget* parent, const QString& text) {
                     parent);
     keepAboveParent(box, parent);
     return box.exec() == QMessageBox::Yes;
+}
+
+int QtPrompts::choose(QWidget* parent, const QString& text, const QStringList& buttons,
+                      int cancelButton) {
+    QMessageBox box(QMessageBox::Question, "Confirm", text, QMessageBox::NoButton, parent);
+    keepAboveParent(box, parent);
+    QList<QAbstractButton*> pressed;
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        pressed << box.addButton(
+            buttons[i], i == cancelButton ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    if (!pressed.isEmpty()) box.setDefaultButton(static_cast<QPushButton*>(pressed.front()));
+    if (cancelButton >= 0 && cancelButton < pressed.size())
+        box.setEscapeButton(pressed[cancelButton]);
+    box.exec();
+    return static_cast<int>(pressed.indexOf(box.clickedButton()));
 }
 
 bool QtPrompts::informationDontAskAgain(QWidget* parent, const QString& text) {

@@ -13,12 +13,13 @@ public:
     void plain(QWidget* parent, const QString& text) override;
     void defaultError(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
+    int choose(QWidget* parent, const QString& text, const QStringList& buttons,
+               int cancelButton) override;
     bool informationDontAskAgain(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
-                         const QString& filter,
-                         const QString& defaultExtension = QString(),
+                         const QString& filter, const QString& defaultExtension = QString(),
                          QString* chosenFilter = nullptr) override;
     QString existingFolder(QWidget* parent, const QString& title, const QString& folder) override;
     void beep() override;

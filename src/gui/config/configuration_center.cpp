@@ -302,7 +302,7 @@ void ConfigurationCenter::ButtonRegisterClick() {
         prompts_.error(this, QString::fromStdString(error.what()) + '.');
         return;
     }
-    prompts_.plain(this, ".ZLT file extension succesfully registered to Pitwright");
+    prompts_.plain(this, ".ZLT file extension successfully registered to Pitwright");
 }
 
 void ConfigurationCenter::ButtonUnregisterClick() {
@@ -312,7 +312,7 @@ void ConfigurationCenter::ButtonUnregisterClick() {
         prompts_.error(this, QString::fromStdString(error.what()) + '.');
         return;
     }
-    prompts_.plain(this, ".ZLT file extension succesfully unregistered.");
+    prompts_.plain(this, ".ZLT file extension successfully unregistered.");
 }
 
 void ConfigurationCenter::writeSettings() {

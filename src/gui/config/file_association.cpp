@@ -109,6 +109,11 @@ QString desktopExecArgument(const QString& executable) {
 QString desktopEntry(const QString& executable) {
     QString entry = resourceText(AppId + ".desktop.in");
     entry.replace("@PITWRIGHT_EXEC@", desktopExecArgument(executable));
+    // TryExec is a plain string: only the value's own escapes.
+    QString path;
+    for (QChar c : executable)
+        path += c == '\\' ? QStringLiteral("\\\\") : c == '\n' ? QStringLiteral("\\n") : QString(c);
+    entry.replace("@PITWRIGHT_TRYEXEC@", path);
     return entry;
 }
 
@@ -183,13 +188,58 @@ void refreshCaches(const Places& where) {
     refreshCache("update-desktop-database", where.applicationsFolder);
 }
 
+// The desktop entry an installed package brings, in one of the system's
+// data folders ($XDG_DATA_DIRS, by default /usr/local/share and /usr/share);
+// with it come the type and the icon.
+bool packagedEntryExists() {
+    QString folders = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (folders.isEmpty()) folders = QStringLiteral("/usr/local/share/:/usr/share/");
+    for (const QString& folder : folders.split(':', Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(folder) &&
+            QFileInfo(folder + "/applications/" + DesktopId).isFile())
+            return true;
+    return false;
+}
+
+// What registering wrote, and nothing else: the desktop entry by its mark,
+// the type and the icon by being the program's own bytes. A file the user
+// made or changed in their place stays.
+bool isOurs(const QString& path, const QByteArray& ours) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile()) return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll() == ours;
+}
+
+bool isOurEntry(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile()) return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) &&
+           file.readAll().contains("\n" + QByteArray(RegisteredEntryMark) + "\n");
+}
+
+void removeWhatWeWrote(const Places& where) {
+    if (isOurEntry(where.desktopEntry)) removeFile(where.desktopEntry);
+    if (isOurs(where.icon, resourceBytes(AppId + ".svg"))) removeFile(where.icon);
+    if (isOurs(where.mimePackage, resourceBytes(AppId + ".xml"))) removeFile(where.mimePackage);
+}
+
 }  // namespace
 
 void registerLayoutFiles(const QString& executable) {
     const Places where = places();
-    writeWhole(where.mimePackage, resourceBytes(AppId + ".xml"));
-    writeWhole(where.icon, resourceBytes(AppId + ".svg"));
-    writeWhole(where.desktopEntry, desktopEntry(executable).toUtf8());
+    if (packagedEntryExists()) {
+        // The package's entry, type and icon serve; a copy in the user's
+        // folders would hide them and outlive the package. An earlier
+        // registration's own copy goes.
+        removeWhatWeWrote(where);
+    } else {
+        writeWhole(where.mimePackage, resourceBytes(AppId + ".xml"));
+        writeWhole(where.icon, resourceBytes(AppId + ".svg"));
+        writeWhole(where.desktopEntry,
+                   desktopEntry(executable).toUtf8() + RegisteredEntryMark + "\n");
+    }
     const QByteArray list = readUserFile(where.mimeApps);
     writeWhole(where.mimeApps, withDefaultApplication(list, MimeType, DesktopId));
     refreshCaches(where);
@@ -202,9 +252,7 @@ void unregisterLayoutFiles() {
     // The list may be the user's own, or a link into the user's dotfiles:
     // it is written (through the link), never removed, even when empty.
     if (rest != list) writeWhole(where.mimeApps, rest);
-    removeFile(where.desktopEntry);
-    removeFile(where.icon);
-    removeFile(where.mimePackage);
+    removeWhatWeWrote(where);
     refreshCaches(where);
 }
 

@@ -190,8 +190,6 @@ private:
 CockpitDocument::CockpitDocument(QObject* parent)
     : QObject(parent), undoStack_(new QUndoStack(this)) {
     setObjectName("CockpitDocument");
-    connect(undoStack_, &QUndoStack::cleanChanged, this,
-            [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
 CockpitDocument::~CockpitDocument() = default;
@@ -213,6 +211,8 @@ void CockpitDocument::openPicture(const QImage& picture, const QString& path,
     // A new picture shows no displays until a layout is shown on it.
     layoutShown_ = false;
     visible_.fill(false);
+    savedLayouts_.clear();
+    updateModified();
     emit pictureChanged();
     clearSelection();
 }
@@ -224,6 +224,8 @@ void CockpitDocument::closePicture() {
     picture_ = QImage();
     picturePath_.clear();
     layoutShown_ = false;
+    savedLayouts_.clear();
+    updateModified();
     emit pictureChanged();
     clearSelection();
 }
@@ -245,8 +247,8 @@ QPoint CockpitDocument::position(const Instrument& instrument) const {
     return {layout_[instrument.xIndex], layout_[instrument.yIndex]};
 }
 
-void CockpitDocument::showLayout(const CockpitLayout& layout, int lcdUnitX,
-                                 const QString& stepName, bool whole) {
+void CockpitDocument::showLayout(const CockpitLayout& layout, int lcdUnitX, const QString& stepName,
+                                 bool whole) {
     auto* step = new LayoutStep(*this, layout, lcdUnitX, stepName, whole && hasPicture_);
     if (hasPicture_) {
         undoStack_->push(step);
@@ -416,8 +418,7 @@ void CockpitDocument::align(AlignEdge edge) {
     if (!canAlign()) return;
     static const char* const verbs[] = {"Align Left", "Align Right", "Align Top", "Align Bottom"};
     const std::vector<PlacedDisplay> group = movableSelection(selected_);
-    place(group,
-          alignedPositions(group, {selected_, position(*selected_)}, edge, placingBounds()),
+    place(group, alignedPositions(group, {selected_, position(*selected_)}, edge, placingBounds()),
           ofDisplays(verbs[static_cast<int>(edge)], selection()), 0);
 }
 
@@ -425,30 +426,50 @@ void CockpitDocument::distribute(SpreadAxis axis) {
     if (!canDistribute()) return;
     const std::vector<PlacedDisplay> group = movableSelection();
     place(group, distributedPositions(group, axis, placingBounds()),
-          ofDisplays(axis == SpreadAxis::Horizontal ? "Distribute Horizontally"
-                                                    : "Distribute Vertically",
-                     selection()),
+          ofDisplays(
+              axis == SpreadAxis::Horizontal ? "Distribute Horizontally" : "Distribute Vertically",
+              selection()),
           0);
 }
 
-bool CockpitDocument::isModified() const {
-    return !undoStack_->isClean();
+void CockpitDocument::markSaved(const QString& place) {
+    savedLayouts_[place] = {layout_, lcdUnitX_};
+    updateModified();
 }
 
-void CockpitDocument::markSaved() {
-    undoStack_->setClean();
+void CockpitDocument::forgetSaved(const QString& place) {
+    savedLayouts_.erase(place);
+    updateModified();
+}
+
+// Compared by content rather than by the place in the history: a loader's
+// step is saved, and so is the fresh picture before it (it shows nothing),
+// an undo back to what GP2.EXE holds after a layout file was loaded over it,
+// and a display dragged back where it was.
+void CockpitDocument::updateModified() {
+    const bool showsLayout =
+        layoutShown_ || std::find(visible_.begin(), visible_.end(), true) != visible_.end();
+    const std::pair<CockpitLayout, int> now{layout_, lcdUnitX_};
+    const bool inAFile = std::any_of(savedLayouts_.begin(), savedLayouts_.end(),
+                                     [&](const auto& saved) { return saved.second == now; });
+    const bool modified = hasPicture_ && showsLayout && !inAFile;
+    if (modified == modified_) return;
+    modified_ = modified;
+    emit modifiedChanged(modified);
 }
 
 void CockpitDocument::applyLayout(const CockpitLayout& layout, int lcdUnitX, bool shown) {
     layout_ = layout;
     lcdUnitX_ = lcdUnitX;
     layoutShown_ = shown;
+    updateModified();
     emit layoutReset();
 }
 
 void CockpitDocument::applyPosition(const Instrument& instrument, QPoint position) {
     if (!instrument.isDisplayUnit()) layout_[instrument.xIndex] = position.x();
     layout_[instrument.yIndex] = position.y();
+    updateModified();
     emit instrumentMoved(instrument);
 }
 
@@ -461,6 +482,7 @@ void CockpitDocument::applyLock(const Instrument& instrument, bool locked) {
 void CockpitDocument::applyVisibility(const Instrument& instrument, bool visible) {
     if (isVisible(instrument) == visible) return;
     visible_[static_cast<std::size_t>(instrument.number)] = visible;
+    updateModified();
     emit visibilityChanged(instrument);
 }
 

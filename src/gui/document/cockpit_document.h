@@ -6,7 +6,9 @@
 #include <QPoint>
 #include <QString>
 #include <array>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/catalogue.h"
@@ -86,7 +88,7 @@ public:
     // the primary (the last one picked), which the readouts show. Not part
     // of the history. selectionChanged(primary) follows every change.
     const Instrument* selected() const { return selected_; }  // the primary, null for none
-    std::vector<const Instrument*> selection() const;  // in Displays On/Off list order
+    std::vector<const Instrument*> selection() const;         // in Displays On/Off list order
     bool isSelected(const Instrument& instrument) const;
     int selectionCount() const { return static_cast<int>(selection_.size()); }
     // Replaces the selection with one display (null clears it).
@@ -130,9 +132,19 @@ public:
 
     QUndoStack& undoStack() { return *undoStack_; }
     const QUndoStack& undoStack() const { return *undoStack_; }
-    // Changed since the history started or was last marked as saved.
-    bool isModified() const;
-    void markSaved();
+    // The layout shown has changes that are in no file: it differs from what
+    // was last loaded from or written to GP2.EXE and to each layout file this
+    // picture met (undoing back to one of them clears it). A picture showing
+    // no layout has none.
+    bool isModified() const { return modified_; }
+    // The layout as it is now is what `place` holds ("GP2.EXE", or a layout
+    // file's path): a loader read it whole, or a patch or a save wrote it.
+    void markSaved(const QString& place);
+    // `place` was changed by a command that does not show its layout here
+    // (Direct Patch, the restore): what it holds is no longer known.
+    void forgetSaved(const QString& place);
+    // The place of the game's layout among the saved ones.
+    static QString gameExePlace() { return QStringLiteral("GP2.EXE"); }
 
 signals:
     void pictureChanged();  // opened or closed
@@ -155,6 +167,7 @@ private:
     void applyVisibility(const Instrument& instrument, bool visible);
     void applyLock(const Instrument& instrument, bool locked);
     void changeSelection(std::vector<const Instrument*> displays);
+    void updateModified();
     PlacingBounds placingBounds() const;
     // The unlocked selected displays and where they stand.
     std::vector<PlacedDisplay> movableSelection(const Instrument* leaveOut = nullptr) const;
@@ -177,6 +190,10 @@ private:
     std::array<bool, InstrumentCount> locked_{};
     QUndoStack* undoStack_ = nullptr;
     int lastMergeKey_ = 0;
+    // What each file holds as far as this picture knows (the layout last
+    // loaded from it or written to it, and the LCD unit's X).
+    std::map<QString, std::pair<CockpitLayout, int>> savedLayouts_;
+    bool modified_ = false;
 };
 
 }  // namespace Pitwright

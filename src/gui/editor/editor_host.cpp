@@ -38,7 +38,9 @@ void EditorHost::pictureChanged() {
     }
     if (!document_.hasPicture()) return;
     window_ = new EditorWindow(document_, zoom_);
-    connect(window_, &EditorWindow::closeRequested, this, &EditorHost::closeEditor);
+    // The close box is "&Close File": it asks before unsaved changes go.
+    connect(window_, &EditorWindow::closeRequested, this,
+            [this] { commands_.trigger(Commands::ClosePicture); });
     area_.addSubWindow(window_);
     window_->show();
     window_->centreInArea();

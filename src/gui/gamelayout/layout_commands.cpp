@@ -66,6 +66,8 @@ void LayoutCommands::LoadMaskfromGP21Click() {
         prompts_.error(&frame_, QStringLiteral("Unable to load mask"));
     }
     document_.showLayout(layout, lcdUnitX, QStringLiteral("Load Mask from GP2"), complete);
+    // Half a layout read is in no file.
+    if (complete) document_.markSaved(CockpitDocument::gameExePlace());
 }
 
 void LayoutCommands::BitBtn2Click() {
@@ -98,7 +100,7 @@ void LayoutCommands::patchGame(CockpitResolution resolution) {
         prompts_, &frame_, [&] { return checkLayoutForGameExe(exe, resolution, layout); },
         [&](bool foreign) { return writeLayoutToGameExe(exe, resolution, layout, foreign); });
     if (result != GameExePatchResult::Written) return;
-    document_.markSaved();
+    document_.markSaved(CockpitDocument::gameExePlace());
     prompts_.information(
         &frame_, resolution == CockpitResolution::SVGA
                      ? QStringLiteral("GP2 has successfully been patched with new SVGA layout ")

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/layoutfile/layout_file_commands.h"
 
+#include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -26,6 +28,21 @@ namespace {
 QString folderWithSeparator(const QString& file) {
     return QFileInfo(file).absolutePath() + '/';
 }
+
+// Ends a local event loop when the window it watches is hidden.
+class QuitWhenHidden : public QObject {
+public:
+    explicit QuitWhenHidden(QEventLoop& loop) : loop_(loop) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
 
 }  // namespace
 
@@ -98,6 +115,7 @@ void LayoutFileCommands::loadzltClick() {
     pictures_.showPicture(decodeCockpitPicture(pictureFile), pictureFile, resolution);
     document_.showLayout(layout, resolutionInfo(resolution).lcdUnitXFromLayoutFile,
                          QStringLiteral("Load from ZLT File"));
+    document_.markSaved(layoutFile);
     commands_.trigger(Commands::ActualSizeButton);
 }
 
@@ -127,12 +145,25 @@ void LayoutFileCommands::LoadMaskfromZLTfile1Click() {
         return;
     }
     document_.showLayout(layout, document_.LcdUnitX(), QStringLiteral("Load Mask from ZLT file"));
+    document_.markSaved(file);
 }
 
 void LayoutFileCommands::LoadMask1Click() {
     if (!saveDialog_ || !document_.hasPicture()) return;
     saveDialog_->FormShow();
     showDialog(frame_, saveDialog_);
+}
+
+void LayoutFileCommands::saveAndWait() {
+    commands_.trigger(Commands::SaveLayoutFile);
+    if (!saveDialog_ || !saveDialog_->isVisible()) return;
+    // The dialog is modeless; the road that asked waits for it here, as a
+    // message box would (the frame stays disabled meanwhile).
+    QEventLoop loop;
+    QuitWhenHidden watcher(loop);
+    saveDialog_->installEventFilter(&watcher);
+    loop.exec();
+    if (saveDialog_) saveDialog_->removeEventFilter(&watcher);
 }
 
 void LayoutFileCommands::DirectPatch1Click() {

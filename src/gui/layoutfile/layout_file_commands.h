@@ -33,6 +33,10 @@ public:
     QWidget* createLoadDialog();
     QWidget* createSaveDialog();
 
+    // "&Save to ZLT File" as an answer to the unsaved-layout question: shows
+    // the dialog and returns when the player has left it.
+    void saveAndWait();
+
 private:
     void connectSignals();
     void FromZLTFile1Click();

@@ -206,7 +206,7 @@ void SaveLayoutDialog::ButtonOKClick() {
         hide();
         return;
     }
-    document_.markSaved();
+    document_.markSaved(target);
     if (!replaced.isEmpty())
         prompts_.information(this,
                              "Some characters have no place in a layout file and were "

@@ -16,6 +16,7 @@ AppFixture::AppFixture(bool configured, bool createWindows) {
     // The player's data and temporary files of the program stay in the test's folder.
     qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
     qputenv("XDG_CACHE_HOME", dir.filePath("cache").toLocal8Bit());
+    qputenv("XDG_STATE_HOME", dir.filePath("state").toLocal8Bit());
     if (configured) settings().writeBool("Config", "OK", true);
     createMainWindow(createWindows);
 }
@@ -54,12 +55,14 @@ QString AppFixture::openPatternPicture(const QString& name, bool svga) {
 
 void AppFixture::showLayout(const CockpitLayout& layout, int lcdUnitX) {
     main->document().showLayout(layout, lcdUnitX, QStringLiteral("test layout"));
+    main->document().markSaved(QStringLiteral("test layout"));
 }
 
 void AppFixture::setLayoutValue(int index, LayoutValue value) {
     CockpitLayout changed = layout();
     changed[index] = value;
-    showLayout(changed, main->document().LcdUnitX());
+    main->document().showLayout(changed, main->document().LcdUnitX(),
+                                QStringLiteral("test layout"));
 }
 
 const CockpitLayout& AppFixture::layout() const {

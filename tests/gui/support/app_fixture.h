@@ -40,8 +40,9 @@ public:
     QString openPatternPicture(const QString& name, bool svga = true);
 
     // The document's layout changed as a loader shows one (every display
-    // visible, one undo step).
+    // visible, one undo step, what a file holds).
     void showLayout(const CockpitLayout& layout, int lcdUnitX);
+    // One value changed as an edit would (a step, unsaved).
     void setLayoutValue(int index, LayoutValue value);
     const CockpitLayout& layout() const;
 };

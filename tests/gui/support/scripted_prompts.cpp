@@ -17,6 +17,26 @@ bool ScriptedPrompts::confirm(QWidget*, const QString& text) {
     return answer;
 }
 
+int ScriptedPrompts::choose(QWidget*, const QString& text, const QStringList& buttons,
+                            int cancelButton) {
+    record("choose", text + " [" + buttons.join('|') + "]");
+    if (choiceAnswers.empty()) {
+        unexpected << "choose: " + text;
+        QTest::qFail(qPrintable("unexpected question: " + text), __FILE__, __LINE__);
+        return cancelButton;
+    }
+    const QString answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    if (answer.isEmpty()) return cancelButton;
+    const int index = static_cast<int>(buttons.indexOf(answer));
+    if (index < 0) {
+        unexpected << "choose: no button " + answer;
+        QTest::qFail(qPrintable("no button " + answer + " in: " + text), __FILE__, __LINE__);
+        return cancelButton;
+    }
+    return index;
+}
+
 bool ScriptedPrompts::informationDontAskAgain(QWidget*, const QString& text) {
     record("information (don't ask again)", text);
     if (dontAskAgainTicks.empty()) return false;

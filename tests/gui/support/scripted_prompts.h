@@ -25,6 +25,10 @@ public:
         record("default error", text);
     }
     bool confirm(QWidget*, const QString& text) override;
+    // Recorded as "choose: text [&Restore|&Discard]"; answered by the button
+    // of the text queued with answerChoice ("" presses Esc).
+    int choose(QWidget*, const QString& text, const QStringList& buttons,
+               int cancelButton) override;
     // Recorded as "information (don't ask again): text"; the box is left
     // unticked unless a tick was queued.
     bool informationDontAskAgain(QWidget*, const QString& text) override;
@@ -43,6 +47,7 @@ public:
 
     // Queue answers.
     void answerConfirm(bool yes) { confirmAnswers.push_back(yes); }
+    void answerChoice(const QString& button) { choiceAnswers.push_back(button); }
     void answerFileDialog(const QString& path) { fileAnswers.push_back(path); }  // "" = cancel
     void tickDontAskAgain() { dontAskAgainTicks.push_back(true); }
     // The description of the file type the next save dialog reports chosen.
@@ -68,6 +73,7 @@ private:
     QString fileDialog(const QString& kind, const QString& title, const QString& folder,
                        const QString& filter);
     std::deque<bool> confirmAnswers;
+    std::deque<QString> choiceAnswers;
     std::deque<QString> fileAnswers;
     std::deque<bool> dontAskAgainTicks;
     std::deque<QString> filterChoices;
