@@ -42,6 +42,7 @@ public:
     void plain(QWidget*, const QString&) override {}
     void defaultError(QWidget*, const QString&) override {}
     bool confirm(QWidget*, const QString&) override { return false; }
+    int choose(QWidget*, const QString&, const QStringList&, int cancel) override { return cancel; }
     bool informationDontAskAgain(QWidget*, const QString&) override { return false; }
     QString existingFolder(QWidget*, const QString&, const QString&) override { return {}; }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
