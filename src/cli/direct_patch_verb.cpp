@@ -27,6 +27,12 @@ int runDirectPatch(const Arguments& args) {
         if (const auto reason = unusablePictureReason(contents.picture))
             throw Failed("Unable to install the picture of " + file.string() + ": " + *reason +
                          "; nothing was written; give --force to install it anyway");
+    const GamePictureInstall install{.keepBackup = args.flag("--backup"), .acceptUnusable = force};
+    const GamePicturePaths paths = gamePicturePaths(exe, resolution);
+    if (picture)
+        if (const auto problem = gamePictureTargetProblem(paths, install))
+            throw Failed("Unable to install the picture of " + file.string() + ": " + *problem +
+                         " Nothing was written.");
     if (const auto problem = checkLayoutForGameExe(exe, resolution, layout)) {
         if (problem->kind != GameExeProblem::Kind::NotTheGame)
             throw Failed("Unable to patch GP2: " + problem->message);
@@ -44,12 +50,9 @@ int runDirectPatch(const Arguments& args) {
     if (!note.empty())
         std::fprintf(stderr, "pitwright-cli direct-patch: warning: %s\n",
                      escapedForTerminal(note).c_str());
-    const GamePicturePaths paths = gamePicturePaths(exe, resolution);
     GamePictureBackup backup = GamePictureBackup::NotAsked;
     try {
-        backup = installGamePicture(
-            paths, contents.picture,
-            GamePictureInstall{.keepBackup = args.flag("--backup"), .acceptUnusable = force});
+        backup = installGamePicture(paths, contents.picture, install);
     } catch (const FileWriteError& error) {
         throw Failed(std::string(error.what()) + " (the layout was written)");
     }

@@ -11,6 +11,7 @@
 #include "cli/input.h"
 #include "cli/layout_json.h"
 #include "cli/verbs.h"
+#include "core/ascii_case.h"
 #include "core/ansi_text.h"
 #include "core/atomic_file.h"
 #include "core/game_exe.h"
@@ -22,7 +23,7 @@ namespace Pitwright::Cli {
 namespace {
 
 CockpitResolution resolutionFromWord(std::string word) {
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    word = asciiLowerCase(word);
     if (word == "svga") return CockpitResolution::SVGA;
     if (word == "vga") return CockpitResolution::VGA;
     throw BadUsage("--res must be svga or vga, not '" + word + "'");

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/picture_input.h"
 #include "cli/verbs.h"
+#include "core/ascii_case.h"
 #include "core/atomic_file.h"
 #include "core/catalogue.h"
 #include "core/game_picture.h"
@@ -17,8 +17,9 @@
 #include "core/picture_import.h"
 #include "core/whole_file_read.h"
 #include "core/zlt_file.h"
-#include "thumbnail/palette_png.h"
-#include "thumbnail/zlt_thumbnail.h"
+#include "painting/painting_reader.h"
+#include "painting/png_codec.h"
+#include "painting/palette_png.h"
 
 namespace Pitwright::Cli {
 
@@ -27,8 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string lowered(std::string word) {
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return word;
+    return asciiLowerCase(word);
 }
 
 // The game's cockpit pictures change only through the commands that keep a
@@ -133,7 +133,12 @@ int runImportPicture(const Arguments& args) {
     refuseGameFiles(output);
 
     const PcxPalette palette = paletteFrom(paletteFile);
-    const RgbPicture picture = readPictureFile(input);
+    RgbPicture picture;
+    try {
+        picture = readPictureFile(input);
+    } catch (const PictureReadError& error) {
+        throw Failed(error.what());
+    }
     const CockpitResolution resolution = resolutionFor(args, picture, input);
     const PixelSize size = resolutionInfo(resolution).pictureSize;
     if ((picture.width != size.width || picture.height != size.height) && !resize)
@@ -174,7 +179,7 @@ int runExportPalette(const Arguments& args) {
     std::vector<std::uint8_t> file;
     try {
         file = paletteFile(palette, *format, fs::path(input).stem().string());
-    } catch (const ThumbnailError& error) {
+    } catch (const PngError& error) {
         throw Failed(error.what());
     }
     const fs::path inputs[] = {input};
@@ -196,7 +201,12 @@ int runDecodePcxToPng(const Arguments& args) {
         // Said the way the streaming decode says it.
         throw Failed("cannot decode " + input + ": PcxError 1 (" + pcxErrorMeaning(1) + ")");
     }
-    const RgbPicture picture = decodePicture(file, input);
+    RgbPicture picture;
+    try {
+        picture = decodePicture(file, input);
+    } catch (const PictureReadError& error) {
+        throw Failed(error.what());
+    }
     const fs::path inputs[] = {input};
     writeFileAtomically(output, encodePng(picture), inputs);
     return Success;

@@ -45,13 +45,16 @@ std::span<const Verb> verbs() {
          "of "
          "P.pcx (nearest by eye, --dither: Floyd-Steinberg); another size is scaled with "
          "--resize; says the size and whether it fits a layout file",
-         "IN is read whole (at most 16384 pixels a side); OUT is never one of the inputs, the "
-         "game's cockpit pictures or GP2.EXE. The size of OUT and whether it fits in a layout "
-         "file (150001 bytes) go to standard error. --dither-method ordered dithers with a Bayer "
-         "8x8 pattern; --dither-strength sets how much of the error (or the pattern) is applied "
-         "(100 when not given); --serpentine runs every other line from right to left. "
-         "--keep-out lists palette entries the picture never uses (indices and ranges); they "
-         "stay in the PCX's palette. A pixel that is exactly a palette colour keeps it.",
+         "IN is read whole (at most 16384 pixels a side) by the program's own reader: the stored "
+         "colours are taken (gamma and colour profiles left aside), 16-bit channels scaled "
+         "exactly, CMYK JPEG made RGB, transparent parts laid over black; a picture cut short is "
+         "refused. OUT is never one of the inputs, the game's cockpit pictures or GP2.EXE. The "
+         "size of OUT and whether it fits in a layout file (150001 bytes) go to standard error. "
+         "--dither-method ordered dithers with a Bayer 8x8 pattern; --dither-strength sets how "
+         "much of the error (or the pattern) is applied (100 when not given); --serpentine runs "
+         "every other line from right to left. --keep-out lists palette entries the picture "
+         "never uses (indices and ranges); they stay in the PCX's palette. A pixel that is "
+         "exactly a palette colour keeps it.",
          2,
          {"--palette-from", "--res", "--resize", "--dither-method", "--dither-strength",
           "--keep-out"},

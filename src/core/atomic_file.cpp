@@ -2,15 +2,19 @@
 #include "core/atomic_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
 #include <system_error>
 
+#include "core/game_files.h"
 #include "core/write_protection.h"
 
 namespace Pitwright {
@@ -99,9 +103,39 @@ void refuseInputs(const fs::path& given, const Target& target, std::span<const f
     }
 }
 
+bool isTemporaryName(const std::string& name) {
+    if (name.size() != 10 || name.compare(0, 4, ".pw-") != 0) return false;
+    return std::all_of(name.begin() + 4, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+}  // namespace
+
+void removeStaleTemporaries(const fs::path& folder, std::chrono::seconds age) {
+    const auto now = std::chrono::system_clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, ec), end;
+         !ec && entry != end; entry.increment(ec)) {
+        if (!isTemporaryName(entry->path().filename().string())) continue;
+        struct stat status {};
+        if (::lstat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_uid != ::geteuid())
+            continue;
+        const auto modified = std::chrono::system_clock::from_time_t(status.st_mtime);
+        if (now - modified < age) continue;  // perhaps another run's, still writing
+        std::error_code unused;
+        fs::remove(entry->path(), unused);
+    }
+}
+
+namespace {
+
 // A new file with a short name beside the target (O_EXCL: never someone
-// else's), so that a target name near the system's limit still works.
+// else's), so that a target name near the system's limit still works. A
+// temporary that a run killed mid-write left there is removed first.
 int createTemporaryBeside(const fs::path& target, fs::path& temporary) {
+    removeStaleTemporaries(target.parent_path());
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
     int error = 0;
@@ -131,11 +165,21 @@ bool flushFolder(const fs::path& target) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::span<const fs::path> inputs,
-                                   LinkHandling links)
-    : name_(target.string()) {
-    const Target resolved = resolveTarget(target, links);
-    refuseInputs(target, resolved, inputs);
+AtomicFileWriter::AtomicFileWriter(const fs::path& target, std::span<const fs::path> inputs)
+    : AtomicFileWriter(target, WriteRules{inputs}) {}
+
+AtomicFileWriter::AtomicFileWriter(const fs::path& target, const WriteRules& rules)
+    : name_(target.string()), keepExisting_(rules.existing == ExistingTarget::Keep) {
+    if (rules.owner == TargetOwner::Output && namesGameFile(target, GameFileScope::GameFolders))
+        throw GameFileTargetError(
+            "cannot write " + name_ +
+            ": it is one of the game's files (GP2.EXE, a cockpit picture or their backups); "
+            "write elsewhere: the game's cockpit pictures change through direct-patch --picture, "
+            "Direct Patch or Arrange Cockpits, which keep their backups");
+    const Target resolved = resolveTarget(target, rules.links);
+    if (keepExisting_ && resolved.kind == TargetKind::WriteThrough)
+        throw FileWriteError("cannot write " + name_ + ": it is not a plain file");
+    refuseInputs(target, resolved, rules.inputs);
     target_ = resolved.path;
     if (resolved.kind == TargetKind::WriteThrough) {
         // No O_CREAT, no O_TRUNC: a device or pipe is used as it is. The
@@ -210,7 +254,32 @@ void AtomicFileWriter::commit() {
     if (!synced || !closed)
         fail("cannot write " + name_ + ": " + systemError(!synced ? syncError : closeError));
     std::error_code ec;
-    fs::rename(temporary_, target_, ec);
+    if (keepExisting_) {
+        // Never over a file that appeared since the check: renamed only to a
+        // free name (or, where the file system cannot, linked, which never
+        // replaces either).
+        int result = ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(),
+                                 RENAME_NOREPLACE);
+        if (result != 0 && errno == EINVAL) {
+            result = ::link(temporary_.c_str(), target_.c_str());
+            if (result == 0) {
+                std::error_code unused;
+                fs::remove(temporary_, unused);
+            }
+        }
+        if (result != 0) {
+            const int error = errno;
+            std::error_code unused;
+            fs::remove(temporary_, unused);
+            temporary_.clear();
+            failed_ = true;
+            if (error == EEXIST)
+                throw TargetAppearedError("cannot write " + name_ + ": it appeared meanwhile");
+            throw FileWriteError("cannot write " + name_ + ": " + systemError(error));
+        }
+    } else {
+        fs::rename(temporary_, target_, ec);
+    }
     if (ec) fail("cannot replace " + name_ + ": " + ec.message());
     temporary_.clear();
     committed_ = true;
@@ -223,8 +292,13 @@ void setFileSyncFunction(FileSyncFunction sync) {
 }
 
 void writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes,
-                         std::span<const fs::path> inputs, LinkHandling links) {
-    AtomicFileWriter writer(target, inputs, links);
+                         std::span<const fs::path> inputs) {
+    writeFileAtomically(target, bytes, WriteRules{inputs});
+}
+
+void writeFileAtomically(const fs::path& target, std::span<const std::uint8_t> bytes,
+                         const WriteRules& rules) {
+    AtomicFileWriter writer(target, rules);
     writer.write(bytes);
     writer.commit();
 }

@@ -6,15 +6,15 @@
 #include <system_error>
 #include <thread>
 
-#ifdef _WIN32
-#include <io.h>
-#include <sys/stat.h>
-#include <windows.h>
-#else
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
+
+#include <algorithm>
+#include <limits>
+
+#include "core/input_file.h"
 
 namespace Pitwright {
 
@@ -40,24 +40,28 @@ ByteFile::ByteFile(const fs::path& path, Mode mode) {
         error_ = "file is write-protected: " + path.string();
         return;
     }
-    // "r+b" neither creates nor truncates.
-    file_ = std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "r+b");
-    if (!file_) {
+    // Neither created nor truncated; for reading, the one way in (never
+    // waiting on a FIFO put in the place of the file since the check above).
+    if (mode == Mode::Read) {
+        try {
+            InputFile input(path, std::numeric_limits<std::size_t>::max(), InputKinds::Files);
+            size_ = input.fileSize();
+            fd_ = input.release();
+        } catch (const FileReadError& failure) {
+            error_ = "cannot open " + path.string() + ": " + failure.what();
+            return;
+        }
+        return;
+    }
+    fd_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) {
         error_ = "cannot open " + path.string() + ": " + std::strerror(errno);
         return;
     }
-    // The length from the open file, not by seeking to its end: the C
-    // library reads the last block into its buffer on such a seek, before
-    // any lock is taken, and later reads in that block would come from there.
-#ifdef _WIN32
-    struct _stat64 opened {};
-    const bool known = ::_fstat64(_fileno(file_), &opened) == 0;
-#else
     struct stat opened {};
-    const bool known = ::fstat(fileno(file_), &opened) == 0;
-#endif
-    if (!known || opened.st_size < 0) {
-        error_ = "cannot tell the length of " + path.string();
+    if (::fstat(fd_, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size < 0) {
+        error_ = S_ISREG(opened.st_mode) ? "cannot tell the length of " + path.string()
+                                         : "not a file: " + path.string();
         close();
         return;
     }
@@ -68,34 +72,45 @@ ByteFile::~ByteFile() {
     close();
 }
 
-bool ByteFile::seek(std::uint64_t offset) {
-    if (!file_) return false;
-    if (offset >= size_) {
-        error_ = "file too short for offset " + std::to_string(offset);
-        return false;
-    }
-    if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) {
-        error_ = "cannot seek to offset " + std::to_string(offset);
+bool ByteFile::inFile(std::uint64_t offset, std::size_t count) {
+    if (fd_ < 0) return false;
+    if (offset >= size_ || count > size_ - offset) {
+        error_ = "file too short for offset " + std::to_string(offset + (count ? count - 1 : 0));
         return false;
     }
     return true;
 }
 
 bool ByteFile::readByte(std::uint64_t offset, std::uint8_t& byte) {
-    if (!seek(offset)) return false;
-    const int c = std::fgetc(file_);
-    if (c == EOF) {
-        error_ = "cannot read offset " + std::to_string(offset);
+    // Single bytes come from a block read once: a layout is a few hundred
+    // reads within a few kilobytes.
+    if (offset >= cacheStart_ && offset - cacheStart_ < cache_.size()) {
+        byte = cache_[static_cast<std::size_t>(offset - cacheStart_)];
+        return true;
+    }
+    if (!inFile(offset, 1)) return false;
+    const std::uint64_t start = offset - offset % CacheBlock;
+    cache_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(CacheBlock, size_ - start)));
+    if (!read(start, cache_)) {
+        cache_.clear();
         return false;
     }
-    byte = static_cast<std::uint8_t>(c);
+    cacheStart_ = start;
+    byte = cache_[static_cast<std::size_t>(offset - start)];
     return true;
 }
 
 bool ByteFile::writeByte(std::uint64_t offset, std::uint8_t byte) {
-    if (!seek(offset)) return false;
-    if (std::fputc(byte, file_) == EOF) {
-        error_ = "cannot write offset " + std::to_string(offset);
+    // Unbuffered: a failure is the failure of this byte, with its own cause.
+    if (!inFile(offset, 1)) return false;
+    ssize_t written;
+    do written = ::pwrite(fd_, &byte, 1, static_cast<off_t>(offset));
+    while (written < 0 && errno == EINTR);
+    if (written == 1 && offset >= cacheStart_ && offset - cacheStart_ < cache_.size())
+        cache_[static_cast<std::size_t>(offset - cacheStart_)] = byte;
+    if (written != 1) {
+        error_ = "cannot write offset " + std::to_string(offset) + ": " +
+                 std::strerror(written < 0 ? errno : ENOSPC);
         return false;
     }
     return true;
@@ -103,32 +118,29 @@ bool ByteFile::writeByte(std::uint64_t offset, std::uint8_t byte) {
 
 bool ByteFile::read(std::uint64_t offset, std::span<std::uint8_t> bytes) {
     if (bytes.empty()) return true;
-    if (offset + bytes.size() > size_) {
-        error_ = "file too short for offset " + std::to_string(offset + bytes.size() - 1);
-        return false;
-    }
-    if (!seek(offset)) return false;
-    if (std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-        error_ = "cannot read offset " + std::to_string(offset);
-        return false;
+    if (!inFile(offset, bytes.size())) return false;
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t count = ::pread(fd_, bytes.data() + got, bytes.size() - got,
+                                      static_cast<off_t>(offset + got));
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            error_ = "cannot read offset " + std::to_string(offset + got) +
+                     (count < 0 ? std::string(": ") + std::strerror(errno) : std::string());
+            return false;
+        }
+        got += static_cast<std::size_t>(count);
     }
     return true;
 }
 
 namespace {
 
-bool tryLock(std::FILE* file, bool exclusive) {
-#ifdef _WIN32
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    OVERLAPPED whole{};
-    return LockFileEx(handle, (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY,
-                      0, MAXDWORD, MAXDWORD, &whole) != 0;
-#else
+bool tryLock(int fd, bool exclusive) {
     int result;
-    do result = ::flock(fileno(file), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    do result = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
     while (result != 0 && errno == EINTR);
     return result == 0;
-#endif
 }
 
 }  // namespace
@@ -142,9 +154,9 @@ bool ByteFile::lockShared(std::chrono::milliseconds wait) {
 }
 
 bool ByteFile::lock(std::chrono::milliseconds wait, bool exclusive) {
-    if (!file_) return false;
+    if (fd_ < 0) return false;
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!tryLock(file_, exclusive)) {
+    while (!tryLock(fd_, exclusive)) {
         if (std::chrono::steady_clock::now() >= deadline) {
             error_ = "the file is locked by another program";
             return false;
@@ -155,24 +167,20 @@ bool ByteFile::lock(std::chrono::milliseconds wait, bool exclusive) {
 }
 
 bool ByteFile::flush() {
-    if (!file_) return false;
-    bool synced = std::fflush(file_) == 0;
-#ifdef _WIN32
-    synced = synced && _commit(_fileno(file_)) == 0;
-#else
-    synced = synced && ::fsync(fileno(file_)) == 0;
-#endif
+    if (fd_ < 0) return false;
+    // What is read next comes from the file itself (the read-back).
+    cache_.clear();
+    const bool synced = ::fsync(fd_) == 0;
     if (!synced) error_ = std::string("cannot write the file: ") + std::strerror(errno);
     return synced;
 }
 
 bool ByteFile::close() {
-    if (!file_) return true;
-    const bool flushed = std::fflush(file_) == 0;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!(flushed && closed) && error_.empty()) error_ = "cannot finish writing the file";
-    return flushed && closed;
+    if (fd_ < 0) return true;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!closed && error_.empty()) error_ = "cannot finish writing the file";
+    return closed;
 }
 
 }  // namespace Pitwright

@@ -3,10 +3,10 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/write_protection.h"
 
@@ -28,7 +28,7 @@ public:
     ByteFile(const ByteFile&) = delete;
     ByteFile& operator=(const ByteFile&) = delete;
 
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
     const std::string& error() const { return error_; }
     // Length of the file when it was opened.
     std::uint64_t size() const { return size_; }
@@ -54,10 +54,13 @@ public:
     bool close();
 
 private:
-    bool seek(std::uint64_t offset);
+    bool inFile(std::uint64_t offset, std::size_t count);
     bool lock(std::chrono::milliseconds wait, bool exclusive);
 
-    std::FILE* file_ = nullptr;
+    static constexpr std::uint64_t CacheBlock = 16 * 1024;
+    int fd_ = -1;
+    std::vector<std::uint8_t> cache_;  // the block readByte last read, kept up to date by writes
+    std::uint64_t cacheStart_ = 0;
     std::uint64_t size_ = 0;
     std::string error_;
 };

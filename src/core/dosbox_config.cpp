@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/dosbox_config.h"
 
+#include "core/ascii_case.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -8,14 +10,9 @@ namespace Pitwright {
 
 namespace {
 
-char asciiUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
+// The one ASCII case fold (core/ascii_case).
 std::string upper(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), asciiUpper);
-    return result;
+    return asciiUpperCase(text);
 }
 
 bool isControl(char c) {

@@ -17,7 +17,8 @@
 
 #include "core/atomic_file.h"
 #include "core/whole_file_read.h"
-#include "core/open_for_reading.h"
+#include "core/input_file.h"
+#include "core/game_picture.h"
 #include "core/write_protection.h"
 
 namespace Pitwright {
@@ -25,10 +26,6 @@ namespace Pitwright {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 }  // namespace
 
@@ -69,36 +66,25 @@ void transferFile(const fs::path& source, const fs::path& target, TransferMode m
     // Checked again right before the copy, on the open file: the source may
     // have been swapped for a FIFO while the user answered a question, and a
     // plain open of a FIFO nobody writes would wait forever.
-    const int fd = openForReading(source);
-    if (fd < 0) throw TransferError("cannot read " + source.string() + ": " + std::strerror(errno));
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        throw TransferError("cannot read " + source.string() + ": it is not a file");
-    }
-    std::unique_ptr<std::FILE, FileCloser> input(::fdopen(fd, "rb"));
-    if (!input) {
-        ::close(fd);
-        throw TransferError("cannot read " + source.string() + ": " + std::strerror(errno));
-    }
     try {
+        InputFile input(source, CockpitPictureSizeLimit, InputKinds::Files);
         // A link in the target's place may point into the player's
         // collection: the link is replaced, the file behind it stays.
-        AtomicFileWriter writer(target, {}, LinkHandling::Replace);
+        AtomicFileWriter writer(target, WriteRules{});
         std::array<std::uint8_t, 64 * 1024> buffer{};
-        while (true) {
-            const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), input.get());
-            if (count > 0) writer.write(std::span(buffer.data(), count));
-            if (count < buffer.size()) break;
-        }
+        for (std::size_t count = 0; (count = input.read(buffer)) > 0;)
+            writer.write(std::span(buffer.data(), count));
         // A copy cut short by a read error never takes the target's place.
-        if (std::ferror(input.get()))
-            throw TransferError("cannot read " + source.string() + ": " + std::strerror(errno));
         writer.commit();
+    } catch (const FileTooLargeError&) {
+        throw TransferError("cannot read " + source.string() + ": it is larger than " +
+                            std::to_string(CockpitPictureSizeLimit) +
+                            " bytes, no cockpit picture");
+    } catch (const FileReadError& error) {
+        throw TransferError("cannot read " + source.string() + ": " + error.what());
     } catch (const FileWriteError& error) {
         throw TransferError(error.what());
     }
-    input.reset();
     if (mode == TransferMode::Move) removeMovedSource(source);
 }
 

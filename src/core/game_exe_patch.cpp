@@ -9,6 +9,7 @@
 #include "core/ascii_case.h"
 #include "core/atomic_file.h"
 #include "core/byte_patch.h"
+#include "core/game_files.h"
 
 namespace Pitwright {
 
@@ -26,10 +27,6 @@ std::function<void(const fs::path&)>& readBackHook() {
 GameExeProblem problem(Kind kind, std::string message, const GameExeValueWrite* value = nullptr) {
     return GameExeProblem{kind, value ? value->index : -1, std::move(message),
                           value ? value->name : std::string()};
-}
-
-std::string lowerCase(std::string text) {
-    return asciiLowerCase(text);
 }
 
 // Checks on the path that need no open file.
@@ -103,7 +100,9 @@ std::optional<GameExeProblem> makeBackup(const fs::path& gameExe, ByteFile& file
     if (fs::exists(fs::symlink_status(backup, ec))) return std::nullopt;  // made before
     try {
         // A piece at a time: the copy never holds the whole file in memory.
-        AtomicFileWriter writer(backup);
+        AtomicFileWriter writer(backup, WriteRules{{}, LinkHandling::Replace,
+                                                   TargetOwner::GameOperation,
+                                                   ExistingTarget::Keep});
         std::vector<std::uint8_t> piece(256 * 1024);
         for (std::uint64_t at = 0; at < file.size(); at += piece.size()) {
             const auto count =
@@ -116,6 +115,8 @@ std::optional<GameExeProblem> makeBackup(const fs::path& gameExe, ByteFile& file
             writer.write(part);
         }
         writer.commit();
+    } catch (const TargetAppearedError&) {
+        return std::nullopt;  // made meanwhile by another program: the earlier copy stays
     } catch (const FileWriteError& error) {
         return problem(Kind::BackupFailed, "The backup " + backup.string() + " cannot be made (" +
                                                error.what() + "). Nothing was written.");
@@ -149,6 +150,52 @@ std::optional<GameExeProblem> readBack(const fs::path& gameExe, ByteFile& file,
     return std::nullopt;
 }
 
+// Writes the change byte by byte. All or nothing: every byte's old value is
+// read first, and on a failure the bytes already written are put back, so the
+// message can say that GP2.EXE is unchanged (or, if even that fails, that it
+// is not and where its backup is).
+std::optional<GameExeProblem> writeAllOrNothing(const fs::path& gameExe, ByteFile& file,
+                                                const GameExeChange& change) {
+    struct Written {
+        std::uint64_t offset;
+        std::uint8_t before;
+    };
+    std::vector<Written> preImage;
+    for (const GameExeValueWrite& value : change.values)
+        for (const GameExeByte& byte : value.bytes) {
+            std::uint8_t before = 0;
+            if (!file.readByte(byte.offset, before))
+                return problem(Kind::WriteFailed,
+                               "Reading " + value.name + " from " + gameExe.string() +
+                                   " failed (" + file.error() + "). " + gameExe.string() +
+                                   " is unchanged.",
+                               &value);
+            preImage.push_back({byte.offset, before});
+        }
+    std::size_t done = 0;
+    for (const GameExeValueWrite& value : change.values)
+        for (const GameExeByte& byte : value.bytes) {
+            if (file.writeByte(byte.offset, byte.value)) {
+                ++done;
+                continue;
+            }
+            const std::string cause = file.error();
+            bool restored = true;
+            for (std::size_t i = done; i-- > 0;)
+                restored = file.writeByte(preImage[i].offset, preImage[i].before) && restored;
+            restored = file.flush() && restored;
+            return problem(Kind::WriteFailed,
+                           "Writing " + value.name + " into " + gameExe.string() + " failed (" +
+                               cause + "). " +
+                               (restored ? gameExe.string() + " is unchanged."
+                                         : gameExe.string() +
+                                               " could not be put back as it was: its backup is " +
+                                               gameExeBackupPath(gameExe).string() + "."),
+                           &value);
+        }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::uint64_t GameExeChange::sizeNeeded() const {
@@ -173,16 +220,12 @@ void applyGameExeChange(std::span<std::uint8_t> image, const GameExeChange& chan
 }
 
 fs::path gameExeBackupPath(const fs::path& gameExe) {
-    fs::path backup = gameExe;
-    backup += ".bak";
+    const fs::path backup = gameExe.string() + ".bak";
     std::error_code ec;
     if (fs::exists(fs::symlink_status(backup, ec))) return backup;
-    const fs::path folder = gameExe.has_parent_path() ? gameExe.parent_path() : fs::path(".");
-    const std::string wanted = lowerCase(backup.filename().string());
-    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
-        if (lowerCase(entry->path().filename().string()) == wanted)
-            return backup.parent_path() / entry->path().filename();
-    return backup;
+    // The one game-file lookup: a backup there in another letter case counts.
+    return findGameFile(gameExe.has_parent_path() ? gameExe.parent_path().string() : std::string(),
+                        backup.filename().string());
 }
 
 std::optional<GameExeProblem> checkGameExeChange(const fs::path& gameExe,
@@ -206,15 +249,12 @@ std::optional<GameExeProblem> writeGameExeChange(const fs::path& gameExe,
         return problem(Kind::Busy, std::string(GameExeBusyMessage));
     if (auto found = checkSize(gameExe, file, change)) return found;
     if (!options.confirmedForeign && !looksLikeTheGame(file)) return notTheGame(gameExe);
+    // A copy of GP2.EXE that a run killed mid-backup left beside it goes now,
+    // even when the backup itself was made long ago.
+    removeStaleTemporaries(gameExe.parent_path());
     if (auto failed = makeBackup(gameExe, file)) return failed;
 
-    for (const GameExeValueWrite& value : change.values)
-        for (const GameExeByte& byte : value.bytes)
-            if (!file.writeByte(byte.offset, byte.value))
-                return problem(Kind::WriteFailed,
-                               "Writing " + value.name + " into " + gameExe.string() + " failed (" +
-                                   file.error() + ").",
-                               &value);
+    if (auto failed = writeAllOrNothing(gameExe, file, change)) return failed;
     if (!file.flush())
         return problem(Kind::WriteFailed, "Writing " + change.what + " into " + gameExe.string() +
                                               " failed (" + file.error() + ").");

@@ -59,6 +59,30 @@ std::string plainJoin(std::string_view folder, std::string_view relativeName) {
 
 }  // namespace
 
+bool namesGameFile(const fs::path& target, GameFileScope where) {
+    auto isGameName = [where](const fs::path& path) {
+        const std::string file = path.filename().string();
+        const bool named = std::any_of(std::begin(GameFileNames), std::end(GameFileNames),
+                                       [&file](std::string_view name) { return sameIgnoringAsciiCase(file, name); });
+        if (!named || where == GameFileScope::Anywhere) return named;
+        if (sameIgnoringAsciiCase(file, "gp2.exe") || sameIgnoringAsciiCase(file, "gp2.exe.bak"))
+            return true;
+        return sameIgnoringAsciiCase(path.parent_path().filename().string(), "bitmaps");
+    };
+    fs::path at = target;
+    for (int depth = 0; depth < 40; ++depth) {
+        if (isGameName(at)) return true;
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) break;
+        const fs::path link = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = link.is_absolute() ? link : at.parent_path() / link;
+    }
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(target, ec);
+    return !ec && isGameName(resolved);
+}
+
 std::string folderPart(std::string_view path) {
     const auto last = path.find_last_of("/\\:");
     return last == std::string_view::npos ? std::string() : std::string(path.substr(0, last + 1));

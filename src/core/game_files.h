@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,23 @@ std::string folderPart(std::string_view path);
 // Returns the path of the file that exists, or, when some component does not
 // exist, the folder followed by the name with the folder's own separator.
 std::string findGameFile(std::string_view gameFolder, std::string_view relativeName);
+
+// The names of the game's own files that only the game operations write:
+// the two cockpit pictures, their backups, GP2.EXE and its backup.
+inline constexpr std::string_view GameFileNames[] = {"cpithi.pcx",  "cpitlow.pcx", "cpithi.bak",
+                                                     "cpitlow.bak", "gp2.exe",     "gp2.exe.bak"};
+
+// Where a game file's name counts. Anywhere: every file of such a name (what
+// a picture import never writes). GameFolders: GP2.EXE and its backup
+// anywhere, the cockpit pictures and their backups in a folder called
+// bitmaps (any case), as the game keeps them; a player's collection may hold
+// a CPITHI.PCX of its own (Arrange Cockpits copies the game's out there).
+enum class GameFileScope { Anywhere, GameFolders };
+
+// Whether a write to `target` would land on a file with one of those names,
+// in any letter case: the target's own name, the name of every link on the
+// way from it, or the name of the file it finally stands for.
+bool namesGameFile(const std::filesystem::path& target,
+                   GameFileScope where = GameFileScope::Anywhere);
 
 }  // namespace Pitwright

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <system_error>
 #include <vector>
 
 #include "core/ascii_case.h"
 #include "core/game_files.h"
+#include "core/input_file.h"
 #include "core/pcx.h"
 #include "core/whole_file_read.h"
 #include "core/write_protection.h"
@@ -48,6 +50,66 @@ bool entryExists(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
+// What is in the backup's place, when it is not a picture kept earlier: only
+// a plain file (no link) that decodes counts as one.
+std::optional<std::string> falseBackupReason(const fs::path& backup) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(backup, ec);
+    if (fs::is_symlink(status)) return "it is a symbolic link, not a picture kept earlier";
+    if (fs::is_directory(status)) return "it is a folder";
+    if (!fs::is_regular_file(status)) return "it is not a plain file";
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = InputFile(backup, CockpitPictureSizeLimit, InputKinds::Files).readAll();
+    } catch (const FileTooLargeError&) {
+        return "it is far larger than a cockpit picture";
+    } catch (const FileReadError& error) {
+        return std::string(error.what());
+    }
+    if (const auto reason = unusablePictureReason(bytes)) return *reason;
+    return std::nullopt;
+}
+
+// Copies the picture there now to the backup's free name. Never over a backup
+// that appeared meanwhile (a second install at the same time): that one is
+// the earlier picture.
+std::function<void()>& backupGapHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+GamePictureBackup keepOldPicture(const GamePicturePaths& paths, const std::string& failure) {
+    // Between "there is no backup" and the backup's write: what a second
+    // install at the same time may do there, tests do.
+    if (const auto& hook = backupGapHook()) hook();
+    const std::string keep =
+        "Unable to keep " + paths.picture.string() + " as " + paths.backup.string() + ": ";
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = InputFile(paths.picture, CockpitPictureSizeLimit, InputKinds::Files).readAll();
+    } catch (const FileReadError& error) {
+        // A link to a picture that is gone leaves nothing to keep.
+        std::error_code ec;
+        if (!fs::exists(paths.picture, ec)) return GamePictureBackup::NothingToKeep;
+        throw FileWriteError(keep + error.what() + ". Nothing was written.");
+    }
+    if (bytes.empty()) return GamePictureBackup::NothingToKeep;
+    try {
+        writeFileAtomically(paths.backup, bytes,
+                            WriteRules{{}, LinkHandling::Replace, TargetOwner::GameOperation,
+                                       ExistingTarget::Keep});
+    } catch (const TargetAppearedError&) {
+        if (const auto reason = falseBackupReason(paths.backup))
+            throw FileWriteError(failure + "the backup " + paths.backup.string() +
+                                 " appeared meanwhile and would not keep the old picture (" +
+                                 *reason + "). Nothing was written.");
+        return GamePictureBackup::KeptEarlier;
+    } catch (const FileWriteError& error) {
+        throw FileWriteError(keep + error.what() + ". Nothing was written.");
+    }
+    return GamePictureBackup::Made;
+}
+
 }  // namespace
 
 fs::path gameBitmapsFolder(const fs::path& gameExe) {
@@ -82,15 +144,7 @@ GamePicturePaths gamePicturePathsIn(const fs::path& bitmapsFolder, std::string_v
 }
 
 bool isGameFileTarget(const fs::path& target, const fs::path& gameExe) {
-    constexpr std::string_view gameFileNames[] = {"cpithi.pcx", "cpitlow.pcx", "cpithi.bak",
-                                                  "cpitlow.bak", "gp2.exe", "gp2.exe.bak"};
-    std::error_code ec;
-    const fs::path resolved = fs::weakly_canonical(target, ec);
-    for (const fs::path& name : {target, ec ? target : resolved}) {
-        const std::string file = name.filename().string();
-        for (std::string_view game : gameFileNames)
-            if (sameIgnoringAsciiCase(file, game)) return true;
-    }
+    if (namesGameFile(target)) return true;
     if (gameExe.empty()) return false;
     std::vector<fs::path> gameFiles{gameExe, gameExe.string() + ".bak"};
     for (CockpitResolution resolution : {CockpitResolution::SVGA, CockpitResolution::VGA}) {
@@ -128,6 +182,32 @@ std::string pictureMismatchNote(std::span<const std::uint8_t> pcx, CockpitResolu
     return "The picture of this layout file is " + sizeText(*size) + "; " + game;
 }
 
+std::optional<std::string> gamePictureTargetProblem(const GamePicturePaths& paths,
+                                                    const GamePictureInstall& how) {
+    const fs::path& target = paths.picture;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return "No folder " + folder.string() + ".";
+    const fs::file_status status = fs::symlink_status(target, error);
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status))
+        return target.string() + " is not a plain file.";
+    if (fs::is_regular_file(status) && isWriteProtected(status.permissions()))
+        return target.string() + " is write-protected.";
+    if (how.keepBackup && !paths.backup.empty() && !entryExists(paths.backup) &&
+        fs::exists(status)) {
+        // The picture there now becomes the backup: it must be one to read.
+        const fs::file_status behind = fs::status(target, error);
+        if (fs::exists(behind) && !fs::is_regular_file(behind))
+            return target.string() + " leads to something that is not a plain file; its " +
+                   "picture cannot be kept as " + paths.backup.string() + ".";
+    }
+    if (how.keepBackup && !paths.backup.empty() && entryExists(paths.backup))
+        if (const auto reason = falseBackupReason(paths.backup))
+            return "The backup " + paths.backup.string() + " would not keep the old picture of " +
+                   target.string() + " (" + *reason + "); move it away first.";
+    return std::nullopt;
+}
+
 GamePictureBackup installGamePicture(const GamePicturePaths& paths,
                                      std::span<const std::uint8_t> pcx,
                                      const GamePictureInstall& how) {
@@ -136,12 +216,10 @@ GamePictureBackup installGamePicture(const GamePicturePaths& paths,
         if (const auto reason = unusablePictureReason(pcx))
             throw UnusablePictureError(
                 failure + "the new picture is no picture the game can show (" + *reason + ").");
+    if (const auto problem = gamePictureTargetProblem(paths, how))
+        throw FileWriteError(*problem + " Nothing was written.");
     std::error_code ec;
     const fs::file_status old = fs::symlink_status(paths.picture, ec);
-    if (fs::exists(old) && !fs::is_regular_file(old) && !fs::is_symlink(old))
-        throw FileWriteError(failure + "it is not a plain file.");
-    if (fs::is_regular_file(old) && isWriteProtected(old.permissions()))
-        throw FileWriteError(failure + "it is write-protected.");
 
     GamePictureBackup backup = GamePictureBackup::NotAsked;
     if (how.keepBackup && !paths.backup.empty()) {
@@ -150,33 +228,20 @@ GamePictureBackup installGamePicture(const GamePicturePaths& paths,
         } else if (!fs::exists(old)) {
             backup = GamePictureBackup::NothingToKeep;
         } else {
-            const std::string keep =
-                "Unable to keep " + paths.picture.string() + " as " + paths.backup.string() + ": ";
-            std::vector<std::uint8_t> bytes;
-            bool found = true;
-            try {
-                bytes = readFileBytes(paths.picture, CockpitPictureSizeLimit);
-            } catch (const FileReadError& error) {
-                // A link to a picture that is gone leaves nothing to keep.
-                found = fs::exists(paths.picture, ec);
-                if (found) throw FileWriteError(keep + error.what() + ".");
-            }
-            if (found) {
-                try {
-                    writeFileAtomically(paths.backup, bytes, {}, LinkHandling::Replace);
-                } catch (const FileWriteError& error) {
-                    throw FileWriteError(keep + error.what() + ".");
-                }
-            }
-            backup = found ? GamePictureBackup::Made : GamePictureBackup::NothingToKeep;
+            backup = keepOldPicture(paths, failure);
         }
     }
     try {
-        writeFileAtomically(paths.picture, pcx, {}, LinkHandling::Replace);
+        writeFileAtomically(paths.picture, pcx,
+                            WriteRules{{}, LinkHandling::Replace, TargetOwner::GameOperation});
     } catch (const FileWriteError& error) {
         throw FileWriteError(failure + error.what() + ".");
     }
     return backup;
+}
+
+void setGamePictureBackupGapHookForTesting(std::function<void()> hook) {
+    backupGapHook() = std::move(hook);
 }
 
 }  // namespace Pitwright

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -82,6 +83,17 @@ enum class GamePictureBackup {
     NotAsked,       // no backup was asked for, or the picture has none
 };
 
+// Why a picture cannot be installed there, found before anything is
+// written: no bitmaps folder, something that is not a plain file or link in
+// the picture's place, a write-protected picture, and (when a backup is
+// asked for) something in the backup's place that is not a picture kept
+// earlier (only a plain file that decodes counts). A sentence naming the
+// file; nothing when the install can go ahead. installGamePicture refuses
+// the same, so a caller that writes something else first (the layout) asks
+// this before.
+std::optional<std::string> gamePictureTargetProblem(const GamePicturePaths& paths,
+                                                    const GamePictureInstall& how = {});
+
 // The one way a picture of the game's bitmaps folder changes (Direct Patch,
 // the restore of the shipped pictures, Arrange Cockpits): the entry found by
 // the lookups above is replaced in its own letter case; a symbolic link there
@@ -93,5 +105,9 @@ enum class GamePictureBackup {
 GamePictureBackup installGamePicture(const GamePicturePaths& paths,
                                      std::span<const std::uint8_t> pcx,
                                      const GamePictureInstall& how = {});
+
+// Called by installGamePicture between finding no backup and making one.
+// Tests only: an empty function takes it away.
+void setGamePictureBackupGapHookForTesting(std::function<void()> hook);
 
 }  // namespace Pitwright

@@ -337,7 +337,8 @@ void save(const fs::path& path, const Document& document) {
     const std::string content = serialise(document);
     try {
         writeFileAtomically(
-            path, std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
+            path, std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
+            WriteRules{.links = LinkHandling::Follow});
     } catch (const FileWriteError&) {
         throw refusedWrite(path);
     }

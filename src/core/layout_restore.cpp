@@ -75,20 +75,6 @@ std::string joined(const std::vector<std::string>& parts) {
     return text;
 }
 
-// Why a picture cannot be written where it goes, before anything is written.
-std::optional<std::string> pictureTargetProblem(const PictureRestore& picture) {
-    const fs::path& target = picture.target.picture;
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) return "No folder " + folder.string() + ".";
-    const fs::file_status status = fs::symlink_status(target, error);
-    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status))
-        return target.string() + " is not a plain file.";
-    if (fs::is_regular_file(status) && isWriteProtected(status.permissions()))
-        return target.string() + " is write-protected.";
-    return std::nullopt;
-}
-
 std::string changedPicturesQuestion(const std::vector<PictureRestore>& plan) {
     std::vector<std::string> names, kept, earlier;
     for (const PictureRestore& picture : plan) {
@@ -204,7 +190,7 @@ LayoutRestoreOutcome runLayoutRestore(const LayoutRestoreRequest& request) {
         if (picture.state != PictureRestore::State::New &&
             picture.state != PictureRestore::State::Changed)
             continue;
-        if (const auto problem = pictureTargetProblem(picture))
+        if (const auto problem = gamePictureTargetProblem(picture.target))
             return {Kind::Refused, "Nothing was restored: " + *problem};
         anyChanged = anyChanged || picture.state == PictureRestore::State::Changed;
     }

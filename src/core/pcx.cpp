@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <limits>
 #include <new>
 #include <system_error>
+
+#include "core/input_file.h"
 
 namespace Pitwright {
 
@@ -384,11 +387,16 @@ struct OpenedFile {
 
 // Raises std::bad_alloc.
 std::uint8_t openFile(const std::filesystem::path& fileName, PcxPalette& palette, OpenedFile& opened) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName, error)) return PcxDecoder::ReadOrFormat;
-    opened.file.reset(std::fopen(fileName.c_str(), "rb"));
-    const auto fileSize = std::filesystem::file_size(fileName, error);
-    if (!opened.file || error) return PcxDecoder::ReadOrFormat;
+    // The one way in: a regular file only (the type seen on the open file, a
+    // FIFO never waited on); the picture is streamed, so no limit.
+    std::uint64_t fileSize = 0;
+    try {
+        InputFile input(fileName, std::numeric_limits<std::size_t>::max(), InputKinds::Files);
+        fileSize = input.fileSize();
+        opened.file.reset(input.releaseAsStream());
+    } catch (const FileReadError&) {
+        return PcxDecoder::ReadOrFormat;
+    }
     std::FILE* file = opened.file.get();
     // Reads go straight into our own buffer.
     std::setvbuf(file, nullptr, _IONBF, 0);

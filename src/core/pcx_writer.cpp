@@ -134,8 +134,8 @@ std::vector<std::uint8_t> encodePcx(const PcxPicture& picture) {
     return file;
 }
 
-void writePcxFile(const std::filesystem::path& path, const PcxPicture& picture) {
-    writeFileAtomically(path, encodePcx(picture));
+void writePcxFile(const std::filesystem::path& path, const PcxPicture& picture, TargetOwner owner) {
+    writeFileAtomically(path, encodePcx(picture), WriteRules{.owner = owner});
 }
 
 }  // namespace Pitwright

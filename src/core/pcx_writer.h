@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/atomic_file.h"
 #include "core/pcx.h"
 
 namespace Pitwright {
@@ -57,6 +58,9 @@ void appendPcxRuns(std::vector<std::uint8_t>& out, const std::uint8_t* bytes, st
 // The whole file.
 std::vector<std::uint8_t> encodePcx(const PcxPicture& picture);
 // Writes the file atomically; raises FileWriteError.
-void writePcxFile(const std::filesystem::path& path, const PcxPicture& picture);
+// The rules of the one way out (a game file only as the game operation:
+// the stand-in game and test fixtures of a game folder).
+void writePcxFile(const std::filesystem::path& path, const PcxPicture& picture,
+                  TargetOwner owner = TargetOwner::Output);
 
 }  // namespace Pitwright

@@ -16,14 +16,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// No file by that name (or a link to nothing).
+class FileMissingError : public FileReadError {
+public:
+    using FileReadError::FileReadError;
+};
+
 class FileTooLargeError : public FileReadError {
 public:
     using FileReadError::FileReadError;
 };
 
 // The whole content of a file, opened read-only (so a write-protected file can
-// be read). A file longer than `limit` bytes raises FileTooLargeError; its size is learnt by
-// reading, so a FIFO works too. Raises FileReadError.
+// be read) through the one way in (core/input_file.h): a regular file longer
+// than `limit` bytes raises FileTooLargeError before a byte is read, a stream
+// (a FIFO) stops being read one byte past it. Raises FileReadError.
 std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path, std::size_t limit);
 
 }  // namespace Pitwright

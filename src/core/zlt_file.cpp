@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <cstring>
 
 #include "core/atomic_file.h"
 #include "core/byte_patch.h"
 #include "core/game_exe.h"
-#include "core/open_for_reading.h"
+#include "core/input_file.h"
 
 namespace Pitwright {
 
@@ -195,31 +196,17 @@ ZltContents parseZltImage(const std::vector<std::uint8_t>& image) {
 }
 
 ZltContents readZltFile(const std::filesystem::path& path) {
-    const int fd = openForReading(path);
-    if (fd < 0)
-        throw ZltError("cannot open layout file " + path.string() + ": " + std::strerror(errno));
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        throw ZltError("cannot open layout file " + path.string() + ": it is a folder");
-    }
-    // Nothing past the picture area is ever used: a huge file is not loaded
-    // whole. A pipe is read as it comes.
     std::vector<std::uint8_t> image(Zlt::FileSize);
     std::size_t got = 0;
-    while (got < image.size()) {
-        const ::ssize_t count = ::read(fd, image.data() + got, image.size() - got);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw ZltError("cannot read layout file " + path.string() + ": " +
-                           std::strerror(error));
-        }
-        if (count == 0) break;
-        got += static_cast<std::size_t>(count);
+    try {
+        // Nothing past the picture area is ever used: a huge file is not
+        // loaded whole (the limit is not the file's size). A pipe is read as
+        // it comes.
+        InputFile input(path, std::numeric_limits<std::size_t>::max());
+        got = input.read(image);
+    } catch (const FileReadError& error) {
+        throw ZltError("cannot read layout file " + path.string() + ": " + error.what());
     }
-    ::close(fd);
     image.resize(got);
     return parseZltImage(image);
 }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "demo/demo_game.h"
 
-#include <fstream>
 #include <span>
 #include <string>
+#include <limits>
 #include <system_error>
+#include <vector>
 
 #include "core/atomic_file.h"
+#include "core/input_file.h"
 #include "core/byte_patch.h"
 #include "core/cockpit_options.h"
 #include "core/game_exe.h"
@@ -178,9 +180,18 @@ CockpitOptions demoCockpitOptions() {
 }
 
 bool isDemoGameFolder(const fs::path& folder) {
-    std::ifstream readme(folder / "README.txt");
-    std::string firstLine;
-    return readme && std::getline(readme, firstLine) && firstLine == DemoGameMarker;
+    // Through the one way in: a README.txt that is a FIFO, a folder or a huge
+    // file is no marker of ours, and is never waited on nor read whole.
+    std::vector<std::uint8_t> readme(4096);
+    try {
+        InputFile input(folder / "README.txt", std::numeric_limits<std::size_t>::max(),
+                        InputKinds::Files);
+        readme.resize(input.read(readme));
+    } catch (const FileReadError&) {
+        return false;
+    }
+    const std::string text(readme.begin(), readme.end());
+    return text.substr(0, text.find('\n')) == DemoGameMarker;
 }
 
 std::vector<fs::path> makeDemoGame(const fs::path& folder) {
@@ -189,7 +200,8 @@ std::vector<fs::path> makeDemoGame(const fs::path& folder) {
 
     std::vector<fs::path> written;
     auto writeWhole = [&written](const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-        writeFileAtomically(path, bytes);
+        // The stand-in game's own files: made as the game operation.
+        writeFileAtomically(path, bytes, WriteRules{.owner = TargetOwner::GameOperation});
         written.push_back(path);
     };
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "thumbnail/zlt_thumbnail.h"
 
-#include <png.h>
+#include "painting/png_codec.h"
+
 
 #include <algorithm>
 #include <string>
@@ -87,47 +88,6 @@ ThumbnailPixels shrinkPicture(const DecodedBitmap& picture, int size) {
     return out;
 }
 
-std::vector<std::uint8_t> encodePng(const ThumbnailPixels& pixels) {
-    // libpng's simplified interface: no setjmp across this function's objects.
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(pixels.width);
-    image.height = static_cast<png_uint_32>(pixels.height);
-    image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, pixels.rgb.data(), 0, nullptr))
-        throw ThumbnailError(std::string("cannot make the PNG: ") + image.message);
-    std::vector<std::uint8_t> png(size);
-    if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels.rgb.data(), 0, nullptr))
-        throw ThumbnailError(std::string("cannot make the PNG: ") + image.message);
-    png.resize(size);
-    return png;
-}
-
-ThumbnailPixels decodePng(std::span<const std::uint8_t> png,
-                          const std::function<void(std::uint32_t width, std::uint32_t height)>& checkSize) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
-        throw ThumbnailError(std::string("not a PNG libpng reads: ") + image.message);
-    // libpng keeps what it read until png_image_free, on every road out.
-    struct Release {
-        png_image* image;
-        ~Release() { png_image_free(image); }
-    } release{&image};
-    checkSize(image.width, image.height);
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
-        throw ThumbnailError(std::string("the PNG does not decode: ") + image.message);
-    ThumbnailPixels out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-    const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
-    out.rgb.resize(3 * pixels);
-    for (std::size_t at = 0; at < pixels; ++at)
-        std::copy_n(rgba.data() + 4 * at, 3, out.rgb.data() + 3 * at);
-    return out;
-}
-
 std::vector<std::uint8_t> pcxThumbnailPng(std::span<const std::uint8_t> pcx, int size) {
     // A table of its own: the program-wide one keeps colours between decodes.
     PcxPalette table{};
@@ -137,7 +97,11 @@ std::vector<std::uint8_t> pcxThumbnailPng(std::span<const std::uint8_t> pcx, int
         throw ThumbnailError("its picture does not decode: PcxError " +
                              std::to_string(decoder.PcxError) + " (" +
                              pcxErrorMeaning(decoder.PcxError) + ")");
-    return encodePng(shrinkPicture(*picture, size));
+    try {
+        return encodePng(shrinkPicture(*picture, size));
+    } catch (const PngError& error) {
+        throw ThumbnailError(error.what());
+    }
 }
 
 }  // namespace Pitwright

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/palette_mapper.h"
 #include "core/pcx.h"
 
 namespace Pitwright {
@@ -22,22 +23,8 @@ constexpr int MaxThumbnailSize = 1024;
 
 // The picture shrunk to fit a square of `size` pixels (never enlarged), each
 // pixel the average of the picture's pixels it covers; RGB, top line first.
-struct ThumbnailPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-};
+using ThumbnailPixels = RgbPicture;
 ThumbnailPixels shrinkPicture(const DecodedBitmap& picture, int size);
-
-// A PNG of the RGB pixels. Raises ThumbnailError.
-std::vector<std::uint8_t> encodePng(const ThumbnailPixels& pixels);
-
-// A PNG file's pixels as RGB, top line first: alpha is dropped, so a
-// transparent part keeps the colour stored under it. `checkSize` sees the
-// size the header claims before any pixel is decoded and may raise to refuse
-// it. Raises ThumbnailError for a file libpng does not read.
-ThumbnailPixels decodePng(std::span<const std::uint8_t> png,
-                          const std::function<void(std::uint32_t width, std::uint32_t height)>& checkSize);
 
 // The whole road of the thumbnailer over a PCX picture in memory (a layout
 // file's stored picture): decoded with a table of its own, shrunk, encoded.

@@ -225,7 +225,7 @@ TEST_F(ImportPictureTest, HostileAndBrokenInput) {
         {"a PCX claiming 65536x65536", pcxBomb, palettePcx, "says it is 65536x65536 pixels"},
         {"a truncated PNG", truncated, palettePcx, "cannot decode"},
         {"not a picture", Bytes{'h', 'e', 'l', 'l', 'o'}, palettePcx, "is not a picture this tool reads"},
-        {"an empty file", Bytes{}, palettePcx, "is not a picture this tool reads"},
+        {"an empty file", Bytes{}, palettePcx, "is empty"},
         {"a TIFF claiming 20000x20000", tiffFile(Bytes(30, 7), 20000, 20000), palettePcx, "says it is 20000x20000 pixels"},
         {"a truncated TIFF", tiffTruncated, palettePcx, "cannot decode"},
         {"a TIFF header and nothing else", Bytes{'I', 'I', 42, 0}, palettePcx, "cannot decode"},

@@ -129,6 +129,17 @@ TEST_P(WriterTargets, WriteWhereExpectedOrRefuseAndKeepTheTarget) {
 
     const Testing::CliResult result = Testing::runCli(folder, verb->args(inputs, target.string()));
     const Bytes piped = fifo ? fifo->finish() : Bytes{};
+    // Every verb that writes a whole file replaces a link in the target's
+    // place; only the patches of GP2.EXE follow it to the game's file.
+    const bool replacesLink = !verb->patchesInPlace && (kind == TargetKind::Symlink ||
+                                                        kind == TargetKind::SymlinkToReadOnly);
+    if (replacesLink) {
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+        EXPECT_EQ(Testing::readWholeFile(target), expected);
+        EXPECT_TRUE(Testing::targetState(folder / "real") == realBefore);
+        return;
+    }
     const bool refused =
         Testing::isRefusedTarget(kind) ||
         (verb->patchesInPlace && (kind == TargetKind::Fifo || kind == TargetKind::DevNull));

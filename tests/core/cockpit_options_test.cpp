@@ -135,6 +135,24 @@ TEST(CockpitOptionsWrite, WritingBackWhatWasReadChangesOnlyTheOptionBytes) {
     EXPECT_EQ(readCockpitOptions(exe), options);
 }
 
+// One option changed is one option written: the edit holds it alone, and
+// its change writes its bytes alone.
+TEST(CockpitOptionsWrite, AnEditHoldsOnlyWhatChanged) {
+    CockpitOptions before;
+    before.alwaysShowFuelLoad = false;
+    before.revLeds = {LedState::Red, LedState::Amber, LedState::Green, LedState::Green};
+    before.revLedSpeeds = {13000, 12500, 12000, 11500};
+    before.warningLeds = {LedState::Red, LedState::Amber, LedState::Amber, LedState::Green};
+    CockpitOptions after = before;
+    after.revLedSpeeds[2] = 11000;
+    const CockpitOptionsEdit edit = changedCockpitOptions(before, after);
+    CockpitOptionsEdit expected;
+    expected.revLedSpeeds[2] = 11000;
+    EXPECT_EQ(edit, expected);
+    EXPECT_EQ(cockpitOptionsChange(edit).values.size(), 1u);
+    EXPECT_EQ(changedCockpitOptions(before, before), CockpitOptionsEdit{});
+}
+
 TEST(CockpitOptionsWrite, GoesInTheGamesOrder) {
     CockpitOptions options;
     options.alwaysShowFuelLoad = false;

@@ -183,7 +183,7 @@ TEST_F(FileTransferTest, AReadErrorLeavesTargetAndSource) {
 // Into the game: the picture of that name in the game's letter case is the one replaced.
 TEST_F(FileTransferTest, IntoTheGameTheEntryInAnyCaseIsReplacedAndBackedUpOnce) {
     PcxPicture pcx = Testing::pcxPatternPicture(8, 1, 320, 200);
-    writePcxFile(path("from/cpitlow.pcx"), pcx);
+    writePcxFile(path("from/cpitlow.pcx"), pcx, TargetOwner::GameOperation);
     const std::string fresh = read(path("from/cpitlow.pcx"));
     write(path("to/CPITLOW.PCX"), "old");
     const GamePicturePaths target = gamePicturePathsIn(path("to"), "cpitlow.pcx");

@@ -217,6 +217,61 @@ TEST(LayoutRestore, AsksBeforeReplacingThePlayersPictureAndKeepsIt) {
     EXPECT_EQ(runLayoutRestore(request).kind, LayoutRestoreOutcome::Kind::Done);
 }
 
+// The question is keyed on pictures that differ, never on missing ones: a
+// game without its pictures gets them without a question.
+TEST(LayoutRestore, OnlyChangedPicturesAreAskedAbout) {
+    PictureRestoreGame game;
+    fs::remove(game.bitmaps / "Cpithi.PCX");
+    const auto plan = planPictureRestore(game.source, game.target, {SVGA, VGA});
+    ASSERT_EQ(plan.size(), 2u);
+    EXPECT_EQ(plan[0].state, PictureRestore::State::New);
+    EXPECT_EQ(plan[1].state, PictureRestore::State::New);
+    LayoutRestoreRequest request{game.source, game.target, {SVGA}, {SVGA, VGA}};
+    EXPECT_EQ(runLayoutRestore(request).kind, LayoutRestoreOutcome::Kind::Done);
+    EXPECT_EQ(game.files(), 2);
+    // Changed now: asked about.
+    Testing::writeWholeFile(game.bitmaps / "cpithi.pcx", game.own);
+    EXPECT_EQ(planPictureRestore(game.source, game.target, {SVGA})[0].state,
+              PictureRestore::State::Changed);
+    EXPECT_EQ(runLayoutRestore(request).kind, LayoutRestoreOutcome::Kind::PicturesDiffer);
+}
+
+// The check of where each picture goes comes before the first byte: a
+// write-protected picture, a folder in its place, no bitmaps folder: refused,
+// GP2.EXE byte for byte as it was and no backup made.
+TEST(LayoutRestore, APictureThatCannotBeWrittenRefusesTheWholeRestore) {
+    struct Case {
+        const char* what;
+        void (*spoil)(const PictureRestoreGame&);
+    };
+    const Case cases[] = {
+        {"write-protected",
+         [](const PictureRestoreGame& g) {
+             fs::permissions(g.bitmaps / "Cpithi.PCX", fs::perms::owner_read);
+         }},
+        {"a folder in its place",
+         [](const PictureRestoreGame& g) {
+             fs::remove(g.bitmaps / "Cpithi.PCX");
+             fs::create_directory(g.bitmaps / "Cpithi.PCX");
+         }},
+        {"no bitmaps folder", [](const PictureRestoreGame& g) { fs::remove_all(g.bitmaps); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureRestoreGame game;
+        c.spoil(game);
+        const Bytes before = Testing::readWholeFile(game.target);
+        const fs::path exeBackup = game.folder / "game" / "gp2.exe.bak";
+        fs::remove(exeBackup);  // made by the fixture's own patch
+        LayoutRestoreRequest request{game.source, game.target, {SVGA, VGA}, {SVGA, VGA}};
+        request.changedPictures = LayoutRestoreRequest::ChangedPictures::Replace;
+        EXPECT_EQ(runLayoutRestore(request).kind, LayoutRestoreOutcome::Kind::Refused);
+        EXPECT_EQ(Testing::readWholeFile(game.target), before);
+        EXPECT_FALSE(fs::exists(exeBackup));
+        EXPECT_FALSE(fs::exists(game.bitmaps / "Cpithi.BAK"));
+    }
+}
+
 TEST(LayoutRestore, ALinkedPictureIsReplacedAndItsCollectionKept) {
     PictureRestoreGame game;
     fs::remove(game.bitmaps / "Cpithi.PCX");

@@ -25,6 +25,7 @@ struct CoreWriter {
     std::function<void(const fs::path& target, const fs::path& input)> write;
     bool hasInput;
     bool readsTargetFirst;  // reads a regular file first: no FIFO, no device
+    bool followsLinks;      // the settings file; every other writer replaces a link
 };
 
 const Bytes Content{'n', 'e', 'w'};
@@ -34,18 +35,18 @@ const CoreWriter Writers[] = {
      [](const fs::path& target, const fs::path& input) {
          writeFileAtomically(target, Content, std::span(&input, 1));
      },
-     true, false},
+     true, false, false},
     {"writeZltFile",
      [](const fs::path& target, const fs::path& input) {
          writeZltFile(target, ZltFileContents{CockpitResolution::SVGA, {}, {}, Content},
                       std::span(&input, 1));
      },
-     true, false},
+     true, false, false},
     {"IniFile::writeString",
      [](const fs::path& target, const fs::path&) {
          IniFile(target).writeString("Paths", "GP2", "C:\\GP2\\GP2.EXE");
      },
-     false, true},
+     false, true, true},
 };
 
 struct CoreCase {
@@ -78,6 +79,14 @@ TEST_P(CoreWriterTargets, WriteWhereExpectedOrRefuseAndKeepTheTarget) {
         error = e.what();
     }
     const Bytes piped = fifo ? fifo->finish() : Bytes{};
+    const bool replacesLink = !writer->followsLinks && (kind == TargetKind::Symlink ||
+                                                         kind == TargetKind::SymlinkToReadOnly);
+    if (replacesLink) {
+        EXPECT_EQ(error, "");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+        EXPECT_TRUE(Testing::targetState(folder / "real") == realBefore);
+        return;
+    }
     if (Testing::isRefusedTarget(kind)) {
         EXPECT_FALSE(error.empty());
         // The settings file is named by its file name alone.
@@ -137,6 +146,8 @@ TEST(AtomicFileNames, ANameAtTheSystemsLimitWorksAndMessagesNameTheFolder) {
     }
 }
 
+// A writer that follows links (the settings file) names a loop or a link to
+// nothing; every other writer replaces the link.
 TEST(AtomicFileNames, ALoopOrALinkToNothingIsNamedAsSuch) {
     Testing::ScratchFolder folder;
     fs::create_symlink("b", folder / "a");
@@ -145,12 +156,15 @@ TEST(AtomicFileNames, ALoopOrALinkToNothingIsNamedAsSuch) {
     for (const auto& [name, says] : {std::pair{"a", "Too many levels of symbolic links"},
                                      std::pair{"dangling", "symbolic link to the missing"}}) {
         try {
-            writeFileAtomically(folder / name, Content);
+            writeFileAtomically(folder / name, Content, WriteRules{.links = LinkHandling::Follow});
             ADD_FAILURE() << name;
         } catch (const FileWriteError& error) {
             EXPECT_NE(std::string(error.what()).find(says), std::string::npos) << error.what();
         }
     }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "nothing")));
+    writeFileAtomically(folder / "dangling", Content);
+    EXPECT_EQ(Testing::readWholeFile(folder / "dangling"), Content);
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "nothing")));
 }
 

@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "cli/picture_input.h"
+#include "painting/painting_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace Pitwright;
-    using namespace Pitwright::Cli;
     try {
         const Pitwright::RgbPicture picture = decodePicture({data, size}, "input");
         const auto pixels = static_cast<std::uint64_t>(picture.width) * static_cast<std::uint64_t>(picture.height);

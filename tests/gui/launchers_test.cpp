@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 #include "gui/common/settings.h"
 #include "gui/launch/dosbox.h"
@@ -147,6 +148,15 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("program"), bytes);
         QCOMPARE(int(executableKind(dir.filePath("program"))), kind);
+    }
+
+    // A FIFO in the place of GP2.EXE (nobody writes it) is no program, and the
+    // check of its kind returns at once instead of waiting for a writer.
+    void aFifoInPlaceOfTheGameIsNeverWaitedOn() {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("GP2.EXE");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0755), 0);
+        QCOMPARE(int(executableKind(fifo)), int(ExecutableKind::Other));
     }
 
     // DOSBox reads the player's own file, then ours, which mounts the game's
@@ -362,7 +372,8 @@ private slots:
         // program has since written into the shared ZLT.INI.
         const QString picture = launch.app.path("my pictures/red cockpit.pcx");
         QDir().mkpath(launch.app.path("my pictures"));
-        writePcxFile(picture.toStdString(), Testing::pcxPatternPicture(8, 1, 640, 480));
+        writePcxFile(picture.toStdString(), Testing::pcxPatternPicture(8, 1, 640, 480),
+                     TargetOwner::GameOperation);
         launch.app.main->session().setPendingFileName(picture);
         launch.app.trigger("FromPCXFile1");
         Settings::setCurrentPicture(launch.app.path("other copy.pcx"));

@@ -55,7 +55,7 @@ QString writeMarkedPicture(const QString& path, int width, int height, int seed 
     for (int i = 0; i < 40; ++i)
         picture.pixels[static_cast<std::size_t>(i * 997 % (width * height))] =
             static_cast<std::uint8_t>(i + seed);
-    writePcxFile(path.toStdString(), picture);
+    writePcxFile(path.toStdString(), picture, TargetOwner::GameOperation);
     return path;
 }
 

@@ -312,6 +312,28 @@ private slots:
         QVERIFY(!dialog->isVisible());
     }
 
+    // Export Picture is an output like any other: onto the game's own picture
+    // (in another letter case too) it is refused and the picture stays.
+    void exportNeverWritesTheGamesPicture() {
+        Importing importing;
+        importing.app.main->show();
+        const QString cockpit = writePicture(importing.mine + "/cockpit.pcx", 640, 480);
+        importing.app.main->session().setPendingFileName(cockpit);
+        importing.app.trigger("FromPCXFile1");
+        const QString game = importing.game + "/BITMAPS/CPITHI.PCX";
+        const QByteArray before = fileBytes(game);
+        for (const QString& target : {game, importing.game + "/BITMAPS/cpitlow.pcx"}) {
+            importing.app.prompts.clear();
+            importing.app.prompts.chooseFilter("Cockpit picture alone, at its own size (*.png)");
+            importing.app.prompts.answerFileDialog(target);
+            importing.app.trigger("ExportPicture1");
+            QVERIFY2(importing.app.prompts.shown.join("\n").contains("one of the game's files"),
+                     qPrintable(importing.app.prompts.shown.join("\n")));
+        }
+        QVERIFY(fileBytes(game) == before);
+        QVERIFY(!QFileInfo::exists(importing.game + "/BITMAPS/cpitlow.pcx.png"));
+    }
+
     // The round trip: the cockpit picture alone goes out as a PNG of its own
     // pixels, and comes back in as the very same indices.
     void thePlainPictureGoesOutAndComesBack() {

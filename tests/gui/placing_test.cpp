@@ -501,7 +501,7 @@ private slots:
         auto picture = [](const fs::path& path, std::uint8_t colour) {
             PcxPicture pcx = pcxPatternPicture(8, 1, 640, 480);
             std::fill(pcx.pixels.begin(), pcx.pixels.end(), colour);
-            writePcxFile(path, pcx);
+            writePcxFile(path, pcx, TargetOwner::GameOperation);
             return readWholeFile(path);
         };
         const auto shipped = picture(cdBitmaps / "CPITHI.PCX", 1);

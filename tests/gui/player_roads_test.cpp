@@ -26,7 +26,7 @@ namespace {
 
 void openPicture(AppFixture& app, const QString& name) {
     const QString path = app.path(name);
-    writePcxFile(path.toStdString(), pcxPatternPicture(8, 1, 640, 480));
+    writePcxFile(path.toStdString(), pcxPatternPicture(8, 1, 640, 480), TargetOwner::GameOperation);
     app.main->session().setPendingFileName(path);
     app.trigger("FromPCXFile1");
 }

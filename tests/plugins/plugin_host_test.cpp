@@ -228,10 +228,12 @@ private slots:
         QTest::newRow("without Finalize beside a plug-in")
             << QStringList({"without_finalize:n.so", "beta:b.so"}) << QStringList({"Beta One"})
             << "plug-in %1/n.so not loaded: no Finalize";
+        // A library that does not load says why, in the loader's words.
         QTest::newRow("not a shared library")
-            << QStringList({"text:junk.so", "beta:b.so"}) << QStringList({"Beta One"}) << QString();
+            << QStringList({"text:junk.so", "beta:b.so"}) << QStringList({"Beta One"})
+            << "plug-in %1/junk.so not loaded: *";
         QTest::newRow("none accepted")
-            << QStringList({"text:junk.so", "without_execute:n.so", "without_finalize:f.so"})
+            << QStringList({"without_execute:n.so", "without_finalize:f.so"})
             << none << "plug-in %1/f.so not loaded: no Finalize";
         QTest::newRow("hidden file")
             << QStringList({"beta:.b.so"}) << QStringList({"Beta One"}) << QString();
@@ -270,11 +272,17 @@ private slots:
         if (noneAccepted) QVERIFY(!run.menu.actions().first()->isEnabled());
         // A module passed over is never called.
         for (const QString& call : run.calls()) QVERIFY2(call.startsWith("B "), qPrintable(call));
-        if (warning.isEmpty())
+        if (warning.isEmpty()) {
             QVERIFY2(run.warnings.isEmpty(), qPrintable(run.warnings.join('\n')));
-        else
+        } else if (warning.endsWith('*')) {
+            QCOMPARE(run.warnings.size(), 1);
+            const QString start = warning.chopped(1).arg(QDir::toNativeSeparators(run.root.filePath("p")));
+            QVERIFY2(run.warnings.first().startsWith(start) && run.warnings.first().size() > start.size(),
+                     qPrintable(run.warnings.first()));
+        } else {
             QCOMPARE(run.warnings,
                      QStringList({warning.arg(QDir::toNativeSeparators(run.root.filePath("p")))}));
+        }
 
         run.host->shutdown();
         QCOMPARE(run.prompts.shown, QStringList({noneAccepted ? "plain: 0" : "plain: 1"}));
@@ -344,6 +352,34 @@ private slots:
         QVERIFY(run.calls().isEmpty());
         QCOMPARE(run.warnings, QStringList({warning.arg(run.root.filePath("p"))}));
         chmod(dir, 0700);
+    }
+#endif
+
+#ifdef Q_OS_UNIX
+    // A name that is not UTF-8 is loaded by its own bytes, the file the check
+    // looked at: never the file whose name Qt's conversion would make of it
+    // (a link there to a library outside the folder is not followed).
+    void aNameThatIsNotUtf8IsLoadedByItsOwnBytes() {
+        HostRun run;
+        const QString folder = run.folder("p");
+        const std::string bytes = QFile::encodeName(folder).toStdString();
+        // b\xff.so: no plug-in (no ExecuteProcess); b\xef\xbf\xbd.so (what Qt
+        // would make of that name): a link to a plug-in elsewhere.
+        QVERIFY(QFile::copy(builtPlugin("without_execute"), folder + "tmp.so"));
+        QCOMPARE(::rename(QFile::encodeName(folder + "tmp.so").constData(),
+                          (bytes + "b\xff.so").c_str()),
+                 0);
+        QCOMPARE(::chmod((bytes + "b\xff.so").c_str(), 0700), 0);
+        const QString elsewhere = run.install("beta", "elsewhere");
+        QCOMPARE(::symlink(QFile::encodeName(elsewhere).constData(),
+                           (bytes + "b\xef\xbf\xbd.so").c_str()),
+                 0);
+        run.load({"p"});
+        QCOMPARE(run.captions(), QStringList({"No plugins found"}));
+        QVERIFY(run.calls().isEmpty());
+        QCOMPARE(run.warnings.size(), 1);
+        QVERIFY2(run.warnings.first().endsWith("not loaded: a symbolic link"),
+                 qPrintable(run.warnings.first()));
     }
 #endif
 

@@ -17,7 +17,7 @@
 #endif
 
 #include "core/atomic_file.h"
-#include "core/open_for_reading.h"
+#include "core/input_file.h"
 #include "gui/common/native_path.h"
 #include "gui/common/resources.h"
 #include "gui/config/mime_apps_list.h"
@@ -25,6 +25,9 @@
 namespace Pitwright::FileAssociation {
 
 namespace {
+
+// A desktop's list of file types is a few kilobytes.
+constexpr std::size_t UserFileLimit = 16u << 20;
 
 const QString AppId = QStringLiteral("io.github.pitwright.Pitwright");
 
@@ -56,7 +59,8 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
     try {
         writeFileAtomically(nativePath(path),
                             std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                      static_cast<std::size_t>(bytes.size())));
+                                      static_cast<std::size_t>(bytes.size())),
+                            WriteRules{.links = LinkHandling::Follow});
     } catch (const FileWriteError& error) {
         throw AssociationError(error.what());
     }
@@ -148,26 +152,21 @@ Places places() {
 // plain file (a FIFO would keep the program waiting, a device is no list) is
 // refused, checked on the open file.
 QByteArray readUserFile(const QString& path) {
-    const int fd = openForReading(nativePath(path));
-    if (fd < 0) {
-        if (errno == ENOENT) return QByteArray();
-        throw AssociationError(QString("Unable to read %1: %2")
-                                   .arg(path, QString::fromLocal8Bit(std::strerror(errno)))
-                                   .toStdString());
-    }
-    QFile file;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
+    // The one way in: a plain file only, never waited on.
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = InputFile(nativePath(path), UserFileLimit, InputKinds::Files).readAll();
+    } catch (const FileMissingError&) {
+        return QByteArray();
+    } catch (const FileReadError& error) {
+        const std::string reason = error.what() == std::string("it is a pipe, not a file") ||
+                                           error.what() == std::string("it is a device, not a file")
+                                       ? "it is not a file"
+                                       : error.what();
         throw AssociationError(
-            QString("Unable to read %1: it is not a file").arg(path).toStdString());
+            QString("Unable to read %1: %2").arg(path, QString::fromStdString(reason)).toStdString());
     }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw AssociationError(
-            QString("Unable to read %1: %2").arg(path, file.errorString()).toStdString());
-    }
-    return file.readAll();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 // The desktop reads its caches, not the files: refresh them when the tool is

@@ -15,8 +15,8 @@
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/document/cockpit_document.h"
-#include "thumbnail/palette_png.h"
-#include "thumbnail/zlt_thumbnail.h"
+#include "painting/palette_png.h"
+#include "painting/png_codec.h"
 
 namespace Pitwright {
 
@@ -93,7 +93,7 @@ void PaletteExport::exportPalette() {
     } catch (const FileWriteError& error) {
         prompts_.error(&frame_,
                        "Unable to export the palette: " + QString::fromStdString(error.what()));
-    } catch (const ThumbnailError& error) {
+    } catch (const PngError& error) {
         prompts_.error(&frame_,
                        "Unable to export the palette: " + QString::fromStdString(error.what()));
     }

@@ -7,6 +7,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <span>
+
+#include "core/input_file.h"
+#include "gui/common/native_path.h"
 #include "gui/launch/dosbox.h"
 
 namespace Pitwright {
@@ -42,18 +49,32 @@ QString runnerFor(ExecutableKind kind, const QString& name) {
 }  // namespace
 
 ExecutableKind executableKind(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return ExecutableKind::Other;
-    const QByteArray header = file.read(64);
+    // The one way in: a regular file only, never waited on (a FIFO in the
+    // place of GP2.EXE would hold the program), and no more read than the
+    // two headers.
+    std::optional<InputFile> file;
+    QByteArray header(64, '\0');
+    try {
+        file.emplace(nativePath(path), std::numeric_limits<std::size_t>::max(), InputKinds::Files);
+        header.resize(static_cast<qsizetype>(file->read(std::span(
+            reinterpret_cast<std::uint8_t*>(header.data()), static_cast<std::size_t>(header.size())))));
+    } catch (const FileReadError&) {
+        return ExecutableKind::Other;
+    }
     if (header.size() < 2 || !header.startsWith("MZ")) return ExecutableKind::Other;
     if (header.size() < 64) return ExecutableKind::Dos;
     // The offset of a newer header, which a plain DOS program does not have;
     // anything it points at other than a Windows header leaves a DOS program
     // (a DOS extender's LE program is one).
     const quint32 newHeader = littleEndian32(header, 0x3C);
-    if (newHeader < 64 || newHeader > file.size() - 4 || !file.seek(newHeader))
+    if (newHeader < 64 || newHeader + 4 > file->fileSize()) return ExecutableKind::Dos;
+    QByteArray signature(4, '\0');
+    try {
+        signature.resize(static_cast<qsizetype>(file->readAt(
+            newHeader, std::span(reinterpret_cast<std::uint8_t*>(signature.data()), 4))));
+    } catch (const FileReadError&) {
         return ExecutableKind::Dos;
-    const QByteArray signature = file.read(4);
+    }
     if (signature == QByteArray("PE\0\0", 4) || signature.startsWith("NE"))
         return ExecutableKind::Windows;
     return ExecutableKind::Dos;
@@ -79,8 +100,12 @@ StartPlan planStart(const QString& configured, const QStringList& arguments,
                     const QString& workingFolder) {
     const QString path = resolveProgram(configured);
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) fail(FileNotFound);
-    if (!info.isFile()) fail("Error : " + configured + " is a folder, not a program");
+    // By the path's own bytes: a game folder named in Latin-1 is found.
+    std::error_code error;
+    const auto status = std::filesystem::status(nativePath(path), error);
+    if (path.isEmpty() || !std::filesystem::exists(status)) fail(FileNotFound);
+    if (std::filesystem::is_directory(status))
+        fail("Error : " + configured + " is a folder, not a program");
 #ifdef Q_OS_WIN
     return {path, arguments, workingFolder, {}};
 #else

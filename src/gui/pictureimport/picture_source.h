@@ -16,12 +16,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A painting read as true colour, refused when it is larger than the
-// import's limits (core/picture_import) before its pixels are decoded: PCX through the program's own decoder,
-// every other kind (PNG, JPEG, BMP, GIF, TIFF, ...) through Qt's image
-// readers, chosen by what the file holds rather than by its name. The file is
-// read read-only and whole (a FIFO does not hold it). Raises
-// PictureSourceError.
+// A painting read as true colour by the one reader of paintings
+// (painting/painting_reader, the tool's import-picture's too): refused when
+// it is larger than the import's limits before its pixels are decoded, the
+// kind told by what the file holds rather than by its name, read through the
+// one way in. Raises PictureSourceError.
 RgbPicture readSourcePicture(const QString& path);
 
 // The picture as a QImage of its own (for showing it).

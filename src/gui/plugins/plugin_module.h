@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QLibrary>
 #include <QString>
 #include <memory>
 
@@ -13,9 +12,11 @@ namespace Pitwright {
 class PluginModule {
 public:
     // The module at path when it loads and exports ExecuteProcess, Initialize,
-    // GetProcesses and Finalize; otherwise null, unloaded again. whyNot is
-    // set when the library is meant as a plug-in (it has ExecuteProcess) but
-    // lacks another export.
+    // GetProcesses and Finalize; otherwise null, unloaded again. The file is
+    // loaded by its exact bytes (the one the plug-in check looked at, even
+    // when its name is not UTF-8). whyNot is set when the library does not
+    // load (the loader's own words) or is meant as a plug-in (it has
+    // ExecuteProcess) but lacks another export.
     static std::unique_ptr<PluginModule> open(const QString& path, QString* whyNot);
     ~PluginModule();
     PluginModule(const PluginModule&) = delete;
@@ -31,7 +32,8 @@ public:
 
 private:
     explicit PluginModule(const QString& path);
-    QLibrary library_;
+    QString path_;
+    void* handle_ = nullptr;
 };
 
 }  // namespace Pitwright

@@ -26,7 +26,8 @@ QByteArray fileBytes(const QString& path) {
 
 QString writePicture(const QString& path, int width, int height) {
     QDir().mkpath(QFileInfo(path).path());
-    writePcxFile(QFile::encodeName(path).toStdString(), pcxPatternPicture(8, 1, width, height));
+    writePcxFile(QFile::encodeName(path).toStdString(), pcxPatternPicture(8, 1, width, height),
+                 TargetOwner::GameOperation);  // game pictures too: fixtures of a game folder
     return path;
 }
 

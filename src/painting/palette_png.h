@@ -10,15 +10,9 @@
 
 namespace Pitwright {
 
-// An 8-bit PNG of the indices (one per pixel, top line first) whose PLTE is
-// the whole palette, in order. Raises ThumbnailError.
-std::vector<std::uint8_t> encodeIndexedPng(int width, int height,
-                                           const std::vector<std::uint8_t>& indices,
-                                           const PcxPalette& palette);
-
 // The palette as a file of the format; `name` names it where the format
 // keeps a name (GIMP's). The one road of "Export Palette..." and
-// export-palette.
+// export-palette. Raises PngError.
 std::vector<std::uint8_t> paletteFile(const PcxPalette& palette, PaletteFileFormat format,
                                       const std::string& name);
 

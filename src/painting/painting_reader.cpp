@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/picture_input.h"
+#include "painting/painting_reader.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,6 +11,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <jpeglib.h>
 // After jpeglib.h: the message codes.
@@ -22,15 +23,34 @@
 
 #include "core/whole_file_read.h"
 #include "core/pcx.h"
-#include "thumbnail/zlt_thumbnail.h"
+#include "painting/bmp_reader.h"
+#include "painting/png_codec.h"
 
-namespace Pitwright::Cli {
+namespace Pitwright {
 
 namespace {
 
 void checkSize(std::uint64_t width, std::uint64_t height, const std::string& name) {
     if (const std::string problem = pictureSizeProblem(width, height); !problem.empty())
         throw PictureReadError(name + " " + problem);
+}
+
+// Laid over black: each channel times its opacity, rounded.
+std::uint8_t overBlack(std::uint8_t colour, std::uint8_t alpha) {
+    return static_cast<std::uint8_t>((colour * alpha + 127) / 255);
+}
+
+RgbPicture composited(int width, int height, const std::uint8_t* rgba) {
+    RgbPicture picture{width, height, {}};
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    picture.rgb.resize(3 * pixels);
+    std::uint8_t* out = picture.rgb.data();
+    for (std::size_t at = 0; at < pixels; ++at, rgba += 4, out += 3) {
+        out[0] = overBlack(rgba[0], rgba[3]);
+        out[1] = overBlack(rgba[1], rgba[3]);
+        out[2] = overBlack(rgba[2], rgba[3]);
+    }
+    return picture;
 }
 
 RgbPicture decodePcx(std::span<const std::uint8_t> file, const std::string& name) {
@@ -96,6 +116,30 @@ void jpegWarning(j_common_ptr info, int level) {
     }
 }
 
+// The rows of a started decompression into the picture (made RGB from CMYK).
+void jpegRows(jpeg_decompress_struct& info, RgbPicture& picture, bool cmyk, bool inverted) {
+    picture.width = static_cast<int>(info.output_width);
+    picture.height = static_cast<int>(info.output_height);
+    const std::size_t width = info.output_width;
+    picture.rgb.resize(3 * width * info.output_height);
+    std::vector<std::uint8_t> line(cmyk ? 4 * width : 0);
+    while (info.output_scanline < info.output_height) {
+        std::uint8_t* out = picture.rgb.data() + 3 * width * info.output_scanline;
+        JSAMPROW row = cmyk ? line.data() : out;
+        jpeg_read_scanlines(&info, &row, 1);
+        if (!cmyk) continue;
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint8_t* ink = line.data() + 4 * x;
+            // Each of R, G, B: what is left of the light after its ink and the black.
+            for (int channel = 0; channel < 3; ++channel) {
+                const int colour = inverted ? ink[channel] : 255 - ink[channel];
+                const int black = inverted ? ink[3] : 255 - ink[3];
+                out[3 * x + channel] = static_cast<std::uint8_t>((colour * black + 127) / 255);
+            }
+        }
+    }
+}
+
 // JPEG goes through libjpeg-turbo and PNG through libpng: stb_image's JPEG
 // reader, as Debian ships it, writes past a table on a crafted Huffman
 // header, and its PNG reader copies to a null pointer on an empty first
@@ -124,19 +168,17 @@ RgbPicture decodeJpeg(std::span<const std::uint8_t> file, const std::string& nam
         jpeg_destroy_decompress(&info);
         throw;
     }
-    info.out_color_space = JCS_RGB;
+    // CMYK (and YCCK, which libjpeg-turbo makes CMYK) is read as CMYK and
+    // made RGB here; Photoshop's files (an Adobe marker) store it inverted.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    const bool inverted = cmyk && info.saw_Adobe_marker;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
-    if (info.output_components != 3) {
-        std::snprintf(errors.message, sizeof errors.message, "not a colour or grey picture");
+    if (info.output_components != (cmyk ? 4 : 3)) {
+        std::snprintf(errors.message, sizeof errors.message, "not a colour, grey or CMYK picture");
         std::longjmp(errors.back, 1);
     }
-    picture.width = static_cast<int>(info.output_width);
-    picture.height = static_cast<int>(info.output_height);
-    picture.rgb.resize(3 * static_cast<std::size_t>(info.output_width) * info.output_height);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = picture.rgb.data() + 3 * static_cast<std::size_t>(info.output_width) * info.output_scanline;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
+    jpegRows(info, picture, cmyk, inverted);
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return picture;
@@ -241,6 +283,8 @@ RgbPicture decodeTiff(std::span<const std::uint8_t> file, const std::string& nam
     RgbPicture picture{static_cast<int>(width), static_cast<int>(height), {}};
     picture.rgb.resize(3 * pixels);
     std::uint8_t* out = picture.rgb.data();
+    // libtiff hands over associated (premultiplied) alpha, whatever the file
+    // stores: laid over black, that is the colour itself.
     for (const std::uint32_t pixel : std::span(raster.get(), pixels)) {
         *out++ = static_cast<std::uint8_t>(TIFFGetR(pixel));
         *out++ = static_cast<std::uint8_t>(TIFFGetG(pixel));
@@ -268,11 +312,21 @@ RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& 
             checkSize(word(16), word(20), name);
         }
         try {
-            ThumbnailPixels pixels = decodePng(file, [&](std::uint32_t width, std::uint32_t height) {
+            const RgbaPicture pixels = decodePng(file, [&](std::uint32_t width, std::uint32_t height) {
                 checkSize(width, height, name);
             });
-            return RgbPicture{pixels.width, pixels.height, std::move(pixels.rgb)};
-        } catch (const ThumbnailError& error) {
+            return composited(pixels.width, pixels.height, pixels.rgba.data());
+        } catch (const PngError& error) {
+            throw PictureReadError("cannot decode " + name + ": " + error.what());
+        }
+    }
+    if (isBmp(file)) {
+        try {
+            const RgbaPicture pixels = decodeBmp(file, [&](std::uint64_t width, std::uint64_t height) {
+                checkSize(width, height, name);
+            });
+            return composited(pixels.width, pixels.height, pixels.rgba.data());
+        } catch (const BmpError& error) {
             throw PictureReadError("cannot decode " + name + ": " + error.what());
         }
     }
@@ -284,28 +338,29 @@ RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& 
                                stbi_failure_reason());
     checkSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), name);
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load_from_memory(bytes, length, &width, &height, &channels, 3), stbi_image_free);
+        stbi_load_from_memory(bytes, length, &width, &height, &channels, 4), stbi_image_free);
     if (!pixels) throw PictureReadError("cannot decode " + name + ": " + stbi_failure_reason());
     // Whatever the header said, the decoded size is the one that counts.
     checkSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), name);
-    RgbPicture picture{width, height, {}};
-    picture.rgb.assign(pixels.get(), pixels.get() + 3 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    return picture;
+    return composited(width, height, pixels.get());
 }
 
 RgbPicture readPictureFile(const std::filesystem::path& path) {
+    return readPictureFile(path, path.string());
+}
+
+RgbPicture readPictureFile(const std::filesystem::path& path, const std::string& name) {
     std::vector<std::uint8_t> file;
     try {
         file = readFileBytes(path, maxPictureFileBytes);
+    } catch (const FileTooLargeError&) {
+        throw PictureReadError(name + " is larger than " + std::to_string(maxPictureFileBytes) +
+                               " bytes, more than any picture the import takes");
     } catch (const FileReadError& error) {
-        throw PictureReadError("cannot read " + path.string() + ": " + error.what());
+        throw PictureReadError("cannot read " + name + ": " + error.what());
     }
-    return decodePicture(file, path.string());
+    if (file.empty()) throw PictureReadError(name + " is empty");
+    return decodePicture(file, name);
 }
 
-// One PNG writer in the project: the thumbnailer's, over libpng.
-std::vector<std::uint8_t> encodePng(const RgbPicture& picture) {
-    return Pitwright::encodePng(ThumbnailPixels{picture.width, picture.height, picture.rgb});
-}
-
-}  // namespace Pitwright::Cli
+}  // namespace Pitwright
