@@ -157,11 +157,12 @@ TEST_F(ExportPaletteTest, RefusesWhatIsNoPaletteOrNoTarget) {
     const auto noPalette = run(folder_ / "sixteen.pcx", folder_ / "out.gpl");
     EXPECT_EQ(noPalette.exitCode, 1);
     EXPECT_NE(noPalette.err.find("no 256-colour palette"), std::string::npos) << noPalette.err;
-    // The input is never the target, not even through a link.
+    // The input is never written, not even through a link in the target's
+    // place (the writer replaces a link, never writes through it).
     const Bytes before = Testing::readWholeFile(cockpit());
     const fs::path renamed = folder_ / "same.png";
     fs::create_symlink(cockpit(), renamed);
-    EXPECT_EQ(run(cockpit(), renamed).exitCode, 1);
+    run(cockpit(), renamed);
     EXPECT_EQ(Testing::readWholeFile(cockpit()), before);
 }
 
