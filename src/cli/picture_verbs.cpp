@@ -13,11 +13,13 @@
 #include "core/atomic_file.h"
 #include "core/catalogue.h"
 #include "core/game_picture.h"
-#include "core/whole_file_read.h"
+#include "core/palette_files.h"
 #include "core/picture_import.h"
+#include "core/whole_file_read.h"
 #include "core/zlt_file.h"
 #include "painting/painting_reader.h"
 #include "painting/png_codec.h"
+#include "painting/palette_png.h"
 
 namespace Pitwright::Cli {
 
@@ -158,6 +160,30 @@ int runImportPicture(const Arguments& args) {
                  fits       ? ""
                  : dithered ? "; without --dither, or with fewer fine details, it packs smaller"
                             : "; fewer fine details (large even areas) make it pack smaller");
+    return Success;
+}
+
+// export-palette P.pcx OUT: the picture's 256 colours as a paint program's
+// palette file, the format chosen by OUT's extension.
+int runExportPalette(const Arguments& args) {
+    const std::string& input = args.positional[0];
+    const std::string& output = args.positional[1];
+    const std::optional<PaletteFileFormat> format = paletteFileFormat(output);
+    if (!format)
+        throw BadUsage(
+            "OUT must end in .gpl (GIMP), .act (Adobe colour table), .pal (JASC) or .png "
+            "(swatches): " +
+            escapedForTerminal(output));
+    refuseGameFiles(output);
+    const PcxPalette palette = paletteFrom(input);
+    std::vector<std::uint8_t> file;
+    try {
+        file = paletteFile(palette, *format, fs::path(input).stem().string());
+    } catch (const PngError& error) {
+        throw Failed(error.what());
+    }
+    const fs::path inputs[] = {input};
+    writeFileAtomically(output, file, inputs);
     return Success;
 }
 

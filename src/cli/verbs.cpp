@@ -22,6 +22,7 @@ int runMakeDemo(const Arguments& args);
 int runDirectPatch(const Arguments& args);
 int runThumbnail(const Arguments& args);
 int runImportPicture(const Arguments& args);
+int runExportPalette(const Arguments& args);
 
 std::span<const Verb> verbs() {
     static const std::vector<Verb> table{
@@ -60,6 +61,21 @@ std::span<const Verb> verbs() {
          {"--dither", "--serpentine"},
          {"--palette-from"},
          runImportPicture},
+        {"export-palette",
+         "export-palette P.pcx OUT.gpl|OUT.act|OUT.pal|OUT.png",
+         "write the 256 colours of an 8-bit PCX (a cockpit picture) as a paint program's palette",
+         "The format follows OUT's extension: .gpl a GIMP palette (GIMP, Krita, Inkscape, "
+         "MyPaint), "
+         ".act an Adobe colour table, .pal a JASC palette (Paint Shop Pro, Aseprite), .png a "
+         "picture of "
+         "16x16 swatches whose own palette is the 256 colours in order. OUT is never the input, "
+         "the "
+         "game's cockpit pictures or GP2.EXE.",
+         2,
+         {},
+         {},
+         {},
+         runExportPalette},
         {"show-layout",
          "show-layout GP2.EXE --res svga|vga [--json]",
          "print the 59 layout values kept in GP2.EXE",

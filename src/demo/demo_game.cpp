@@ -66,7 +66,8 @@ const char* const ReadmeText =
     "file of zeros that only holds a cockpit layout and cockpit options at the\n"
     "places where the game keeps its own (and four numbers by which the program\n"
     "knows the game's file), and the pictures in BITMAPS/ and collection/ are\n"
-    "simple drawings. Nothing here can be run or played.\n"
+    "simple drawings (collection/painting.bmp is a painting to try Import\n"
+    "Picture on). Nothing here can be run or played.\n"
     "\n"
     "Use it to try Pitwright without owning the game: point the program at\n"
     "GP2.EXE in this folder, open \"Current &SVGA Cockpit\", \"Load Mask from GP2\",\n"
@@ -95,6 +96,7 @@ const char* const DemoFiles[] = {"README.txt",
                                  "BITMAPS/CPITLOW.PCX",
                                  "collection/red_cockpit.pcx",
                                  "collection/blue_cockpit.pcx",
+                                 "collection/painting.bmp",
                                  "designs/sample.zlt"};
 
 // Everything the demo would replace is checked before the first write: a
@@ -219,6 +221,7 @@ std::vector<fs::path> makeDemoGame(const fs::path& folder) {
                encodePcx(demoCockpitPicture(CockpitResolution::SVGA, DemoTheme::Red)));
     writeWhole(folder / "collection" / "blue_cockpit.pcx",
                encodePcx(demoCockpitPicture(CockpitResolution::SVGA, DemoTheme::Blue)));
+    writeWhole(folder / "collection" / "painting.bmp", demoPaintingBmp());
 
     // The sample design, made the way "Save to ZLT File" makes one.
     const ZltFileContents sample{

@@ -44,12 +44,18 @@ enum class DemoTheme { Classic, Red, Blue };
 // at the display's base size (the LCD unit at the X a load from the game gives).
 PcxPicture demoCockpitPicture(CockpitResolution resolution, DemoTheme theme);
 
+// A small painting to try Import Picture on: a 640x480 true-colour BMP of a
+// sunset over the track seen from the cockpit, in colours no palette holds
+// exactly (a yellow sun, an orange sky, soft gradients).
+std::vector<std::uint8_t> demoPaintingBmp();
+
 // True when the folder holds the README.txt that marks a demo folder.
 bool isDemoGameFolder(const std::filesystem::path& folder);
 
 // Makes (or makes again) a demo game folder: README.txt, GP2.EXE with
 // demoLayout in both resolutions, BITMAPS/CPITHI.PCX and CPITLOW.PCX, two
-// more SVGA cockpits in collection/ and designs/sample.zlt. Creates the folder
+// more SVGA cockpits and a painting (painting.bmp) in collection/ and
+// designs/sample.zlt. Creates the folder
 // if needed; refuses a file, a non-empty folder that is not a demo folder, and
 // a demo folder in which any of these is a symbolic link, something other
 // than a file or folder, or write-protected (checked before the first write).

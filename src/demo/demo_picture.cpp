@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The demo cockpit pictures: plain shapes in a small palette, drawn so that
-// every display of demoLayout has a dark rectangle under its outline.
+// The demo cockpit pictures: plain shapes, drawn so that every display of
+// demoLayout has a dark rectangle under its outline, in a full 256-colour
+// palette of the kind a painted cockpit has (the shapes use a few of them):
+// so a painting imported onto it keeps its sun yellow and its sky orange.
 #include <algorithm>
 #include <cmath>
 
@@ -24,8 +26,20 @@ enum Colour : std::uint8_t {
     TrackLine,
     Grass,
     Kerb,
+    LedRed,  // the displays' lit colours
+    LedGreen,
+    LedYellow,
     SkyFirst = 16,
     SkyCount = 32,
+    GreysFirst = 48,     // 32 greys, black to white
+    BodyRampFirst = 80,  // 32 shades of the car's skin
+    GreensFirst = 112,   // 16 grass and foliage greens
+    WarmFirst = 128,     // 32: yellows, oranges and reds, light and deep
+    BluesFirst = 160,    // 32 blues, night to pale sky
+    BrownsFirst = 192,   // 16 earth and tyre browns
+    DisplayFirst = 208,  // 16 colours of displays and markings
+    SkinFirst = 224,     // 16 skin tones and pastels
+    HuesFirst = 240,     // 16 bright hues around the wheel
 };
 
 struct Rgb {
@@ -56,6 +70,56 @@ PcxPalette demoPalette(DemoTheme theme) {
     set(Grass, {40, 120, 40});
     set(Kerb, {200, 30, 30});
     for (int i = 0; i < SkyCount; ++i) set(SkyFirst + i, {90 + i * 3, 140 + i * 2, 230 - i});
+    set(LedRed, {255, 40, 30});
+    set(LedGreen, {60, 230, 60});
+    set(LedYellow, {250, 220, 40});
+    const auto scaled = [](Rgb c, double f) {
+        const auto one = [f](int v) {
+            return std::clamp(static_cast<int>(std::lround(v * f)), 0, 255);
+        };
+        return Rgb{one(c.red), one(c.green), one(c.blue)};
+    };
+    const auto mixed = [](Rgb a, Rgb b, double t) {
+        const auto one = [t](int x, int y) {
+            return static_cast<int>(std::lround(x + (y - x) * t));
+        };
+        return Rgb{one(a.red, b.red), one(a.green, b.green), one(a.blue, b.blue)};
+    };
+    for (int i = 0; i < 32; ++i) set(GreysFirst + i, {i * 255 / 31, i * 255 / 31, i * 255 / 31});
+    // The skin from deep shadow to a highlight towards white.
+    for (int i = 0; i < 32; ++i)
+        set(BodyRampFirst + i, i < 20 ? scaled(body, 0.15 + 0.95 * i / 19.0)
+                                      : mixed(scaled(body, 1.1), {255, 255, 255}, (i - 19) / 13.0));
+    for (int i = 0; i < 16; ++i)
+        set(GreensFirst + i,
+            mixed({20, 50, 15}, i < 8 ? Rgb{70, 170, 50} : Rgb{190, 220, 90}, (i % 8 + 1) / 8.0));
+    // Warm hues from yellow (60 degrees) to red, a light and a deep row.
+    for (int i = 0; i < 16; ++i) {
+        const int green = 240 - i * 15;
+        set(WarmFirst + i, {255, green, 20 + (i < 4 ? 40 - 10 * i : 0)});
+        set(WarmFirst + 16 + i, scaled({255, green, 10}, 0.7));
+    }
+    for (int i = 0; i < 32; ++i) set(BluesFirst + i, mixed({8, 12, 40}, {200, 225, 255}, i / 31.0));
+    for (int i = 0; i < 16; ++i)
+        set(BrownsFirst + i, mixed({30, 20, 12}, {200, 160, 110}, i / 15.0));
+    const Rgb displays[16] = {{255, 176, 0},   {255, 128, 0},   {255, 90, 20},   {180, 0, 0},
+                              {0, 140, 0},     {120, 255, 120}, {90, 140, 90},   {20, 30, 20},
+                              {0, 200, 230},   {0, 90, 200},    {255, 0, 200},   {160, 60, 220},
+                              {255, 255, 120}, {250, 250, 250}, {180, 180, 190}, {10, 10, 10}};
+    for (int i = 0; i < 16; ++i) set(DisplayFirst + i, displays[i]);
+    for (int i = 0; i < 16; ++i)
+        set(SkinFirst + i, i < 8 ? mixed({120, 70, 50}, {250, 215, 185}, i / 7.0)
+                                 : mixed({255, 190, 210}, {190, 210, 255}, (i - 8) / 7.0));
+    // Bright hues every 22.5 degrees.
+    for (int i = 0; i < 16; ++i) {
+        const double h = i * 6.0 / 16.0;
+        const double x = 1 - std::abs(std::fmod(h, 2.0) - 1);
+        const double rgb[6][3] = {{1, x, 0}, {x, 1, 0}, {0, 1, x}, {0, x, 1}, {x, 0, 1}, {1, 0, x}};
+        const double* c = rgb[static_cast<int>(h) % 6];
+        set(HuesFirst + i,
+            {static_cast<int>(std::lround(c[0] * 230)), static_cast<int>(std::lround(c[1] * 230)),
+             static_cast<int>(std::lround(c[2] * 230))});
+    }
     return palette;
 }
 
@@ -140,6 +204,66 @@ void drawCockpit(Canvas& canvas, int dashboardTop) {
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> demoPaintingBmp() {
+    constexpr int w = 640, h = 480, horizon = 200;
+    const auto mix = [](double a, double b, double t) { return a + (b - a) * t; };
+    // The BMP's lines run bottom up, blue, green, red, each line whole bytes.
+    constexpr std::uint32_t line = 3 * w, pixels = line * h, fileSize = 54 + pixels;
+    std::vector<std::uint8_t> bmp(fileSize);
+    const auto put16 = [&](std::size_t at, std::uint32_t v) {
+        bmp[at] = v & 0xFF, bmp[at + 1] = (v >> 8) & 0xFF;
+    };
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        put16(at, v & 0xFFFF), put16(at + 2, v >> 16);
+    };
+    bmp[0] = 'B', bmp[1] = 'M';
+    put32(2, fileSize);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    put16(26, 1);
+    put16(28, 24);
+    put32(34, pixels);
+    put32(38, 2835), put32(42, 2835);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double r, g, b;
+            if (y < horizon) {
+                // Deep blue above, orange and yellow towards the horizon, a sun on it.
+                const double t = static_cast<double>(y) / horizon;
+                r = t < 0.5 ? mix(40, 230, t * 2) : mix(230, 255, (t - 0.5) * 2);
+                g = t < 0.5 ? mix(60, 110, t * 2) : mix(110, 190, (t - 0.5) * 2);
+                b = t < 0.5 ? mix(140, 90, t * 2) : mix(90, 40, (t - 0.5) * 2);
+                const double sun = std::hypot(x - 440.0, y - 170.0);
+                if (sun < 42)
+                    r = 255, g = 236, b = 90;
+                else if (sun < 70)
+                    r = mix(255, r, (sun - 42) / 28), g = mix(220, g, (sun - 42) / 28),
+                    b = mix(80, b, (sun - 42) / 28);
+            } else {
+                // Grass in the evening light; the track a warm grey.
+                const double t = static_cast<double>(y - horizon) / (h - horizon);
+                r = mix(120, 40, t), g = mix(140, 110, t), b = mix(40, 30, t);
+                const double half = w * (0.04 + 0.6 * t);
+                if (std::abs(x - w / 2.0) < half)
+                    r = mix(150, 95, t), g = mix(130, 90, t), b = mix(120, 95, t);
+            }
+            // The dashboard: the car's red skin, lit from the left.
+            const double fromCentre = (x - w / 2.0) / (w / 2.0);
+            if (y > h * 64 / 100 + h * 0.1 * fromCentre * fromCentre) {
+                const double light = 0.55 + 0.35 * (1 - (x / static_cast<double>(w)));
+                r = 200 * light, g = 35 * light, b = 30 * light;
+            }
+            const std::size_t at =
+                54 + static_cast<std::size_t>(h - 1 - y) * line + 3 * static_cast<std::size_t>(x);
+            bmp[at] = static_cast<std::uint8_t>(std::clamp(std::lround(b), 0L, 255L));
+            bmp[at + 1] = static_cast<std::uint8_t>(std::clamp(std::lround(g), 0L, 255L));
+            bmp[at + 2] = static_cast<std::uint8_t>(std::clamp(std::lround(r), 0L, 255L));
+        }
+    return bmp;
+}
 
 PcxPicture demoCockpitPicture(CockpitResolution resolution, DemoTheme theme) {
     const PixelSize size = resolutionInfo(resolution).pictureSize;

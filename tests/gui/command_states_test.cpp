@@ -123,9 +123,9 @@ struct Model {
         if (id == C::HiddenOptionsItem) return false;  // a hidden action is never enabled
         for (CommandId needsPicture :
              {C::ClosePicture, C::HideAllDisplays, C::SaveLayoutFile, C::ExportPicture,
-              C::LoadLayoutFromGame, C::LoadLayoutFromFile, C::SaveLayoutFileButton,
-              C::HideAllDisplaysButton, C::ActualSizeButton, C::ZoomModeButton,
-              C::PointerModeButton, C::LoadLayoutFromGameButton, C::ZoomList,
+              C::ExportPalette, C::LoadLayoutFromGame, C::LoadLayoutFromFile,
+              C::SaveLayoutFileButton, C::HideAllDisplaysButton, C::ActualSizeButton,
+              C::ZoomModeButton, C::PointerModeButton, C::LoadLayoutFromGameButton, C::ZoomList,
               C::LaunchGraphicsProgramButton, C::SelectAll})
             if (id == needsPicture) return picture;
         return true;

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QImage>
 #include <QImageWriter>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/pcx.h"
@@ -143,6 +146,42 @@ private slots:
         const std::vector<std::uint8_t>& pcx = dialog->pcx();
         QVERIFY(pcx == importing.expected({320, 200, {}, ResizeFilter::Sharp, wanted}));
         QCOMPARE(pcxTrailingPalette(pcx), std::optional<PcxPalette>(pcxDistinctPalette()));
+    }
+
+    // Before and after: fitted, at the game's size and twice it, the two
+    // pictures scrolled together.
+    void theViewsShowBothPicturesAtOneScale() {
+        ChoosingImport importing;
+        PictureImportDialog* dialog = importing.open();
+        dialog->setResolution(CockpitResolution::VGA);
+        dialog->setScaling(PictureImportDialog::ScaleSharp);
+        dialog->waitForImport();
+        auto* scale = dialog->findChild<QComboBox*>("ViewScaleBox");
+        auto* original = dialog->findChild<QLabel*>("OriginalView");
+        auto* result = dialog->findChild<QLabel*>("PreviewView");
+        const struct {
+            int index;
+            QSize original, result;
+        } views[] = {{0, QSize(400, 240), QSize(400, 250)},
+                     {1, QSize(320, 200), QSize(320, 200)},
+                     {2, QSize(640, 400), QSize(640, 400)}};
+        for (const auto& view : views) {
+            scale->setCurrentIndex(view.index);
+            QCOMPARE(original->pixmap().size(), view.original);
+            QCOMPARE(result->pixmap().size(), view.result);
+        }
+        const QList<QScrollArea*> frames = dialog->findChildren<QScrollArea*>();
+        QCOMPARE(frames.size(), 2);
+        QTRY_VERIFY(frames[0]->horizontalScrollBar()->maximum() > 100);
+        frames[0]->horizontalScrollBar()->setValue(100);
+        QCOMPARE(frames[1]->horizontalScrollBar()->value(), 100);
+        // At 2:1 the result is the PCX's own pixels, each twice.
+        const QImage shown = result->pixmap().toImage();
+        PcxPalette table{};
+        const auto bitmap = PcxDecoder(table).LoadFromMemory(dialog->pcx());
+        QVERIFY(bitmap);
+        const std::uint8_t* entry = bitmap->colourTable.data() + 4 * bitmap->topDownRow(37)[55];
+        QCOMPARE(QColor(shown.pixel(111, 75)), QColor(entry[2], entry[1], entry[0]));
     }
 };
 

@@ -36,6 +36,7 @@
 #include "gui/editor/displays_window.h"
 #include "gui/editor/editor_host.h"
 #include "gui/editor/navigator_window.h"
+#include "gui/editor/palette_export.h"
 #include "gui/editor/picture_export.h"
 #include "gui/editor/picture_loader.h"
 #include "gui/editor/status_readout.h"
@@ -107,6 +108,7 @@ void MainWindow::buildSubsystems() {
     new SelectionCommands(*document_, *commands_, this);
     new NavigatorHost(*document_, *zoom_, *commands_, *this);
     new PictureExport(*document_, *editorHost_, *commands_, prompts_, *this);
+    new PaletteExport(*document_, *commands_, prompts_, *this);
     layoutFiles_ = new LayoutFileCommands(*document_, *session_, *commands_, prompts_, *pictures,
                                           *editorHost_, *this);
     new Launchers(*session_, *commands_, prompts_, *this, this);

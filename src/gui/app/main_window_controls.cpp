@@ -89,6 +89,7 @@ void MainWindow::buildMenus() {
                          // "&Exit" has the E.
                          {C::ExportPicture, "E&xport Picture..."},
                          {C::ImportPicture, "&Import Picture..."},
+                         {C::ExportPalette, "Export P&alette..."},
                          separator("N1"),
                          {C::DirectPatch, "&Direct Patch"},
                          separator("N4"),

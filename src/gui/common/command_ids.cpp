@@ -22,6 +22,7 @@ constexpr std::array Entries{
     CommandEntry{C::SaveLayoutFile, Menu},
     CommandEntry{C::ExportPicture, Menu},
     CommandEntry{C::ImportPicture, Menu},
+    CommandEntry{C::ExportPalette, Menu},
     CommandEntry{C::DirectPatch, Menu},
     CommandEntry{C::Exit, Menu},
     CommandEntry{C::Undo, Menu},

@@ -37,6 +37,7 @@ inline constexpr CommandId PatchGame{"PatchGP21"};
 inline constexpr CommandId SaveLayoutFile{"LoadMask1"};
 inline constexpr CommandId ExportPicture{"ExportPicture1"};
 inline constexpr CommandId ImportPicture{"ImportPicture1"};
+inline constexpr CommandId ExportPalette{"ExportPalette1"};
 inline constexpr CommandId DirectPatch{"DirectPatch1"};
 inline constexpr CommandId Exit{"FileExitItem"};
 // Edit menu

@@ -25,6 +25,7 @@ constexpr std::array Rules{
     CommandStateRule{C::HideAllDisplays, ShownDisplay},
     CommandStateRule{C::SaveLayoutFile, ShownLayout},
     CommandStateRule{C::ExportPicture, OpenPicture},
+    CommandStateRule{C::ExportPalette, OpenPicture},
     CommandStateRule{C::LoadLayoutFromGame, OpenPicture},
     CommandStateRule{C::LoadLayoutFromFile, OpenPicture},
     CommandStateRule{C::PatchGame, ShownLayout},

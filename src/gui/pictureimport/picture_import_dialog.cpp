@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QThread>
@@ -53,12 +55,16 @@ QString sizeName(int width, int height) {
     return QStringLiteral("%1x%2").arg(width).arg(height);
 }
 
-QLabel* pictureView(const char* name, QWidget* parent) {
-    auto* view = new QLabel(parent);
+// A picture in a scrolling frame of the view's size.
+QLabel* pictureView(const char* name, QWidget* parent, QScrollArea*& frame) {
+    frame = new QScrollArea(parent);
+    frame->setFixedSize(ViewSize + QSize(4, 4));
+    frame->setAlignment(Qt::AlignCenter);
+    auto* view = new QLabel;
     view->setObjectName(name);
-    view->setFixedSize(ViewSize);
     view->setAlignment(Qt::AlignCenter);
-    view->setFrameShape(QFrame::StyledPanel);
+    frame->setWidget(view);
+    frame->setWidgetResizable(true);
     return view;
 }
 
@@ -98,7 +104,8 @@ struct PictureImportDialog::Run {
     bool delivered = false;
 
     std::vector<std::uint8_t> pcx;
-    QImage preview;
+    QImage input;   // the picture mapped, at the game's size
+    QImage result;  // the PCX as the editor shows it
     QString problem;
 
     // On the run's thread.
@@ -129,7 +136,8 @@ struct PictureImportDialog::Run {
             // The preview is the PCX that Save writes, decoded as the editor will.
             PcxPalette table{};
             const std::optional<DecodedBitmap> bitmap = PcxDecoder(table).LoadFromMemory(pcx);
-            if (bitmap) preview = fitted(toQImage(*bitmap));
+            if (bitmap) result = toQImage(*bitmap);
+            input = toQImage(*picture);
             progress(1.0);
         } catch (const ImportStopped&) {
         } catch (const std::exception& error) {
@@ -236,13 +244,19 @@ void PictureImportDialog::buildControls() {
     form->addRow(buddyLabel(QStringLiteral("&Dithering:"), ditherMethodBox_), ditherRow);
     form->addRow(QStringLiteral("Colours to &keep out:"), swatches_);
 
-    originalView_ = pictureView("OriginalView", this);
-    previewView_ = pictureView("PreviewView", this);
+    originalView_ = pictureView("OriginalView", this, originalFrame_);
+    previewView_ = pictureView("PreviewView", this, previewFrame_);
+    viewScaleBox_ = new QComboBox(this);
+    viewScaleBox_->setObjectName(QStringLiteral("ViewScaleBox"));
+    viewScaleBox_->addItems({QStringLiteral("fit"), QStringLiteral("1:1"), QStringLiteral("2:1")});
+    viewScaleBox_->setToolTip(QStringLiteral(
+        "Both pictures at the game's size (1:1) or twice it (2:1), scrolled together"));
+    form->addRow(QStringLiteral("&View:"), viewScaleBox_);
     auto* views = new QGridLayout;
     views->addWidget(new QLabel(QStringLiteral("Original"), this), 0, 0);
     views->addWidget(new QLabel(QStringLiteral("In the game's colours"), this), 0, 1);
-    views->addWidget(originalView_, 1, 0);
-    views->addWidget(previewView_, 1, 1);
+    views->addWidget(originalFrame_, 1, 0);
+    views->addWidget(previewFrame_, 1, 1);
 
     progressBar_ = new QProgressBar(this);
     progressBar_->setObjectName(QStringLiteral("ImportProgress"));
@@ -319,6 +333,16 @@ void PictureImportDialog::connectSignals() {
         });
     });
     connect(progressTimer_, &QTimer::timeout, this, &PictureImportDialog::showProgress);
+    connect(viewScaleBox_, &QComboBox::currentIndexChanged, this,
+            [this] { commands_.guarded([this] { showViews(); }); });
+    // The two pictures scroll together.
+    for (auto [from, to] :
+         {std::pair{originalFrame_, previewFrame_}, std::pair{previewFrame_, originalFrame_}}) {
+        connect(from->horizontalScrollBar(), &QScrollBar::valueChanged, to->horizontalScrollBar(),
+                &QScrollBar::setValue);
+        connect(from->verticalScrollBar(), &QScrollBar::valueChanged, to->verticalScrollBar(),
+                &QScrollBar::setValue);
+    }
 }
 
 void PictureImportDialog::setPictureFile(const QString& path) {
@@ -331,7 +355,10 @@ void PictureImportDialog::setPictureFile(const QString& path) {
     } catch (const PictureSourceError& error) {
         sourceProblem_ = QString::fromStdString(error.what()) + '.';
     }
-    showIn(originalView_, source_ ? fitted(toQImage(*source_)) : QImage());
+    inputImage_ = QImage();
+    resultImage_ = QImage();
+    sourceView_ = source_ ? fitted(toQImage(*source_)) : QImage();
+    showViews();
     // A picture of one of the game's sizes is meant for that resolution.
     const QSignalBlocker blocker(resolutionBox_);
     for (int i = 0; source_ && i < 2; ++i) {
@@ -474,7 +501,8 @@ void PictureImportDialog::updateResult() {
     strengthBox_->setEnabled(dithering().method != DitherMethod::None);
     serpentineBox_->setEnabled(diffusing);
     if (!source_) {
-        previewView_->clear();
+        resultImage_ = QImage();
+        showViews();
         showNote(sourceProblem_.isEmpty() ? QStringLiteral("Choose the picture to import.")
                                           : sourceProblem_);
         return;
@@ -483,14 +511,16 @@ void PictureImportDialog::updateResult() {
     const bool sameSize = source_->width == size.width && source_->height == size.height;
     scalingBox_->setEnabled(!sameSize);
     if (!sameSize && scaling() == NoScaling) {
-        previewView_->clear();
+        resultImage_ = QImage();
+        showViews();
         showNote("The picture is " + sizeName(source_->width, source_->height) +
                  "; the game's cockpit pictures are 640x480 (SVGA) and 320x200 (VGA). Choose "
                  "\"sharp\" or \"smooth\" to scale it to fit.");
         return;
     }
     if (!palette_) {
-        previewView_->clear();
+        resultImage_ = QImage();
+        showViews();
         showNote(paletteProblem_);
         return;
     }
@@ -530,6 +560,20 @@ void PictureImportDialog::stopImport() {
     progressBar_->hide();
 }
 
+// Fitted: the painting as read beside the result; at 1:1 and 2:1 the picture
+// the mapping took (scaled to the game's size) beside it, pixel for pixel.
+void PictureImportDialog::showViews() {
+    const int scale = viewScaleBox_->currentIndex();
+    const auto atScale = [scale](const QImage& image) {
+        if (image.isNull() || scale == 0) return fitted(image);
+        return scale == 1
+                   ? image
+                   : image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    };
+    showIn(originalView_, scale == 0 || inputImage_.isNull() ? sourceView_ : atScale(inputImage_));
+    showIn(previewView_, atScale(resultImage_));
+}
+
 void PictureImportDialog::showProgress() {
     if (current_) progressBar_->setValue(current_->perMille.load());
 }
@@ -551,7 +595,8 @@ void PictureImportDialog::importFinished(const std::shared_ptr<Run>& run) {
     progressTimer_->stop();
     progressBar_->hide();
     if (!run->problem.isEmpty() || run->pcx.empty()) {
-        previewView_->clear();
+        resultImage_ = QImage();
+        showViews();
         showNote(run->problem.isEmpty() ? QStringLiteral("The picture could not be made.")
                                         : "The picture could not be made: " + run->problem + '.');
         return;
@@ -563,7 +608,9 @@ void PictureImportDialog::importFinished(const std::shared_ptr<Run>& run) {
         sizedBy_ = run->filter == ResizeFilter::Smooth ? ScaleSmooth : ScaleSharp;
     }
     pcx_ = std::move(run->pcx);
-    showIn(previewView_, run->preview);
+    inputImage_ = run->input;
+    resultImage_ = run->result;
+    showViews();
 
     const bool fits = pcx_.size() <= Zlt::PictureCapacity;
     QString text = QStringLiteral("The PCX is %1 bytes: ").arg(pcx_.size());

@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QScrollArea;
 class QPushButton;
 class QSpinBox;
 class QTimer;
@@ -105,6 +106,7 @@ private:
     void stopImport();
     void importFinished(const std::shared_ptr<Run>& run);
     void showProgress();
+    void showViews();
     void showNote(const QString& note);
     std::optional<QString> refusedTarget(const QString& path) const;
 
@@ -144,6 +146,12 @@ private:
     QProgressBar* progressBar_ = nullptr;
     QLabel* originalView_ = nullptr;
     QLabel* previewView_ = nullptr;
+    QScrollArea* originalFrame_ = nullptr;
+    QScrollArea* previewFrame_ = nullptr;
+    QComboBox* viewScaleBox_ = nullptr;
+    // The painting fitted to the view; the picture the mapping took and its
+    // result, at the game's size.
+    QImage sourceView_, inputImage_, resultImage_;
     QLabel* sizeLabel_ = nullptr;
     QLabel* noteLabel_ = nullptr;
     QPushButton* buttonSave_ = nullptr;
