@@ -20,34 +20,16 @@
 
 #include "core/pcx_writer.h"
 #include "gui/app/main_window.h"
-#include "gui/common/prompts.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/session.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
 #include "gui/editor/editor_window.h"
+#include "quiet_prompts.h"
 
 using namespace Pitwright;
 
 namespace {
-
-class SilentPrompts : public Prompts {
-public:
-    void error(QWidget*, const QString&) override {}
-    void information(QWidget*, const QString&) override {}
-    void plain(QWidget*, const QString&) override {}
-    void defaultError(QWidget*, const QString&) override {}
-    bool confirm(QWidget*, const QString&) override { return false; }
-    int choose(QWidget*, const QString&, const QStringList&, int cancel) override { return cancel; }
-    bool informationDontAskAgain(QWidget*, const QString&) override { return false; }
-    QString existingFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
-                         const QString&, QString*) override {
-        return {};
-    }
-    void beep() override {}
-};
 
 // An SVGA cockpit with every shape shown, at 400 %.
 struct Scene {
@@ -84,7 +66,7 @@ struct Scene {
     }
 
     QTemporaryDir dir;
-    SilentPrompts prompts;
+    QuietPrompts prompts;
     std::unique_ptr<MainWindow> main;
     CockpitShape* shape = nullptr;
 };

@@ -27,34 +27,13 @@
 #include "core/pcx_writer.h"
 #include "core/picture_import.h"
 #include "gui/app/main_window.h"
-#include "gui/common/prompts.h"
 #include "gui/pictureimport/picture_import_dialog.h"
 #include "gui/pictureimport/picture_source.h"
+#include "quiet_prompts.h"
 
 using namespace Pitwright;
 
 namespace {
-
-class QuietPrompts : public Prompts {
-public:
-    void error(QWidget*, const QString&) override {}
-    void information(QWidget*, const QString&) override {}
-    void plain(QWidget*, const QString&) override {}
-    void defaultError(QWidget*, const QString&) override {}
-    bool confirm(QWidget*, const QString&) override { return false; }
-    int choose(QWidget*, const QString&, const QStringList&, int cancel) override { return cancel; }
-    bool informationDontAskAgain(QWidget*, const QString&) override { return false; }
-    QString existingFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return file;
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&,
-                         QString*) override {
-        return {};
-    }
-    void beep() override {}
-    QString file;  // what an open dialog answers
-};
 
 PcxPalette benchPalette() {
     PcxPalette palette{};

@@ -23,22 +23,13 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using Testing::readWholeFile;
 using Testing::ScratchFolder;
+using Testing::sortedFolderEntries;
 using Testing::writeWholeFile;
 
 using enum CockpitResolution;
 
 Bytes picture(int width, int height, std::uint8_t colour = 5) {
-    PcxPicture pcx = Testing::pcxPatternPicture(8, 1, width, height);
-    std::fill(pcx.pixels.begin(), pcx.pixels.end(), colour);
-    return encodePcx(pcx);
-}
-
-std::vector<std::string> entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return Testing::pcxSingleColourFile(width, height, colour);
 }
 
 struct LookupCase {
@@ -117,7 +108,8 @@ TEST(GamePictureInstall, ReplacesTheEntryInItsCaseAndKeepsTheFirstBackupOnly) {
     EXPECT_EQ(installGamePicture(game.paths(), second), GamePictureBackup::KeptEarlier);
     EXPECT_EQ(readWholeFile(game.bitmaps / "CPITHI.PCX"), second);
     EXPECT_EQ(readWholeFile(game.bitmaps / "CPITHI.BAK"), game.old);
-    EXPECT_EQ(entries(game.bitmaps), (std::vector<std::string>{"CPITHI.BAK", "CPITHI.PCX"}));
+    EXPECT_EQ(sortedFolderEntries(game.bitmaps),
+              (std::vector<std::string>{"CPITHI.BAK", "CPITHI.PCX"}));
 
     // Without a backup asked for, none is made.
     fs::remove(game.bitmaps / "CPITHI.BAK");
@@ -169,14 +161,14 @@ TEST(GamePictureInstall, RefusalsLeaveTheFolderAsItWas) {
         SCOPED_TRACE(c.what);
         InstallFolder game;
         c.spoil(game.bitmaps);
-        const auto before = entries(game.bitmaps);
+        const auto before = sortedFolderEntries(game.bitmaps);
         try {
             installGamePicture(game.paths(), c.bytes);
             ADD_FAILURE() << "installed";
         } catch (const FileWriteError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
-        EXPECT_EQ(entries(game.bitmaps), before);
+        EXPECT_EQ(sortedFolderEntries(game.bitmaps), before);
         if (fs::is_regular_file(game.bitmaps / "CPITHI.PCX")) {
             fs::permissions(game.bitmaps / "CPITHI.PCX", fs::perms::owner_all);
             EXPECT_EQ(readWholeFile(game.bitmaps / "CPITHI.PCX"), game.old);

@@ -31,21 +31,10 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using Testing::readWholeFile;
 using Testing::ScratchFolder;
+using Testing::sortedFolderEntries;
 using Testing::writeWholeFile;
 
-Bytes cockpit(std::uint8_t colour) {
-    PcxPicture pcx = Testing::pcxPatternPicture(8, 1, 640, 480);
-    std::fill(pcx.pixels.begin(), pcx.pixels.end(), colour);
-    return encodePcx(pcx);
-}
-
-std::vector<std::string> entriesOf(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+Bytes cockpit(std::uint8_t colour) { return Testing::pcxSingleColourFile(640, 480, colour); }
 
 // --- The one way in -------------------------------------------------------
 
@@ -118,7 +107,7 @@ TEST(OneWayOut, TheGamesFilesAreRefusedToEveryOutputByNameCaseAndLink) {
         EXPECT_THROW(writeFileAtomically(folder / target, Bytes{9}), GameFileTargetError);
         EXPECT_THROW(AtomicFileWriter(folder / target), GameFileTargetError);
     }
-    EXPECT_EQ(entriesOf(folder / "game/BITMAPS"),
+    EXPECT_EQ(sortedFolderEntries(folder / "game/BITMAPS"),
               (std::vector<std::string>{"CPITHI.BAK", "CPITHI.PCX", "Cpitlow.Bak", "cpitlow.pcx"}));
     EXPECT_EQ(readWholeFile(folder / "game/BITMAPS/cpitlow.pcx"), original);
     EXPECT_EQ(readWholeFile(folder / "game/GP2.EXE"), original);
@@ -172,7 +161,7 @@ TEST(OneWayOut, AKeptTargetIsNeverReplacedByOneThatAppearedMeanwhile) {
     writeWholeFile(backup, Bytes{2});
     EXPECT_THROW(first.commit(), TargetAppearedError);
     EXPECT_EQ(readWholeFile(backup), Bytes{2});
-    EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"CPITHI.BAK"});
+    EXPECT_EQ(sortedFolderEntries(folder.path()), std::vector<std::string>{"CPITHI.BAK"});
     // Free, it is made.
     fs::remove(backup);
     writeFileAtomically(backup, Bytes{3}, keep);
@@ -190,7 +179,7 @@ TEST(OneWayOut, AStaleTemporaryOfAKilledRunIsRemovedByTheNextWrite) {
     writeFileAtomically(folder / "out.png", Bytes{1});
     // The old one goes; a fresh one (perhaps another run's, writing now) and
     // names of another pattern stay.
-    EXPECT_EQ(entriesOf(folder.path()),
+    EXPECT_EQ(sortedFolderEntries(folder.path()),
               (std::vector<std::string>{".pw-short", ".pw-zz9zz9", "out.png", "pw-abc123"}));
 }
 
@@ -204,7 +193,8 @@ TEST(OneWayOut, APatchOfGP2ExeRemovesAStaleCopyBesideIt) {
     fs::last_write_time(folder / ".pw-k1ll3d", fs::file_time_type::clock::now() - std::chrono::hours(1));
     ASSERT_EQ(writeLayoutToGameExe(exe, CockpitResolution::SVGA, Testing::layoutFrom(100, 200)),
               std::nullopt);
-    EXPECT_EQ(entriesOf(folder.path()), (std::vector<std::string>{"GP2.EXE", "GP2.EXE.bak"}));
+    EXPECT_EQ(sortedFolderEntries(folder.path()),
+              (std::vector<std::string>{"GP2.EXE", "GP2.EXE.bak"}));
 }
 
 // --- The backup that is one -----------------------------------------------
@@ -243,10 +233,10 @@ TEST(BackupThatIsOne, AnythingButAPlainDecodingFileInItsPlaceIsRefusedBeforeAByt
         SCOPED_TRACE(c.what);
         GameFolder game;
         c.make(game.bitmaps / "CPITHI.BAK");
-        const auto before = entriesOf(game.bitmaps);
+        const auto before = sortedFolderEntries(game.bitmaps);
         EXPECT_TRUE(gamePictureTargetProblem(game.paths(), {}).has_value());
         EXPECT_THROW(installGamePicture(game.paths(), cockpit(9)), FileWriteError);
-        EXPECT_EQ(entriesOf(game.bitmaps), before);
+        EXPECT_EQ(sortedFolderEntries(game.bitmaps), before);
         EXPECT_EQ(readWholeFile(game.bitmaps / "CPITHI.PCX"), game.old);
         // Without a backup asked for, it is no obstacle.
         EXPECT_FALSE(gamePictureTargetProblem(game.paths(), {.keepBackup = false}).has_value());
@@ -264,7 +254,7 @@ TEST(BackupThatIsOne, APictureLinkedToAFifoIsRefusedAndNoEmptyBackupIsMade) {
     fs::create_symlink("../fifo", game.bitmaps / "CPITHI.PCX");
     EXPECT_TRUE(gamePictureTargetProblem(game.paths(), {}).has_value());
     EXPECT_THROW(installGamePicture(game.paths(), cockpit(9)), FileWriteError);
-    EXPECT_EQ(entriesOf(game.bitmaps), std::vector<std::string>{"CPITHI.PCX"});
+    EXPECT_EQ(sortedFolderEntries(game.bitmaps), std::vector<std::string>{"CPITHI.PCX"});
     EXPECT_TRUE(fs::is_symlink(game.bitmaps / "CPITHI.PCX"));
 }
 

@@ -44,4 +44,18 @@ PcxPicture pcxPatternPicture(int bitsPerPixel, int planes, int width, int height
     return picture;
 }
 
+std::vector<std::uint8_t> pcxSingleColourFile(int width, int height, std::uint8_t colour) {
+    PcxPicture pcx = pcxPatternPicture(8, 1, width, height);
+    std::fill(pcx.pixels.begin(), pcx.pixels.end(), colour);
+    return encodePcx(pcx);
+}
+
+std::vector<std::string> sortedFolderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 }  // namespace Pitwright::Testing

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/pcx_writer.h"
@@ -21,5 +23,12 @@ PcxPicture pcxPatternPicture(int bitsPerPixel, int planes, int width, int height
 
 // 256 distinct colours; `seed` makes a second, different set.
 PcxPalette pcxDistinctPalette(int seed = 0);
+
+// The encoded PCX of an 8-bit picture of one colour index, so that two
+// pictures of different colours are told apart by their bytes.
+std::vector<std::uint8_t> pcxSingleColourFile(int width, int height, std::uint8_t colour);
+
+// The names in a folder, sorted: what a write left beside its target.
+std::vector<std::string> sortedFolderEntries(const std::filesystem::path& folder);
 
 }  // namespace Pitwright::Testing
