@@ -520,7 +520,7 @@ private slots:
                          "confirm: Do you want to use the new Cockpit PCX file in GP2?",
                          "confirm: Make backup of old Cockpit PCX file?"}));
         for (int index = 0; index < LayoutValueCount; ++index)
-            QCOMPARE(ReadGameExeValue(exe.toStdString(), SVGA, index), svgaLayout[index]);
+            QCOMPARE(GameExeReader(exe.toStdString()).value(SVGA, index), svgaLayout[index]);
         QCOMPARE(fileBytes(oldHigh), fileBytes(newHigh));
         QCOMPARE(fileBytes(app.path("game/BITMAPS/CPITHI.BAK")), oldHighBytes);
         QVERIFY(!QDir(app.path("game/bitmaps")).exists());
@@ -551,8 +551,8 @@ private slots:
                          "cockpit is 320x200.\r\n\r\nDo you want to use the new Cockpit PCX file "
                          "in GP2?"));
         for (int index = 0; index < LayoutValueCount; ++index) {
-            QCOMPARE(ReadGameExeValue(exe.toStdString(), VGA, index), vgaLayout[index]);
-            QCOMPARE(ReadGameExeValue(exe.toStdString(), SVGA, index), svgaLayout[index]);
+            QCOMPARE(GameExeReader(exe.toStdString()).value(VGA, index), vgaLayout[index]);
+            QCOMPARE(GameExeReader(exe.toStdString()).value(SVGA, index), svgaLayout[index]);
         }
         QCOMPARE(fileBytes(oldLow), oldLowBytes);
         QCOMPARE(fileBytes(oldHigh), fileBytes(newHigh));

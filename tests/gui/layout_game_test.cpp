@@ -219,7 +219,7 @@ private slots:
         road.app.setLayoutValue(1, 33);
         road.app.trigger(Commands::PatchGame);
         QCOMPARE(road.app.prompts.shown, QStringList({VgaDone}));
-        QCOMPARE(ReadGameExeValue(road.exe(), CockpitResolution::VGA, 1), 33);
+        QCOMPARE(GameExeReader(road.exe()).value(CockpitResolution::VGA, 1), 33);
     }
 
     void failuresWriteNothing_data() {
@@ -321,7 +321,7 @@ private slots:
         road.app.prompts.answerConfirm(true);
         road.app.trigger(Commands::PatchGame);
         QCOMPARE(road.app.prompts.shown, QStringList({AskPatch, question, SvgaDone}));
-        QCOMPARE(ReadGameExeValue(road.exe(), CockpitResolution::SVGA, 3),
+        QCOMPARE(GameExeReader(road.exe()).value(CockpitResolution::SVGA, 3),
                  demoLayout(CockpitResolution::SVGA)[3] + 5);
         QVERIFY(readWholeFile(road.game() / "GP2.EXE.bak") == foreign);
     }

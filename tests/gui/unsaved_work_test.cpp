@@ -191,7 +191,7 @@ private slots:
         r.app.trigger(Commands::ClosePicture);
         QVERIFY(r.document().hasPicture());
         QVERIFY(r.marked());
-        QCOMPARE(ReadGameExeValue(r.exe(), CockpitResolution::SVGA, 3),
+        QCOMPARE(GameExeReader(r.exe()).value(CockpitResolution::SVGA, 3),
                  demoLayout(CockpitResolution::SVGA)[3]);
 
         r.app.prompts.clear();
@@ -205,7 +205,7 @@ private slots:
                          "information: GP2 has successfully been patched with new SVGA "
                          "layout "}));
         QVERIFY(!r.document().hasPicture());
-        QCOMPARE(ReadGameExeValue(r.exe(), CockpitResolution::SVGA, 3), changed[3]);
+        QCOMPARE(GameExeReader(r.exe()).value(CockpitResolution::SVGA, 3), changed[3]);
     }
 
     // "&Save to ZLT File..." opens the save dialog and the road waits for it:

@@ -7,17 +7,6 @@
 
 namespace Pitwright {
 
-#ifdef Q_OS_WIN
-
-QString pathFromNative(const std::string& bytes) {
-    return QString::fromStdString(bytes);
-}
-std::string pathToNative(const QString& path) {
-    return path.toStdString();
-}
-
-#else
-
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;
@@ -60,8 +49,6 @@ std::string pathToNative(const QString& path) {
     }
     return bytes;
 }
-
-#endif
 
 bool nativePathExists(const QString& path) {
     std::error_code error;

@@ -121,11 +121,7 @@ QWidget* ConfigurationCenter::buildGeneralPage() {
                          "GP2.EXE|GP2.EXE");
     // A graphics program here is seldom an .EXE: any file comes first, except
     // on Windows.
-#ifdef Q_OS_WIN
-    const char* graphicsFilter = "Executables (*.EXE)|*.EXE|All files (*)|*";
-#else
     const char* graphicsFilter = "All files (*)|*|Executables (*.EXE)|*.EXE";
-#endif
     GraphicsPath = addPathBox(group, 86, "Path to graphics program (optional):", "GraphicsPath",
                               "Browse to your graphics program", graphicsFilter);
     GP2EditPath = addPathBox(group, 124, "Path to GP2edit (optional):", "GP2EditPath",

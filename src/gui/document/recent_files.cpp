@@ -11,7 +11,7 @@
 namespace Pitwright {
 
 Qt::CaseSensitivity fileNameCaseSensitivity() {
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+#ifdef Q_OS_MACOS
     return Qt::CaseInsensitive;
 #else
     return Qt::CaseSensitive;

@@ -69,13 +69,9 @@ void Launchers::launchGameEditor() {
         prompts_.error(&frame_, "Unable to launch GP2Edit. Please configure correctly.");
         return;
     }
-#ifdef Q_OS_WIN
-    launch(editor, {}, QStringLiteral("c:\\"));
-#else
     // There is no drive root to start it in here; its own folder is where a
     // Windows program looks for its files.
     launch(editor, {}, folderOfProgram(editor));
-#endif
 }
 
 // The picture this copy opened last, as one argument whatever blanks its path
