@@ -3,13 +3,13 @@
 
 #include <QFrame>
 #include <QGroupBox>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "gui/app/logo.h"
-#include "gui/common/window_placement.h"
+#include "gui/widgets/window_placement.h"
 
 namespace Pitwright {
 

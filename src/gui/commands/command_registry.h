@@ -8,8 +8,8 @@
 #include <exception>
 #include <functional>
 
-#include "gui/common/command_ids.h"
-#include "gui/common/command_states.h"
+#include "gui/commands/command_ids.h"
+#include "gui/commands/command_states.h"
 
 class QAction;
 class QWidget;
