@@ -14,13 +14,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-
 #include <filesystem>
 #include <fstream>
 
 #include "core/pcx_writer.h"
-#include "gui/common/native_path.h"
-#include "gui/common/settings.h"
+#include "gui/files/native_path.h"
+#include "gui/settings/settings.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
 #include "gui/support/windows.h"

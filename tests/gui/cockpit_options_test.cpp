@@ -15,7 +15,7 @@
 
 #include "core/game_exe.h"
 #include "demo/demo_game.h"
-#include "gui/common/decoded_image.h"
+#include "gui/files/decoded_image.h"
 #include "gui/options/cockpit_options_dialog.h"
 #include "gui/options/engine_speed_box.h"
 #include "gui/options/led_preview.h"

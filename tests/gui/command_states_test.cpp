@@ -2,7 +2,7 @@
 // Which commands are enabled: the rules as data, every command registered
 // and reachable, and a walk of every command through the events that change
 // the document, in both orders, checked against what the document holds.
-#include "gui/common/command_states.h"
+#include "gui/commands/command_states.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,8 +17,8 @@
 #include "core/game_files.h"
 #include "core/layout_patch.h"
 #include "demo/demo_game.h"
-#include "gui/common/command_ids.h"
-#include "gui/common/command_registry.h"
+#include "gui/commands/command_ids.h"
+#include "gui/commands/command_registry.h"
 #include "gui/editor/displays_window.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"

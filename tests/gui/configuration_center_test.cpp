@@ -21,13 +21,13 @@
 #include <QToolButton>
 
 #include "gui/app/main_window.h"
-#include "gui/common/colour_box.h"
-#include "gui/common/settings.h"
 #include "gui/editor/cockpit_shape.h"
 #include "gui/editor/editor_window.h"
+#include "gui/settings/settings.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
 #include "gui/support/windows.h"
+#include "gui/widgets/colour_box.h"
 #include "support/file_size_limit.h"
 
 using namespace Pitwright;

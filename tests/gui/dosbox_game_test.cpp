@@ -12,7 +12,7 @@
 #include <QTest>
 #include <cstring>
 
-#include "gui/common/settings.h"
+#include "gui/settings/settings.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
 

@@ -12,8 +12,7 @@
 #include <QTest>
 
 #include "gui/app/main_window.h"
-#include "gui/common/colour_box.h"
-#include "gui/common/command_registry.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/session.h"
 #include "gui/editor/cockpit_picture.h"
@@ -23,6 +22,7 @@
 #include "gui/editor/zoom_level.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/drag.h"
+#include "gui/widgets/colour_box.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;

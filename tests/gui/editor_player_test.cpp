@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "gui/app/main_window.h"
-#include "gui/common/command_registry.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/session.h"
 #include "gui/editor/cockpit_picture.h"

@@ -12,10 +12,10 @@
 #include <QToolButton>
 #include <QUndoStack>
 
-#include "gui/common/settings.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
 #include "gui/editor/navigator_window.h"
+#include "gui/settings/settings.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/drag.h"
 

@@ -20,11 +20,11 @@
 #include "gui/app/first_run_dialog.h"
 #include "gui/app/main_window.h"
 #include "gui/app/startup.h"
-#include "gui/common/icons.h"
-#include "gui/common/qt_prompts.h"
 #include "gui/document/session.h"
 #include "gui/editor/displays_window.h"
 #include "gui/editor/editor_window.h"
+#include "gui/prompts/qt_prompts.h"
+#include "gui/resources/icons.h"
 #include "gui/support/app_fixture.h"
 
 using namespace Pitwright;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/help_window.h"
+#include "gui/help/help_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +14,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
-#include "gui/common/help.h"
+#include "gui/help/help.h"
 #include "gui/support/app_fixture.h"
 
 using namespace Pitwright;

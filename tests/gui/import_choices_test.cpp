@@ -14,10 +14,10 @@
 
 #include "core/pcx.h"
 #include "core/picture_import.h"
-#include "gui/common/settings.h"
 #include "gui/pictureimport/palette_swatches.h"
 #include "gui/pictureimport/picture_import_dialog.h"
 #include "gui/pictureimport/picture_source.h"
+#include "gui/settings/settings.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
 #include "gui/support/gui_test.h"

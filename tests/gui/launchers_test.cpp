@@ -4,6 +4,8 @@
 // is chosen by the file's header, a path with blanks stays one argument, and
 // this program's own current folder does not move. "Launch GP2" hands DOSBox
 // a configuration of its own, which goes when DOSBox ends.
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,13 +13,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/stat.h>
 
-#include "gui/common/settings.h"
+#include "core/pcx_writer.h"
 #include "gui/launch/dosbox.h"
 #include "gui/launch/program_start.h"
+#include "gui/settings/settings.h"
 #include "gui/support/app_fixture.h"
-#include "core/pcx_writer.h"
 #include "gui/support/files.h"
 #include "support/pcx_fixtures.h"
 

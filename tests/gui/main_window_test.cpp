@@ -22,12 +22,12 @@
 #include "gui/app/about_box.h"
 #include "gui/app/first_run_dialog.h"
 #include "gui/app/startup.h"
-#include "gui/common/app_folders.h"
-#include "gui/common/colour_box.h"
-#include "gui/common/native_path.h"
 #include "gui/document/recent_files.h"
 #include "gui/document/session.h"
+#include "gui/files/native_path.h"
+#include "gui/settings/app_folders.h"
 #include "gui/support/app_fixture.h"
+#include "gui/widgets/colour_box.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;

@@ -9,7 +9,7 @@
 #include <QUndoStack>
 #include <set>
 
-#include "gui/common/settings.h"
+#include "gui/settings/settings.h"
 #include "gui/support/app_fixture.h"
 
 using namespace Pitwright;

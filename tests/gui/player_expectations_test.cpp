@@ -12,9 +12,9 @@
 #include <QToolButton>
 #include <QUndoStack>
 
-#include "gui/common/help.h"
-#include "gui/common/help_window.h"
 #include "gui/editor/navigator_window.h"
+#include "gui/help/help.h"
+#include "gui/help/help_window.h"
 #include "gui/layoutfile/load_layout_dialog.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/windows.h"

@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "gui/app/logo.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/dialogs.h"
-#include "gui/common/window_placement.h"
+#include "gui/commands/command_registry.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/window_placement.h"
 
 namespace Pitwright {
 

@@ -9,11 +9,11 @@
 
 #include "core/game_files.h"
 #include "gui/app/logo.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/native_path.h"
-#include "gui/common/prompts.h"
-#include "gui/common/settings.h"
-#include "gui/common/window_placement.h"
+#include "gui/commands/command_registry.h"
+#include "gui/files/native_path.h"
+#include "gui/prompts/prompts.h"
+#include "gui/settings/settings.h"
+#include "gui/widgets/window_placement.h"
 
 namespace Pitwright {
 

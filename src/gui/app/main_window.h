@@ -6,8 +6,8 @@
 #include <QString>
 #include <functional>
 
-#include "gui/common/command_ids.h"
-#include "gui/common/status_sink.h"
+#include "gui/commands/command_ids.h"
+#include "gui/prompts/status_sink.h"
 
 class QAction;
 class QComboBox;

@@ -13,12 +13,12 @@
 
 #include "core/catalogue.h"
 #include "gui/app/main_window.h"
-#include "gui/common/colour_box.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/icons.h"
-#include "gui/common/settings.h"
-#include "gui/common/status_panel.h"
+#include "gui/commands/command_registry.h"
 #include "gui/editor/status_readout.h"
+#include "gui/resources/icons.h"
+#include "gui/settings/settings.h"
+#include "gui/widgets/colour_box.h"
+#include "gui/widgets/status_panel.h"
 
 namespace Pitwright {
 

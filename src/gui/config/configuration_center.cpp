@@ -17,16 +17,16 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "gui/common/colour_box.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/dialogs.h"
-#include "gui/common/help.h"
-#include "gui/common/prompts.h"
-#include "gui/common/settings.h"
-#include "gui/common/window_placement.h"
+#include "gui/commands/command_registry.h"
 #include "gui/config/file_association.h"
 #include "gui/config/launch_page.h"
 #include "gui/document/cockpit_document.h"
+#include "gui/help/help.h"
+#include "gui/prompts/prompts.h"
+#include "gui/settings/settings.h"
+#include "gui/widgets/colour_box.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/window_placement.h"
 
 namespace Pitwright {
 

@@ -16,9 +16,9 @@
 
 #include "core/atomic_file.h"
 #include "core/input_file.h"
-#include "gui/common/native_path.h"
-#include "gui/common/resources.h"
 #include "gui/config/mime_apps_list.h"
+#include "gui/files/native_path.h"
+#include "gui/resources/resources.h"
 
 namespace Pitwright::FileAssociation {
 

@@ -9,9 +9,9 @@
 #include <QToolButton>
 
 #include "core/dosbox_config.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/prompts.h"
-#include "gui/common/settings.h"
+#include "gui/commands/command_registry.h"
+#include "gui/prompts/prompts.h"
+#include "gui/settings/settings.h"
 #include "gui/launch/dosbox.h"
 
 namespace Pitwright {

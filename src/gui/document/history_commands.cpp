@@ -5,7 +5,7 @@
 #include <QKeySequence>
 #include <QUndoStack>
 
-#include "gui/common/command_registry.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 
 namespace Pitwright {

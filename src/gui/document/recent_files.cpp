@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "core/ini_file.h"
-#include "gui/common/native_path.h"
+#include "gui/files/native_path.h"
 
 namespace Pitwright {
 

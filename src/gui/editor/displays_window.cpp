@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "core/catalogue.h"
-#include "gui/common/command_registry.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 
 namespace Pitwright {

@@ -12,12 +12,12 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "gui/common/settings.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
 #include "gui/editor/grid_snap.h"
 #include "gui/editor/zoom_level.h"
+#include "gui/settings/settings.h"
 
 namespace Pitwright {
 

@@ -13,11 +13,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/common/command_registry.h"
-#include "gui/common/settings.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/editor/status_readout.h"
 #include "gui/editor/zoom_level.h"
+#include "gui/settings/settings.h"
 
 namespace Pitwright {
 

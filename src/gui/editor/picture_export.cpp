@@ -9,10 +9,10 @@
 #include <span>
 
 #include "core/atomic_file.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/native_path.h"
-#include "gui/common/prompts.h"
-#include "gui/common/settings.h"
+#include "gui/commands/command_registry.h"
+#include "gui/files/native_path.h"
+#include "gui/prompts/prompts.h"
+#include "gui/settings/settings.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/editor_host.h"

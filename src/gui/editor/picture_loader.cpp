@@ -10,15 +10,15 @@
 #include "core/game_files.h"
 #include "core/game_picture.h"
 #include "core/pcx.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/decoded_image.h"
-#include "gui/common/native_path.h"
-#include "gui/common/prompts.h"
-#include "gui/common/settings.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/session.h"
 #include "gui/editor/editor_host.h"
 #include "gui/editor/zoom_level.h"
+#include "gui/files/decoded_image.h"
+#include "gui/files/native_path.h"
+#include "gui/prompts/prompts.h"
+#include "gui/settings/settings.h"
 
 namespace Pitwright {
 

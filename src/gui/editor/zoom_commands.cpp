@@ -4,13 +4,13 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-#include "gui/common/colour_box.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/settings.h"
+#include "gui/commands/command_registry.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/editor_host.h"
 #include "gui/editor/editor_window.h"
 #include "gui/editor/zoom_level.h"
+#include "gui/settings/settings.h"
+#include "gui/widgets/colour_box.h"
 
 namespace Pitwright {
 

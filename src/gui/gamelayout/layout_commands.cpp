@@ -7,11 +7,11 @@
 
 #include "core/game_exe.h"
 #include "core/layout_patch.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/game_exe_prompts.h"
-#include "gui/common/prompts.h"
-#include "gui/common/settings.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
+#include "gui/gameexe/game_exe_prompts.h"
+#include "gui/prompts/prompts.h"
+#include "gui/settings/settings.h"
 
 namespace Pitwright {
 

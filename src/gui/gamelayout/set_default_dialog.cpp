@@ -18,15 +18,15 @@
 
 #include "core/game_files.h"
 #include "core/layout_restore.h"
-#include "gui/common/busy_cursor.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/dialogs.h"
-#include "gui/common/game_exe_prompts.h"
-#include "gui/common/help.h"
-#include "gui/common/native_path.h"
-#include "gui/common/prompts.h"
-#include "gui/common/settings.h"
-#include "gui/common/window_placement.h"
+#include "gui/commands/command_registry.h"
+#include "gui/files/native_path.h"
+#include "gui/gameexe/game_exe_prompts.h"
+#include "gui/help/help.h"
+#include "gui/prompts/prompts.h"
+#include "gui/settings/settings.h"
+#include "gui/widgets/busy_cursor.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/window_placement.h"
 
 namespace Pitwright {
 

@@ -13,9 +13,9 @@
 #include <system_error>
 
 #include "core/atomic_file.h"
-#include "gui/common/app_folders.h"
-#include "gui/common/native_path.h"
-#include "gui/common/settings.h"
+#include "gui/files/native_path.h"
+#include "gui/settings/app_folders.h"
+#include "gui/settings/settings.h"
 
 namespace Pitwright {
 

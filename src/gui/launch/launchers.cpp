@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "gui/common/command_registry.h"
-#include "gui/common/prompts.h"
-#include "gui/common/settings.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/session.h"
 #include "gui/launch/dosbox.h"
 #include "gui/launch/program_start.h"
+#include "gui/prompts/prompts.h"
+#include "gui/settings/settings.h"
 
 namespace Pitwright {
 

@@ -6,14 +6,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <span>
 
 #include "core/input_file.h"
-#include "gui/common/native_path.h"
+#include "gui/files/native_path.h"
 #include "gui/launch/dosbox.h"
 
 namespace Pitwright {

@@ -7,19 +7,19 @@
 #include <QWidget>
 
 #include "core/zlt_file.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/decoded_image.h"
-#include "gui/common/dialogs.h"
-#include "gui/common/native_path.h"
-#include "gui/common/prompts.h"
-#include "gui/common/settings.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/session.h"
 #include "gui/editor/editor_host.h"
 #include "gui/editor/picture_loader.h"
+#include "gui/files/decoded_image.h"
+#include "gui/files/native_path.h"
 #include "gui/layoutfile/direct_patch_dialog.h"
 #include "gui/layoutfile/load_layout_dialog.h"
 #include "gui/layoutfile/save_layout_dialog.h"
+#include "gui/prompts/prompts.h"
+#include "gui/settings/settings.h"
+#include "gui/widgets/dialogs.h"
 
 namespace Pitwright {
 

@@ -15,12 +15,12 @@
 #include "core/atomic_file.h"
 #include "core/safe_file_name.h"
 #include "core/zlt_file.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/help.h"
-#include "gui/common/native_path.h"
-#include "gui/common/prompts.h"
-#include "gui/common/settings.h"
-#include "gui/common/window_placement.h"
+#include "gui/commands/command_registry.h"
+#include "gui/files/native_path.h"
+#include "gui/help/help.h"
+#include "gui/prompts/prompts.h"
+#include "gui/settings/settings.h"
+#include "gui/widgets/window_placement.h"
 
 namespace Pitwright {
 

@@ -16,12 +16,12 @@
 #include "core/layout_patch.h"
 #include "core/whole_file_read.h"
 #include "core/zlt_file.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/help.h"
-#include "gui/common/native_path.h"
-#include "gui/common/prompts.h"
-#include "gui/common/settings.h"
-#include "gui/common/window_placement.h"
+#include "gui/commands/command_registry.h"
+#include "gui/files/native_path.h"
+#include "gui/help/help.h"
+#include "gui/prompts/prompts.h"
+#include "gui/settings/settings.h"
+#include "gui/widgets/window_placement.h"
 #include "gui/document/cockpit_document.h"
 
 namespace Pitwright {

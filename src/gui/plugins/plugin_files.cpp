@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "gui/common/native_path.h"
+#include "gui/files/native_path.h"
 
 namespace Pitwright {
 

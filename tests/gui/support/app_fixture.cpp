@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "core/pcx_writer.h"
-#include "gui/common/settings.h"
 #include "gui/document/cockpit_document.h"
+#include "gui/settings/settings.h"
 #include "support/pcx_fixtures.h"
 
 namespace Pitwright::Testing {

@@ -10,7 +10,7 @@
 #include "core/catalogue.h"
 #include "core/ini_file.h"
 #include "gui/app/main_window.h"
-#include "gui/common/command_registry.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/session.h"
 #include "gui/editor/editor_window.h"

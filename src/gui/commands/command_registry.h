@@ -9,8 +9,8 @@
 #include <functional>
 #include <type_traits>
 
-#include "gui/common/command_ids.h"
-#include "gui/common/command_states.h"
+#include "gui/commands/command_ids.h"
+#include "gui/commands/command_states.h"
 
 class QAction;
 class QWidget;

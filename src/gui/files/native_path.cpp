@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/native_path.h"
+#include "gui/files/native_path.h"
 
 #include <system_error>
 

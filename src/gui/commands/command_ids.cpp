@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/command_ids.h"
+#include "gui/commands/command_ids.h"
 
 #include <array>
 

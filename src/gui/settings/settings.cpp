@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/settings.h"
+#include "gui/settings/settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtGlobal>
 
-#include "gui/common/colour_box.h"
-#include "gui/common/native_path.h"
+#include "gui/files/native_path.h"
+#include "gui/widgets/colour_box.h"
 
 namespace Pitwright {
 
