@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "thumbnail/zlt_thumbnail.h"
 
-#include "painting/png_codec.h"
-
-
 #include <algorithm>
+#include <charconv>
 #include <string>
+
+#include "core/atomic_file.h"
+#include "core/zlt_file.h"
+#include "painting/png_codec.h"
 
 namespace Pitwright {
 
@@ -57,34 +59,46 @@ ThumbnailPixels shrinkPicture(const DecodedBitmap& picture, int size) {
     }
     // Every picture pixel adds to the thumbnail pixel it falls in; the sums
     // are divided by the count at the end (64 bits: a picture of 2^31 pixels
-    // may add up to 2^39 in one sum).
-    const std::size_t cells = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
-    std::vector<std::uint64_t> sums(3 * cells, 0);
-    std::vector<std::uint64_t> counts(cells, 0);
+    // may add up to 2^39 in one sum). The picture lines of one thumbnail line
+    // follow each other, so only that line's sums are kept: a few kilobytes
+    // rather than megabytes for the kernel to hand out and clear.
+    const std::size_t outWidth = static_cast<std::size_t>(out.width);
+    std::vector<std::uint64_t> sums(3 * outWidth);
+    std::vector<std::uint64_t> columnCounts(outWidth, 0);
     std::vector<int> column(static_cast<std::size_t>(picture.width));
-    for (int x = 0; x < picture.width; ++x)
+    for (int x = 0; x < picture.width; ++x) {
         column[static_cast<std::size_t>(x)] =
             static_cast<int>(static_cast<std::uint64_t>(x) * static_cast<std::uint64_t>(out.width) / width);
-    for (int y = 0; y < picture.height; ++y) {
-        const std::uint8_t* row = picture.topDownRow(y);
-        const auto line = static_cast<std::size_t>(static_cast<std::uint64_t>(y) *
-                                                   static_cast<std::uint64_t>(out.height) / height);
-        for (int x = 0; x < picture.width; ++x) {
-            const std::size_t cell = line * static_cast<std::size_t>(out.width) +
-                                     static_cast<std::size_t>(column[static_cast<std::size_t>(x)]);
-            std::uint32_t rgb[3] = {0, 0, 0};
-            pixelColour(picture, row, x, rgb);
-            sums[3 * cell] += rgb[0];
-            sums[3 * cell + 1] += rgb[1];
-            sums[3 * cell + 2] += rgb[2];
-            ++counts[cell];
+        ++columnCounts[static_cast<std::size_t>(column[static_cast<std::size_t>(x)])];
+    }
+    out.rgb.resize(3 * outWidth * static_cast<std::size_t>(out.height));
+    int y = 0;
+    for (std::size_t line = 0; line < static_cast<std::size_t>(out.height); ++line) {
+        std::fill(sums.begin(), sums.end(), std::uint64_t{0});
+        std::uint64_t rows = 0;
+        for (; y < picture.height &&
+               static_cast<std::uint64_t>(y) * static_cast<std::uint64_t>(out.height) / height ==
+                   line;
+             ++y, ++rows) {
+            const std::uint8_t* row = picture.topDownRow(y);
+            for (int x = 0; x < picture.width; ++x) {
+                std::uint64_t* sum =
+                    &sums[3 * static_cast<std::size_t>(column[static_cast<std::size_t>(x)])];
+                std::uint32_t rgb[3] = {0, 0, 0};
+                pixelColour(picture, row, x, rgb);
+                sum[0] += rgb[0];
+                sum[1] += rgb[1];
+                sum[2] += rgb[2];
+            }
+        }
+        std::uint8_t* target = out.rgb.data() + 3 * outWidth * line;
+        for (std::size_t cell = 0; cell < outWidth; ++cell) {
+            const std::uint64_t count = std::max<std::uint64_t>(1, rows * columnCounts[cell]);
+            for (std::size_t channel = 0; channel < 3; ++channel)
+                target[3 * cell + channel] =
+                    static_cast<std::uint8_t>((sums[3 * cell + channel] + count / 2) / count);
         }
     }
-    out.rgb.resize(3 * cells);
-    for (std::size_t cell = 0; cell < cells; ++cell)
-        for (std::size_t channel = 0; channel < 3; ++channel)
-            out.rgb[3 * cell + channel] = static_cast<std::uint8_t>(
-                (sums[3 * cell + channel] + counts[cell] / 2) / std::max<std::uint64_t>(1, counts[cell]));
     return out;
 }
 
@@ -101,6 +115,32 @@ std::vector<std::uint8_t> pcxThumbnailPng(std::span<const std::uint8_t> pcx, int
         return encodePng(shrinkPicture(*picture, size));
     } catch (const PngError& error) {
         throw ThumbnailError(error.what());
+    }
+}
+
+std::optional<int> thumbnailSizeFromText(std::string_view text) {
+    int size = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+    if (error != std::errc() || end != text.data() + text.size() || size < 1 ||
+        size > MaxThumbnailSize)
+        return std::nullopt;
+    return size;
+}
+
+void writeLayoutThumbnail(const std::filesystem::path& input, const std::string& output, int size) {
+    const ZltContents contents = readZltFile(input);
+    std::vector<std::uint8_t> png;
+    try {
+        png = pcxThumbnailPng(contents.picture, size);
+    } catch (const ThumbnailError& error) {
+        throw ThumbnailError("no thumbnail for " + input.string() + ": " + error.what());
+    }
+    if (output == "-") {
+        AtomicFileWriter out(AtomicFileWriter::StandardOutput{});
+        out.write(png);
+        out.commit();
+    } else {
+        writeFileAtomically(output, png, std::span(&input, 1));
     }
 }
 
