@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace Pitwright {
@@ -96,20 +97,21 @@ namespace {
 
 // Compresses once, into room for the largest PNG the picture can make:
 // asking libpng for the size first would compress the whole picture twice.
+// The room is left as the heap gives it, so only the pages the PNG fills are
+// ever touched.
 std::vector<std::uint8_t> writtenPng(png_image& image, const void* pixels, const void* colourMap) {
     png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-    std::vector<std::uint8_t> png(size);
-    if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels, 0, colourMap)) {
+    std::unique_ptr<std::uint8_t[]> room(new std::uint8_t[size]);
+    const png_alloc_size_t roomSize = size;
+    if (!png_image_write_to_memory(&image, room.get(), &size, 0, pixels, 0, colourMap)) {
         // Only when the bound was too small, which libpng promises it is not.
-        if (size <= png.size())
-            throw PngError(std::string("cannot make the PNG: ") + image.message);
-        png.resize(size);
+        if (size <= roomSize) throw PngError(std::string("cannot make the PNG: ") + image.message);
+        room.reset(new std::uint8_t[size]);
         image.warning_or_error = 0;
-        if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels, 0, colourMap))
+        if (!png_image_write_to_memory(&image, room.get(), &size, 0, pixels, 0, colourMap))
             throw PngError(std::string("cannot make the PNG: ") + image.message);
     }
-    png.resize(size);
-    return png;
+    return std::vector<std::uint8_t>(room.get(), room.get() + size);
 }
 
 }  // namespace
