@@ -121,6 +121,7 @@ struct Model {
               C::AlignTop, C::AlignBottom, C::DistributeHorizontally, C::DistributeVertically})
             if (id == needsSelection) return false;
         if (id == C::HiddenOptionsItem) return false;  // a hidden action is never enabled
+        if (id == C::UnlinkPainting) return false;     // no picture here came from a painting
         for (CommandId needsPicture :
              {C::ClosePicture, C::HideAllDisplays, C::SaveLayoutFile, C::ExportPicture,
               C::ExportPalette, C::LoadLayoutFromGame, C::LoadLayoutFromFile,

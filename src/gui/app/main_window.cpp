@@ -15,6 +15,7 @@
 
 #include "gui/app/about_box.h"
 #include "gui/app/first_run_dialog.h"
+#include "gui/arrange/arrange_cockpits.h"
 #include "gui/common/app_folders.h"
 #include "gui/common/colour_box.h"
 #include "gui/common/command_registry.h"
@@ -27,9 +28,9 @@
 #include "gui/config/configuration_center.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/command_state_keeper.h"
-#include "gui/document/recent_files.h"
 #include "gui/document/history_commands.h"
 #include "gui/document/layout_recovery.h"
+#include "gui/document/recent_files.h"
 #include "gui/document/selection_commands.h"
 #include "gui/document/session.h"
 #include "gui/document/unsaved_layout_guard.h"
@@ -42,14 +43,14 @@
 #include "gui/editor/status_readout.h"
 #include "gui/editor/zoom_commands.h"
 #include "gui/editor/zoom_level.h"
-#include "gui/arrange/arrange_cockpits.h"
-#include "gui/launch/launchers.h"
 #include "gui/gamelayout/layout_commands.h"
-#include "gui/plugins/plugin_host.h"
 #include "gui/gamelayout/set_default_dialog.h"
+#include "gui/launch/launchers.h"
 #include "gui/layoutfile/layout_file_commands.h"
 #include "gui/options/cockpit_options_dialog.h"
+#include "gui/pictureimport/painting_watch.h"
 #include "gui/pictureimport/picture_import_dialog.h"
+#include "gui/plugins/plugin_host.h"
 
 namespace Pitwright {
 
@@ -109,6 +110,7 @@ void MainWindow::buildSubsystems() {
     new NavigatorHost(*document_, *zoom_, *commands_, *this);
     new PictureExport(*document_, *editorHost_, *commands_, prompts_, *this);
     new PaletteExport(*document_, *commands_, prompts_, *this);
+    new PaintingWatch(*document_, *commands_, prompts_, *this, *this, this);
     layoutFiles_ = new LayoutFileCommands(*document_, *session_, *commands_, prompts_, *pictures,
                                           *editorHost_, *this);
     new Launchers(*session_, *commands_, prompts_, *this, this);
@@ -248,7 +250,7 @@ void MainWindow::createStartupWindows(const std::function<void(int)>& progress) 
     created(new SetDefaultDialog(prompts_, *commands_, *this), 8);
     created(new ArrangeCockpits(*commands_, prompts_, *this), 9);
     created(new CockpitOptionsDialog(*commands_, prompts_, *this), 10);
-    created(new PictureImportDialog(*commands_, *session_, prompts_, *this), 10);
+    created(new PictureImportDialog(*commands_, *document_, *session_, prompts_, *this), 10);
     displaysWindow_ = new DisplaysWindow(*document_, *commands_, this);
     created(displaysWindow_, 11);
 }

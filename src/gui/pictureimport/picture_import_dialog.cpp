@@ -40,6 +40,7 @@
 #include "gui/common/prompts.h"
 #include "gui/common/settings.h"
 #include "gui/common/window_placement.h"
+#include "gui/document/cockpit_document.h"
 #include "gui/document/session.h"
 #include "gui/pictureimport/palette_swatches.h"
 #include "gui/pictureimport/picture_source.h"
@@ -146,10 +147,11 @@ struct PictureImportDialog::Run {
     }
 };
 
-PictureImportDialog::PictureImportDialog(CommandRegistry& commands, Session& session,
-                                         Prompts& prompts, QWidget& frame)
+PictureImportDialog::PictureImportDialog(CommandRegistry& commands, CockpitDocument& document,
+                                         Session& session, Prompts& prompts, QWidget& frame)
     : QDialog(nullptr, Qt::Dialog),
       commands_(commands),
+      document_(document),
       session_(session),
       prompts_(prompts),
       frame_(frame) {
@@ -675,6 +677,15 @@ void PictureImportDialog::ButtonSaveClick() {
         prompts_.error(this, "Unable to save the picture: " + *refusal);
         return;
     }
+    // What each save of the painting is imported again with.
+    PaintingLink link;
+    link.painting = QFileInfo(pictureFile()).absoluteFilePath();
+    link.paletteFile = paletteFile();
+    link.palette = *palette_;
+    const PixelSize size = resolutionInfo(resolution()).pictureSize;
+    link.how = {size.width, size.height, dithering(),
+                scaling() == ScaleSmooth ? ResizeFilter::Smooth : ResizeFilter::Sharp, keptOut()};
+    link.scaled = scaling() != NoScaling;
     const std::filesystem::path inputs[] = {nativePath(pictureFile()), nativePath(paletteFile())};
     try {
         writeFileAtomically(nativePath(path), pcx_, inputs);
@@ -690,6 +701,8 @@ void PictureImportDialog::ButtonSaveClick() {
     if (!QFileInfo(path).isFile()) return;
     session_.setPendingFileName(path);
     commands_.trigger(Commands::OpenPicture);
+    // Opened (the player may keep the picture open before): the link follows it.
+    if (document_.hasPicture() && document_.picturePath() == path) document_.linkPainting(link);
 }
 
 void PictureImportDialog::ButtonCloseClick() {
