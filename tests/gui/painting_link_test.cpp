@@ -6,13 +6,17 @@
 // says why; a picture another program changed is not replaced unasked; the
 // link shown and dropped.
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
+#include <QDropEvent>
 #include <QImage>
 #include <QImageWriter>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QUndoStack>
+#include <QUrl>
 #include <filesystem>
 
 #include "core/pcx.h"
@@ -250,6 +254,33 @@ private slots:
             }
             linking.checkEditKept();
         }
+    }
+
+    // A painting dropped on the window goes to Import Picture; a cockpit
+    // picture dropped opens in the editor.
+    void aDroppedFileIsImportedOrOpened() {
+        LinkingPainting linking;
+        const auto drop = [&](const QString& file) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(file)});
+            QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(linking.app.main.get(), &enter);
+            QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(linking.app.main.get(), &event);
+            return enter.isAccepted() && event.isAccepted();
+        };
+        QVERIFY(drop(linking.painting));
+        auto* dialog = topLevel<PictureImportDialog>("FormImportPicture");
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->pictureFile(), linking.painting);
+        dialog->findChild<QPushButton*>("ButtonClose")->click();
+
+        QVERIFY(drop(linking.game + "/BITMAPS/CPITHI.PCX"));
+        QCOMPARE(linking.document().picturePath(), linking.game + "/BITMAPS/CPITHI.PCX");
+        QCOMPARE(linking.app.prompts.shown, QStringList());
+        QCOMPARE(linking.app.main->session().PendingFileName(), QString());
     }
 
     // Another picture opened ends the link; the old painting is not followed.

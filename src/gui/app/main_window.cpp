@@ -5,13 +5,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMimeData>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QToolBar>
+#include <QUrl>
 
 #include "gui/app/about_box.h"
 #include "gui/app/first_run_dialog.h"
@@ -73,6 +77,7 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent, bool loadPlugins)
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
+    setAcceptDrops(true);
     buildMenus();
     buildToolbar();
     buildStatusBar();
@@ -287,6 +292,36 @@ void MainWindow::RecentFileClick(const QString& path) {
     if (extension != "ZLT" && extension != "PCX") return;
     session_->setPendingFileName(path);
     commands_->trigger(extension == "ZLT" ? Commands::OpenLayoutFile : Commands::OpenPicture);
+}
+
+namespace {
+
+// The one local file a drop carries, or nothing.
+QString droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (isEnabled() && !droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty()) return;
+    event->acceptProposedAction();
+    const QString extension = QFileInfo(file).suffix().toUpper();
+    commands_->guarded([&] {
+        session_->setPendingFileName(file);
+        commands_->trigger(extension == "ZLT"   ? Commands::OpenLayoutFile
+                           : extension == "PCX" ? Commands::OpenPicture
+                                                : Commands::ImportPicture);
+        // A pending name serves one command, a cancelled one too.
+        session_->setPendingFileName(QString());
+    });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -629,12 +629,18 @@ void PictureImportDialog::importFinished(const std::shared_ptr<Run>& run) {
 }
 
 void PictureImportDialog::ImportPicture1Click() {
+    // A painting dropped on the window is the pending file.
+    const QString pending = session_.takePendingFileName();
     // Already open (minimised, say): it comes back as it was, like the other dialogs.
-    if (isVisible()) return showDialog(frame_, this);
-    const QString file = prompts_.openFileName(
-        &frame_, QStringLiteral("Import Picture"),
-        pictureFile().isEmpty() ? Settings::lastPictureFolder() : QFileInfo(pictureFile()).path(),
-        QStringLiteral("Pictures|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff;*.pcx|All Files|*"));
+    if (isVisible() && pending.isEmpty()) return showDialog(frame_, this);
+    const QString file =
+        !pending.isEmpty()
+            ? pending
+            : prompts_.openFileName(&frame_, QStringLiteral("Import Picture"),
+                                    pictureFile().isEmpty() ? Settings::lastPictureFolder()
+                                                            : QFileInfo(pictureFile()).path(),
+                                    QStringLiteral("Pictures|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;"
+                                                   "*.tiff;*.pcx|All Files|*"));
     if (file.isEmpty()) return;
     setPictureFile(file);
     showDialog(frame_, this);
