@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QImage>
 #include <QImageWriter>
@@ -19,13 +21,16 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "core/layout_patch.h"
 #include "core/pcx.h"
+#include "demo/demo_game.h"
 #include "gui/common/settings.h"
 #include "gui/pictureimport/painting_watch.h"
 #include "gui/pictureimport/picture_import_dialog.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
 #include "gui/support/windows.h"
+#include "support/gp2_exe_standin.h"
 #include "support/pcx_fixtures.h"
 #include "support/zlt_fixtures.h"
 
@@ -281,6 +286,71 @@ private slots:
         QCOMPARE(linking.document().picturePath(), linking.game + "/BITMAPS/CPITHI.PCX");
         QCOMPARE(linking.app.prompts.shown, QStringList());
         QCOMPARE(linking.app.main->session().PendingFileName(), QString());
+    }
+
+    // The displays' outlines over the result, at 1:1 and 2:1: where the
+    // editor shows them on a picture of that resolution, else where GP2.EXE
+    // puts every display; none until asked for.
+    void theResultShowsTheDisplaysOverIt() {
+        for (const bool fromEditor : {true, false}) {
+            LinkingPainting linking;
+            const std::filesystem::path exe =
+                QFile::encodeName(linking.game + "/GP2.EXE").toStdString();
+            writeGp2ExeStandin(exe, DemoGameExeSize, StandinFill::Pattern);
+            QVERIFY(!writeLayoutToGameExe(exe, CockpitResolution::SVGA,
+                                          demoLayout(CockpitResolution::SVGA)));
+            const CockpitLayout layout = fromEditor ? zltFixtureLayout(CockpitResolution::SVGA)
+                                                    : demoLayout(CockpitResolution::SVGA);
+            const int lcdUnitX =
+                fromEditor ? 200 : resolutionInfo(CockpitResolution::SVGA).lcdUnitXFromGame;
+            if (fromEditor) {
+                linking.app.openPatternPicture("open.pcx");
+                linking.app.showLayout(layout, lcdUnitX);
+                linking.document().setVisible(instrumentByNumber(5), false);
+            }
+            // One colour of the palette that is not the displays' colour.
+            const PcxPalette palette = pcxDistinctPalette();
+            const QRgb plain = qRgb(palette[3 * 40], palette[3 * 40 + 1], palette[3 * 40 + 2]);
+            QImage flat(640, 480, QImage::Format_RGB32);
+            flat.fill(plain);
+            QVERIFY(flat.save(linking.painting, "png"));
+            linking.app.prompts.answerFileDialog(linking.painting);
+            linking.app.trigger("ImportPicture1");
+            auto* dialog = topLevel<PictureImportDialog>("FormImportPicture");
+            dialog->waitForImport();
+            const QRgb outline = Settings::maskColour().rgb();
+            QVERIFY(outline != plain);
+            for (const int scale : {1, 2}) {
+                dialog->findChild<QComboBox*>("ViewScaleBox")->setCurrentIndex(scale);
+                const auto shown = [&] {
+                    return dialog->findChild<QLabel*>("PreviewView")->pixmap().toImage();
+                };
+                QCOMPARE(shown().size(), QSize(640, 480) * scale);
+                QCOMPARE(shown().pixel(0, 0), plain);
+                dialog->findChild<QCheckBox*>("OutlinesBox")->setChecked(true);
+                const QImage view = shown();
+                int outlined = 0;
+                for (int number = 0; number < InstrumentCount; ++number) {
+                    const Instrument& display = instrumentByNumber(number);
+                    const QPoint at(display.isDisplayUnit() ? lcdUnitX : layout[display.xIndex],
+                                    layout[display.yIndex]);
+                    const PixelSize size = display.baseSize(CockpitResolution::SVGA);
+                    const QPoint last =
+                        at * scale + QPoint(size.width, size.height) * scale - QPoint(1, 1);
+                    const bool hidden = fromEditor && number == 5;
+                    // Both corners drawn, unless a hidden display (another's
+                    // outline may cross its corner, never both).
+                    const bool corners =
+                        view.pixel(at * scale) == outline && view.pixel(last) == outline;
+                    if (!hidden) QVERIFY2(corners, display.hint.data());
+                    outlined += corners;
+                }
+                QCOMPARE(outlined, fromEditor ? InstrumentCount - 1 : InstrumentCount);
+                dialog->findChild<QCheckBox*>("OutlinesBox")->setChecked(false);
+                QCOMPARE(shown().pixel(layout[0] * scale, layout[1] * scale), plain);
+            }
+            dialog->findChild<QPushButton*>("ButtonClose")->click();
+        }
     }
 
     // Another picture opened ends the link; the old painting is not followed.

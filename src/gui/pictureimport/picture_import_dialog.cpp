@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #endif
 
 #include "core/atomic_file.h"
+#include "core/game_exe.h"
 #include "core/game_picture.h"
 #include "core/pcx.h"
 #include "core/whole_file_read.h"
@@ -253,7 +255,16 @@ void PictureImportDialog::buildControls() {
     viewScaleBox_->addItems({QStringLiteral("fit"), QStringLiteral("1:1"), QStringLiteral("2:1")});
     viewScaleBox_->setToolTip(QStringLiteral(
         "Both pictures at the game's size (1:1) or twice it (2:1), scrolled together"));
-    form->addRow(QStringLiteral("&View:"), viewScaleBox_);
+    outlinesBox_ = new QCheckBox(QStringLiteral("Show the displa&ys"), this);
+    outlinesBox_->setObjectName(QStringLiteral("OutlinesBox"));
+    outlinesBox_->setToolTip(QStringLiteral(
+        "The displays' outlines over the result, where the layout open in the editor (or else "
+        "the game's) puts them"));
+    auto* viewRow = new QHBoxLayout;
+    viewRow->addWidget(viewScaleBox_);
+    viewRow->addWidget(outlinesBox_);
+    viewRow->addStretch(1);
+    form->addRow(buddyLabel(QStringLiteral("&View:"), viewScaleBox_), viewRow);
     auto* views = new QGridLayout;
     views->addWidget(new QLabel(QStringLiteral("Original"), this), 0, 0);
     views->addWidget(new QLabel(QStringLiteral("In the game's colours"), this), 0, 1);
@@ -336,6 +347,8 @@ void PictureImportDialog::connectSignals() {
     });
     connect(progressTimer_, &QTimer::timeout, this, &PictureImportDialog::showProgress);
     connect(viewScaleBox_, &QComboBox::currentIndexChanged, this,
+            [this] { commands_.guarded([this] { showViews(); }); });
+    connect(outlinesBox_, &QCheckBox::toggled, this,
             [this] { commands_.guarded([this] { showViews(); }); });
     // The two pictures scroll together.
     for (auto [from, to] :
@@ -573,7 +586,60 @@ void PictureImportDialog::showViews() {
                    : image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     };
     showIn(originalView_, scale == 0 || inputImage_.isNull() ? sourceView_ : atScale(inputImage_));
-    showIn(previewView_, atScale(resultImage_));
+    showIn(previewView_, withOutlines(atScale(resultImage_)));
+}
+
+// Where the displays stand at the resolution chosen, in game pixels: the
+// displays the editor shows, when its picture has that resolution; else
+// every display where GP2.EXE puts it; none when neither is there.
+std::vector<QRect> PictureImportDialog::displayOutlines() const {
+    const CockpitResolution chosen = resolution();
+    bool fromEditor = false;
+    for (int number = 0;
+         number < InstrumentCount && document_.hasPicture() && document_.resolution() == chosen;
+         ++number)
+        fromEditor = fromEditor || document_.isVisible(instrumentByNumber(number));
+    CockpitLayout layout{};
+    const int lcdUnitX = resolutionInfo(chosen).lcdUnitXFromGame;
+    if (!fromEditor) {
+        const QString gameExe = Settings::gameExe();
+        if (gameExe.isEmpty()) return {};
+        try {
+            layout = readGameExeLayout(nativePath(gameExe), chosen);
+        } catch (const std::exception&) {
+            return {};  // no game to take the places from: the result alone
+        }
+    }
+    std::vector<QRect> outlines;
+    for (int number = 0; number < InstrumentCount; ++number) {
+        const Instrument& display = instrumentByNumber(number);
+        if (fromEditor && !document_.isVisible(display)) continue;
+        const QPoint at = fromEditor
+                              ? document_.position(display)
+                              : QPoint(display.isDisplayUnit() ? lcdUnitX : layout[display.xIndex],
+                                       layout[display.yIndex]);
+        const PixelSize size = display.baseSize(chosen);
+        outlines.emplace_back(at, QSize(size.width, size.height));
+    }
+    return outlines;
+}
+
+// The result as shown, the displays' outlines over it (when asked for) on
+// their edge pixels, in the editor's colour of the displays.
+QImage PictureImportDialog::withOutlines(QImage view) const {
+    if (view.isNull() || resultImage_.isNull() || !outlinesBox_->isChecked()) return view;
+    view = view.convertToFormat(QImage::Format_RGB32);
+    const double scaleX = double(view.width()) / resultImage_.width();
+    const double scaleY = double(view.height()) / resultImage_.height();
+    QPainter painter(&view);
+    painter.setPen(QPen(Settings::maskColour(), 0));
+    for (const QRect& outline : displayOutlines()) {
+        const QRect shown(qRound(outline.x() * scaleX), qRound(outline.y() * scaleY),
+                          std::max(1, qRound(outline.width() * scaleX)),
+                          std::max(1, qRound(outline.height() * scaleY)));
+        painter.drawRect(shown.adjusted(0, 0, -1, -1));
+    }
+    return view;
 }
 
 void PictureImportDialog::showProgress() {

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -110,6 +111,8 @@ private:
     void showProgress();
     void showViews();
     void showNote(const QString& note);
+    std::vector<QRect> displayOutlines() const;
+    QImage withOutlines(QImage view) const;
     std::optional<QString> refusedTarget(const QString& path) const;
 
     CommandRegistry& commands_;
@@ -152,6 +155,7 @@ private:
     QScrollArea* originalFrame_ = nullptr;
     QScrollArea* previewFrame_ = nullptr;
     QComboBox* viewScaleBox_ = nullptr;
+    QCheckBox* outlinesBox_ = nullptr;
     // The painting fitted to the view; the picture the mapping took and its
     // result, at the game's size.
     QImage sourceView_, inputImage_, resultImage_;
