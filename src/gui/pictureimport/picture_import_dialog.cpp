@@ -706,7 +706,7 @@ void PictureImportDialog::ImportPicture1Click() {
                                     pictureFile().isEmpty() ? Settings::lastPictureFolder()
                                                             : QFileInfo(pictureFile()).path(),
                                     QStringLiteral("Pictures|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;"
-                                                   "*.tiff;*.pcx|All Files|*"));
+                                                   "*.tiff;*.pcx;*.ora|All Files|*"));
     if (file.isEmpty()) return;
     setPictureFile(file);
     showDialog(frame_, this);
@@ -715,7 +715,8 @@ void PictureImportDialog::ImportPicture1Click() {
 void PictureImportDialog::PictureButtonClick() {
     const QString file = prompts_.openFileName(
         this, QStringLiteral("Import Picture"), pictureFile(),
-        QStringLiteral("Pictures|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff;*.pcx|All Files|*"));
+        QStringLiteral(
+            "Pictures|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff;*.pcx;*.ora|All Files|*"));
     if (!file.isEmpty()) setPictureFile(file);
 }
 
