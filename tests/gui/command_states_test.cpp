@@ -109,7 +109,7 @@ struct Model {
         // A layout file holds a layout shown; on these roads a layout shown
         // is what shows the displays too.
         for (CommandId needsShown : {C::SaveLayoutFile, C::SaveLayoutFileButton, C::HideAllDisplays,
-                                     C::HideAllDisplaysButton, C::SelectAll})
+                                     C::HideAllDisplaysButton, C::SelectAll, C::ExportTemplate})
             if (id == needsShown) return patch;
         if (id == C::PatchGameSvga) return patch && resolution == CockpitResolution::SVGA;
         if (id == C::PatchGameVga) return patch && resolution == CockpitResolution::VGA;

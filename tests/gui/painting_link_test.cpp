@@ -30,6 +30,7 @@
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
 #include "gui/support/windows.h"
+#include "painting/openraster.h"
 #include "support/gp2_exe_standin.h"
 #include "support/pcx_fixtures.h"
 #include "support/zlt_fixtures.h"
@@ -351,6 +352,43 @@ private slots:
             }
             dialog->findChild<QPushButton*>("ButtonClose")->click();
         }
+    }
+
+    // File > "Export Template...": the picture as the bottom layer, a layer
+    // per display shown above it; imported back with that stack hidden, the
+    // picture comes back as it was.
+    void theTemplateCarriesThePictureAndTheDisplaysShown() {
+        LinkingPainting linking;
+        QVERIFY(!linking.app.main->command("ExportTemplate1")->isEnabled());
+        const QString picture = linking.app.openPatternPicture("cockpit.pcx");
+        linking.picture = picture;
+        linking.edit();
+        linking.document().setVisible(instrumentByNumber(5), false);
+        QVERIFY(linking.app.main->command("ExportTemplate1")->isEnabled());
+        linking.app.prompts.answerFileDialog(linking.app.path("mine/template"));
+        linking.app.trigger("ExportTemplate1");
+        const QByteArray written = fileBytes(linking.app.path("mine/template.ora"));
+        const std::vector<std::uint8_t> file(written.begin(), written.end());
+        QVERIFY(isOpenRaster(file));
+        const std::vector<std::uint8_t> xml = readOpenRasterEntry(file, "stack.xml", 1 << 20);
+        const QString stack = QString::fromUtf8(reinterpret_cast<const char*>(xml.data()),
+                                                static_cast<qsizetype>(xml.size()));
+        QCOMPARE(stack.count("<layer "), InstrumentCount);  // 29 displays and the picture
+        QVERIFY(!stack.contains(QString::fromLatin1(instrumentByNumber(5).hint.data(),
+                                                    qsizetype(instrumentByNumber(5).hint.size())) +
+                                "\""));
+        const Instrument& moved = instrumentByNumber(3);
+        const QPoint at = linking.document().position(moved);
+        QVERIFY(stack.contains(QStringLiteral("x=\"%1\" y=\"%2\"").arg(at.x()).arg(at.y())));
+        const RgbaPicture cockpit =
+            decodePng(readOpenRasterEntry(file, "data/layer30.png", 64 << 20),
+                      [](std::uint32_t, std::uint32_t) {});
+        QCOMPARE(cockpit.width, 640);
+        for (int y = 0; y < 480; y += 11)
+            for (int x = 0; x < 640; x += 13) {
+                const std::uint8_t* rgba = cockpit.rgba.data() + 4 * (y * 640 + x);
+                QCOMPARE(qRgb(rgba[0], rgba[1], rgba[2]), linking.document().picture().pixel(x, y));
+            }
     }
 
     // Another picture opened ends the link; the old painting is not followed.

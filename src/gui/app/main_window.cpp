@@ -45,6 +45,7 @@
 #include "gui/editor/picture_export.h"
 #include "gui/editor/picture_loader.h"
 #include "gui/editor/status_readout.h"
+#include "gui/editor/template_export.h"
 #include "gui/editor/zoom_commands.h"
 #include "gui/editor/zoom_level.h"
 #include "gui/gamelayout/layout_commands.h"
@@ -115,6 +116,7 @@ void MainWindow::buildSubsystems() {
     new NavigatorHost(*document_, *zoom_, *commands_, *this);
     new PictureExport(*document_, *editorHost_, *commands_, prompts_, *this);
     new PaletteExport(*document_, *commands_, prompts_, *this);
+    new TemplateExport(*document_, *commands_, prompts_, *this);
     new PaintingWatch(*document_, *commands_, prompts_, *this, *this, this);
     layoutFiles_ = new LayoutFileCommands(*document_, *session_, *commands_, prompts_, *pictures,
                                           *editorHost_, *this);

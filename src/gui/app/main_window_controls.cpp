@@ -90,6 +90,7 @@ void MainWindow::buildMenus() {
                          {C::ExportPicture, "E&xport Picture..."},
                          {C::ImportPicture, "&Import Picture..."},
                          {C::ExportPalette, "Export P&alette..."},
+                         {C::ExportTemplate, "Export &Template..."},
                          {C::UnlinkPainting, "Unlin&k Painting"},
                          separator("N1"),
                          {C::DirectPatch, "&Direct Patch"},

@@ -26,6 +26,7 @@ constexpr std::array Rules{
     CommandStateRule{C::SaveLayoutFile, ShownLayout},
     CommandStateRule{C::ExportPicture, OpenPicture},
     CommandStateRule{C::ExportPalette, OpenPicture},
+    CommandStateRule{C::ExportTemplate, ShownLayout},
     CommandStateRule{C::UnlinkPainting, LinkedPainting},
     CommandStateRule{C::LoadLayoutFromGame, OpenPicture},
     CommandStateRule{C::LoadLayoutFromFile, OpenPicture},

@@ -2,6 +2,7 @@
 #include "gui/pictureimport/painting_watch.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QScopeGuard>
