@@ -24,7 +24,7 @@
 #include "core/layout_patch.h"
 #include "core/pcx.h"
 #include "demo/demo_game.h"
-#include "gui/common/settings.h"
+#include "gui/settings/settings.h"
 #include "gui/pictureimport/painting_watch.h"
 #include "gui/pictureimport/picture_import_dialog.h"
 #include "gui/support/app_fixture.h"

@@ -3,7 +3,7 @@
 
 #include <QObject>
 
-#include "gui/common/command_states.h"
+#include "gui/commands/command_states.h"
 
 namespace Pitwright {
 
