@@ -431,21 +431,24 @@ private slots:
     // Undoing a load leaves nothing to patch: neither the toolbar button nor
     // the menu item writes a byte, whatever came before the load.
     void undoneLoadsPatchNothing_data() {
-        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<CommandSteps>("steps");
         QTest::newRow("SVGA cockpit, mask, undo")
-            << QStringList{"DefaultSVGACockpit1", "LoadMaskfromGP21", "Undo1"};
+            << CommandSteps{{C::OpenGameSvgaCockpit}, {C::LoadLayoutFromGame}, {C::Undo}};
         QTest::newRow("SVGA mask, VGA cockpit and mask, undo")
-            << QStringList{"LoadMaskfromGP21", "DefaultVGACockpit1", "LoadMaskfromGP21", "Undo1"};
+            << CommandSteps{{C::LoadLayoutFromGame},
+                            {C::OpenGameVgaCockpit},
+                            {C::LoadLayoutFromGame},
+                            {C::Undo}};
         QTest::newRow("mask from a layout file, undo")
-            << QStringList{"LoadMaskfromZLTfile1", "Undo1"};
+            << CommandSteps{{C::LoadLayoutFromFile}, {C::Undo}};
     }
     void undoneLoadsPatchNothing() {
-        QFETCH(QStringList, steps);
+        QFETCH(CommandSteps, steps);
         Road road;
-        for (const QString& step : steps) {
-            if (step == "LoadMaskfromZLTfile1")
+        for (const CommandColumn& step : steps) {
+            if (step.id == C::LoadLayoutFromFile)
                 road.app.prompts.answerFileDialog(road.zlt(road.document().resolution()));
-            road.app.trigger(step);
+            road.app.trigger(step.id);
         }
         QVERIFY(!road.patched(false));
         QVERIFY(road.app.prompts.shown.isEmpty());

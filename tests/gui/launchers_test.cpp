@@ -384,28 +384,25 @@ private slots:
     }
 
     void failuresAreNamed_data() {
-        QTest::addColumn<QString>("command");
+        QTest::addColumn<CommandColumn>("command");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         QTest::newRow("no DOSBox of any build")
-            << "PlayGP21"
-            << "GP2.EXE" << executable({})
+            << CommandColumn{Commands::LaunchGame} << "GP2.EXE" << executable({})
             << "plain: GP2.EXE is a DOS program; install DOSBox (apt install dosbox) to start it "
                "from here.";
         QTest::newRow("no wine")
-            << "BitBtn5"
-            << "GP2Edit.exe" << executable(Pe)
+            << CommandColumn{Commands::LaunchGameEditor} << "GP2Edit.exe" << executable(Pe)
             << "plain: GP2Edit.exe is a Windows program; install Wine (apt install wine) to start "
                "it from here.";
-        QTest::newRow("missing game") << "PlayGP21"
-                                      << "" << QByteArray() << "plain: Error : File not found";
+        QTest::newRow("missing game") << CommandColumn{Commands::LaunchGame} << ""
+                                      << QByteArray() << "plain: Error : File not found";
         QTest::newRow("not a program")
-            << "LaunchGraphicsProgram1"
-            << "notes.txt" << QByteArray("text") << "plain: Error : %1 is not a program";
+            << CommandColumn{Commands::LaunchGraphicsProgram} << "notes.txt" << QByteArray("text") << "plain: Error : %1 is not a program";
     }
     void failuresAreNamed() {
-        QFETCH(QString, command);
+        QFETCH(CommandColumn, command);
         QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
@@ -416,7 +413,7 @@ private slots:
         Settings::setGameExe(path);
         Settings::setGp2EditProgram(path);
         Settings::setGraphicsProgram(path);
-        launch.app.trigger(command);
+        launch.app.trigger(command.id);
         QCOMPARE(launch.app.prompts.shown,
                  QStringList{message.contains("%1") ? message.arg(path) : message});
     }

@@ -194,16 +194,16 @@ void ArrangeCockpits::buildControls() {
     CheckBoxMove->setObjectName("CheckBoxMove");
     CheckBoxMove->setGeometry(100, 18, 80, 20);
 
-    BitBtn1 = new QToolButton(this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    BitBtn1->setToolTip("Copy to GP2\\Bitmaps");
-    BitBtn1->setGeometry(166, 256, 90, 28);
+    copyIntoGameButton_ = new QToolButton(this);
+    copyIntoGameButton_->setObjectName("BitBtn1");
+    copyIntoGameButton_->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    copyIntoGameButton_->setToolTip("Copy to GP2\\Bitmaps");
+    copyIntoGameButton_->setGeometry(166, 256, 90, 28);
     // The other button's hint, "Copy to ", was never shown: it has no tooltip.
-    BitBtn2 = new QToolButton(this);
-    BitBtn2->setObjectName("BitBtn2");
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    BitBtn2->setGeometry(261, 256, 90, 28);
+    copyOutOfGameButton_ = new QToolButton(this);
+    copyOutOfGameButton_->setObjectName("BitBtn2");
+    copyOutOfGameButton_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    copyOutOfGameButton_->setGeometry(261, 256, 90, 28);
 
     ButtonHelp = new QPushButton("&Help", this);
     ButtonHelp->setObjectName("ButtonHelp");
@@ -225,8 +225,8 @@ void ArrangeCockpits::connectSignals() {
     connect(DriveComboBox1, &QComboBox::activated, this, &ArrangeCockpits::showDrive);
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ArrangeCockpits::showChosenFolder);
-    commands_.onSignal(BitBtn1, &QToolButton::clicked, this, &ArrangeCockpits::copyIntoGame);
-    commands_.onSignal(BitBtn2, &QToolButton::clicked, this, &ArrangeCockpits::copyOutOfGame);
+    commands_.onSignal(copyIntoGameButton_, &QToolButton::clicked, this, &ArrangeCockpits::copyIntoGame);
+    commands_.onSignal(copyOutOfGameButton_, &QToolButton::clicked, this, &ArrangeCockpits::copyOutOfGame);
     commands_.onSignal(ButtonHelp, &QPushButton::clicked, this, &ArrangeCockpits::showHelp);
     commands_.onSignal(ButtonOK, &QPushButton::clicked, this, &ArrangeCockpits::closeDialog);
 }

@@ -74,8 +74,8 @@ private:
     QLabel* PanelPath = nullptr;
     QCheckBox* CheckBoxCopy = nullptr;
     QCheckBox* CheckBoxMove = nullptr;
-    QToolButton* BitBtn1 = nullptr;
-    QToolButton* BitBtn2 = nullptr;
+    QToolButton* copyIntoGameButton_ = nullptr;
+    QToolButton* copyOutOfGameButton_ = nullptr;
     QPushButton* ButtonHelp = nullptr;
     QPushButton* ButtonOK = nullptr;
 };

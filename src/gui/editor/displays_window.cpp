@@ -52,16 +52,16 @@ void DisplaysWindow::buildControls() {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
-    button1_ = new QPushButton(QStringLiteral("&All On"), panel1_);
-    button1_->setObjectName(QStringLiteral("Button1"));
-    button2_ = new QPushButton(QStringLiteral("All &Off"), panel1_);
-    button2_->setObjectName(QStringLiteral("Button2"));
+    allOnButton_ = new QPushButton(QStringLiteral("&All On"), panel1_);
+    allOnButton_->setObjectName(QStringLiteral("Button1"));
+    allOffButton_ = new QPushButton(QStringLiteral("All &Off"), panel1_);
+    allOffButton_->setObjectName(QStringLiteral("Button2"));
 
     auto* panelLayout = new QVBoxLayout(panel1_);
     panelLayout->setContentsMargins(4, 4, 4, 4);
     panelLayout->addWidget(rxCheckListBox1_);
-    panelLayout->addWidget(button1_);
-    panelLayout->addWidget(button2_);
+    panelLayout->addWidget(allOnButton_);
+    panelLayout->addWidget(allOffButton_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel1_);
@@ -104,8 +104,8 @@ void DisplaysWindow::connectSignals() {
             [this] { tickedByPress_ = nullptr; });
     connect(rxCheckListBox1_, &QListWidget::itemClicked, this, &DisplaysWindow::selectClickedLine);
     connect(rxCheckListBox1_, &QListWidget::itemChanged, this, &DisplaysWindow::applyLineTick);
-    commands_.onSignal(button1_, &QPushButton::clicked, this, &DisplaysWindow::tickAllLines);
-    commands_.onSignal(button2_, &QPushButton::clicked, this, &DisplaysWindow::untickAllLines);
+    commands_.onSignal(allOnButton_, &QPushButton::clicked, this, &DisplaysWindow::tickAllLines);
+    commands_.onSignal(allOffButton_, &QPushButton::clicked, this, &DisplaysWindow::untickAllLines);
     // Arrow keys (and Home, End, ...) move the current line: that selects its display.
     connect(rxCheckListBox1_, &QListWidget::currentRowChanged, this,
             &DisplaysWindow::selectLineByKey);

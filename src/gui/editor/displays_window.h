@@ -48,8 +48,8 @@ private:
     CommandRegistry& commands_;
     QFrame* panel1_ = nullptr;
     QListWidget* rxCheckListBox1_ = nullptr;
-    QPushButton* button1_ = nullptr;
-    QPushButton* button2_ = nullptr;
+    QPushButton* allOnButton_ = nullptr;
+    QPushButton* allOffButton_ = nullptr;
     // The line whose tick changed since the last mouse press on the list.
     QListWidgetItem* tickedByPress_ = nullptr;
     bool placed_ = false;

@@ -54,16 +54,16 @@ NavigatorWindow::NavigatorWindow(CockpitDocument& document, ZoomLevel& zoom,
 }
 
 void NavigatorWindow::buildControls() {
-    bitBtn1_ = arrowButton("BitBtn1", Qt::UpArrow, this);
-    bitBtn2_ = arrowButton("BitBtn2", Qt::LeftArrow, this);
-    bitBtn3_ = arrowButton("BitBtn3", Qt::RightArrow, this);
-    bitBtn4_ = arrowButton("BitBtn4", Qt::DownArrow, this);
+    upButton_ = arrowButton("BitBtn1", Qt::UpArrow, this);
+    leftButton_ = arrowButton("BitBtn2", Qt::LeftArrow, this);
+    rightButton_ = arrowButton("BitBtn3", Qt::RightArrow, this);
+    downButton_ = arrowButton("BitBtn4", Qt::DownArrow, this);
     auto* arrows = new QGridLayout;
     arrows->setSpacing(2);
-    arrows->addWidget(bitBtn1_, 0, 1);
-    arrows->addWidget(bitBtn2_, 1, 0);
-    arrows->addWidget(bitBtn3_, 1, 2);
-    arrows->addWidget(bitBtn4_, 2, 1);
+    arrows->addWidget(upButton_, 0, 1);
+    arrows->addWidget(leftButton_, 1, 0);
+    arrows->addWidget(rightButton_, 1, 2);
+    arrows->addWidget(downButton_, 2, 1);
 
     spinEdit1_ = new QSpinBox(this);
     spinEdit1_->setObjectName(QStringLiteral("SpinEdit1"));
@@ -94,10 +94,10 @@ void NavigatorWindow::buildControls() {
 }
 
 void NavigatorWindow::connectSignals() {
-    commands_.onSignal(bitBtn1_, &QToolButton::clicked, this, &NavigatorWindow::stepUp);
-    commands_.onSignal(bitBtn2_, &QToolButton::clicked, this, &NavigatorWindow::stepLeft);
-    commands_.onSignal(bitBtn3_, &QToolButton::clicked, this, &NavigatorWindow::stepRight);
-    commands_.onSignal(bitBtn4_, &QToolButton::clicked, this, &NavigatorWindow::stepDown);
+    commands_.onSignal(upButton_, &QToolButton::clicked, this, &NavigatorWindow::stepUp);
+    commands_.onSignal(leftButton_, &QToolButton::clicked, this, &NavigatorWindow::stepLeft);
+    commands_.onSignal(rightButton_, &QToolButton::clicked, this, &NavigatorWindow::stepRight);
+    commands_.onSignal(downButton_, &QToolButton::clicked, this, &NavigatorWindow::stepDown);
     commands_.onSignal(edit1_, &QLineEdit::returnPressed, this, &NavigatorWindow::placeAtTypedX);
     commands_.onSignal(edit2_, &QLineEdit::returnPressed, this, &NavigatorWindow::placeAtTypedY);
     // Leaving a box without Enter puts the position back.

@@ -70,10 +70,10 @@ private:
     const Instrument* stepped_ = nullptr;
     QPoint steppedTo_;
     QPoint remainder_;
-    QToolButton* bitBtn1_ = nullptr;
-    QToolButton* bitBtn2_ = nullptr;
-    QToolButton* bitBtn3_ = nullptr;
-    QToolButton* bitBtn4_ = nullptr;
+    QToolButton* upButton_ = nullptr;
+    QToolButton* leftButton_ = nullptr;
+    QToolButton* rightButton_ = nullptr;
+    QToolButton* downButton_ = nullptr;
     QSpinBox* spinEdit1_ = nullptr;
     QLineEdit* edit1_ = nullptr;
     QLineEdit* edit2_ = nullptr;

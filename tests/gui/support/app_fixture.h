@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -51,4 +53,13 @@ public:
     const CockpitLayout& layout() const;
 };
 
+// A command in a row of a data-driven test: QTest's columns take only types
+// that can be made empty.
+struct CommandColumn {
+    CommandId id{""};
+};
+using CommandSteps = QList<CommandColumn>;
+
 }  // namespace Pitwright::Testing
+
+Q_DECLARE_METATYPE(Pitwright::Testing::CommandColumn)
