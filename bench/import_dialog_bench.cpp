@@ -8,13 +8,16 @@
 // the newer one stops the older (no longer than one run).
 //
 // And the re-import of a 640x480 painting as a saved painting is taken up
-// again: read, mapped with Floyd-Steinberg and made a PCX (goal: below 100 ms).
+// again: read, mapped with Floyd-Steinberg and made a PCX, and the whole
+// road of a linked painting's save to the editor (goal: below 100 ms).
 
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -27,6 +30,9 @@
 #include "core/pcx_writer.h"
 #include "core/picture_import.h"
 #include "gui/app/main_window.h"
+#include "gui/document/cockpit_document.h"
+#include "gui/files/decoded_image.h"
+#include "gui/pictureimport/painting_watch.h"
 #include "gui/pictureimport/picture_import_dialog.h"
 #include "gui/pictureimport/picture_source.h"
 #include "quiet_prompts.h"
@@ -166,11 +172,55 @@ void BM_Reimport640x480(benchmark::State& state) {
     }
 }
 
+// The live link: a linked 640x480 painting saved again, from the check that
+// notices it to the picture shown in the editor (read, mapped, the PCX written
+// atomically, decoded, shown), the settle wait left out. Goal: below 100 ms.
+void BM_LinkedPaintingSaved640x480(benchmark::State& state) {
+    Scene& s = scene();
+    CockpitDocument& document = s.main->document();
+    const QString painted = s.dir.filePath("linked.png");
+    const QString picture = s.dir.filePath("linked.pcx");
+    QByteArray versions[2];
+    for (int i = 0; i < 2; ++i) {
+        QBuffer buffer(&versions[i]);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, "png").write(painting(640 + i, 480).copy(i, 0, 640, 480));
+    }
+    const auto save = [&](const QByteArray& bytes) {
+        QFile file(painted);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) std::abort();
+    };
+    save(versions[0]);
+    PaintingLink link;
+    link.painting = painted;
+    link.palette = benchPalette();
+    link.how = {640, 480, {DitherMethod::FloydSteinberg}, ResizeFilter::Sharp, {}};
+    const std::vector<std::uint8_t> first = reimportPainting(link);
+    QFile out(picture);
+    if (!out.open(QIODevice::WriteOnly)) std::abort();
+    out.write(reinterpret_cast<const char*>(first.data()), static_cast<qint64>(first.size()));
+    out.close();
+    document.openPicture(decodeCockpitPicture(picture), picture, CockpitResolution::SVGA);
+    document.linkPainting(link);
+    auto* watch = s.main->findChild<PaintingWatch*>("PaintingWatch");
+    int version = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        save(versions[++version % 2]);
+        const QImage before = document.picture();
+        state.ResumeTiming();
+        watch->checkFiles();
+        if (document.picture() == before) state.SkipWithError("the picture was not shown again");
+    }
+    document.closePicture();
+}
+
 }  // namespace
 
 BENCHMARK(BM_ChoiceWhileScaling)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewerChoiceStopsTheOlder)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Reimport640x480)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkedPaintingSaved640x480)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
