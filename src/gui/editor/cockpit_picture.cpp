@@ -66,6 +66,7 @@ void CockpitPicture::paintEvent(QPaintEvent* event) {
     if (!cacheValid_) rebuildCache();
     QPainter painter(this);
     const QRect pictureRect(QPoint(0, 0), cache_.size());
+    const std::vector<const CockpitShape*> marked = markedShapes(event->region().boundingRect());
     for (const QRect& exposed : event->region()) {
         // Clipped to one rectangle, the blit is a plain copy of lines; under
         // an exposed region of several rectangles (a drag step's old and new
@@ -74,19 +75,24 @@ void CockpitPicture::paintEvent(QPaintEvent* event) {
         painter.setClipRect(exposed);
         const QRect inside = exposed & pictureRect;
         if (!inside.isEmpty()) painter.drawPixmap(inside.topLeft(), cache_, inside);
-        for (const QRect& outside : QRegion(exposed).subtracted(QRegion(pictureRect)))
-            painter.fillRect(outside, palette().window());
-        paintMarks(painter, exposed);
+        if (!pictureRect.contains(exposed))
+            for (const QRect& outside : QRegion(exposed).subtracted(QRegion(pictureRect)))
+                painter.fillRect(outside, palette().window());
+        for (const CockpitShape* shape : marked)
+            if (shape->markArea().intersects(exposed)) shape->paintMarks(painter, exposed);
     }
 }
 
-void CockpitPicture::paintMarks(QPainter& painter, const QRect& exposed) {
+// The shown displays with marks that reach into `area`, bottom to top.
+std::vector<const CockpitShape*> CockpitPicture::markedShapes(const QRect& area) const {
+    std::vector<const CockpitShape*> marked;
     for (QObject* child : children()) {
         auto* shape = qobject_cast<CockpitShape*>(child);
         if (!shape || !shape->isVisible()) continue;
         if (shape->selectionMark() == SelectionMark::None && !shape->isLocked()) continue;
-        if (shape->markArea().intersects(exposed)) shape->paintMarks(painter);
+        if (shape->markArea().intersects(area)) marked.push_back(shape);
     }
+    return marked;
 }
 
 void CockpitPicture::mousePressEvent(QMouseEvent* event) {

@@ -4,12 +4,15 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <vector>
 
 #include "gui/editor/zoom_scale.h"
 
 class QRubberBand;
 
 namespace Pitwright {
+
+class CockpitShape;
 
 // The editor's picture control Image1. The cockpit is pixel art: every game
 // pixel is drawn as a crisp square of the zoom, from a pixmap scaled once per
@@ -48,7 +51,7 @@ protected:
 
 private:
     void rebuildCache();
-    void paintMarks(QPainter& painter, const QRect& exposed);
+    std::vector<const CockpitShape*> markedShapes(const QRect& area) const;
 
     QImage image_;
     QPixmap cache_;  // the visible part of the picture at the zoom

@@ -145,11 +145,40 @@ void CockpitShape::updateMarks(const QRect& place) {
     parentWidget()->update(markAreaAt(place));
 }
 
-void CockpitShape::paintMarks(QPainter& painter) const {
+// A drag step's old and new marks mostly overlap: as one rectangle round both
+// they repaint a few more pixels, but the picture and the displays beneath
+// are painted once instead of once for each of the bands Qt cuts the two
+// rectangles into, which costs more than the pixels.
+void CockpitShape::updateMarks(const QRect& from, const QRect& to) {
+    if (mark_ == SelectionMark::None && !locked_) return;
+    if (!isVisible() || !parentWidget()) return;
+    const QRect before = markAreaAt(from);
+    const QRect after = markAreaAt(to);
+    if (before.intersects(after)) {
+        parentWidget()->update(before | after);
+    } else {
+        parentWidget()->update(before);
+        parentWidget()->update(after);
+    }
+}
+
+void CockpitShape::paintMarks(QPainter& painter, const QRect& exposed) const {
+    // Every strip is a call into the painter, and a repaint of several places
+    // comes here once for each: only what lies in `exposed` is drawn.
+    const auto fill = [&](const QRect& strip, const QColor& colour) {
+        if (strip.intersects(exposed)) painter.fillRect(strip, colour);
+    };
+    const auto frame = [&](const QRect& outer, const QColor& colour) {
+        if (!outer.intersects(exposed) || outer.adjusted(1, 1, -1, -1).contains(exposed)) return;
+        fill({outer.left(), outer.top(), outer.width(), 1}, colour);
+        fill({outer.left(), outer.bottom(), outer.width(), 1}, colour);
+        fill({outer.left(), outer.top(), 1, outer.height()}, colour);
+        fill({outer.right(), outer.top(), 1, outer.height()}, colour);
+    };
     const QRect place = geometry();
     if (mark_ != SelectionMark::None) {
-        drawFrame(painter, place.adjusted(-1, -1, 1, 1), Qt::black);
-        drawFrame(painter, place.adjusted(-2, -2, 2, 2), Qt::white);
+        frame(place.adjusted(-1, -1, 1, 1), Qt::black);
+        frame(place.adjusted(-2, -2, 2, 2), Qt::white);
     }
     if (mark_ == SelectionMark::Primary) {
         const QRect halo = place.adjusted(-HaloWidth, -HaloWidth, HaloWidth, HaloWidth);
@@ -157,13 +186,14 @@ void CockpitShape::paintMarks(QPainter& painter) const {
              {halo.topLeft(), halo.topRight(), halo.bottomLeft(), halo.bottomRight()}) {
             const QRect handle(corner - QPoint(HandleSize / 2, HandleSize / 2),
                                QSize(HandleSize, HandleSize));
+            if (!handle.intersects(exposed)) continue;
             painter.fillRect(handle, Qt::white);
-            drawFrame(painter, handle, Qt::black);
+            frame(handle, Qt::black);
         }
     }
-    if (locked_) {
+    const QRect lock = lockMarkAt(place);
+    if (locked_ && lock.adjusted(-1, -1, 1, 1).intersects(exposed)) {
         // A black padlock on a white plate: its shackle, then its body with a keyhole.
-        const QRect lock = lockMarkAt(place);
         const int x = lock.left();
         const int y = lock.top();
         painter.fillRect(lock.adjusted(-1, -1, 1, 1), Qt::white);
@@ -243,14 +273,12 @@ void CockpitShape::showEvent(QShowEvent* event) {
 // The picture paints the marks; it is told where they were and where they go.
 void CockpitShape::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    updateMarks(QRect(event->oldPos(), size()));
-    updateMarks(geometry());
+    updateMarks(QRect(event->oldPos(), size()), geometry());
 }
 
 void CockpitShape::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    updateMarks(QRect(pos(), event->oldSize()));
-    updateMarks(geometry());
+    updateMarks(QRect(pos(), event->oldSize()), geometry());
 }
 
 void CockpitShape::endDrag() {

@@ -61,8 +61,8 @@ public:
     void setLocked(bool locked);
     // The picture's pixels the marks cover at the shape's place; empty without marks.
     QRect markArea() const { return markAreaAt(geometry()); }
-    // Paints the marks; the painter draws in the picture's pixels.
-    void paintMarks(QPainter& painter) const;
+    // Paints the marks that lie in `exposed`; the painter draws in the picture's pixels.
+    void paintMarks(QPainter& painter, const QRect& exposed) const;
 
     bool isDragging() const { return dragging_; }
 
@@ -91,6 +91,7 @@ private:
     QRect markAreaAt(const QRect& place) const;
     QRect lockMarkAt(const QRect& place) const;
     void updateMarks(const QRect& place);
+    void updateMarks(const QRect& from, const QRect& to);
 
     const Instrument& instrument_;
     QPoint gamePosition_;
