@@ -9,6 +9,7 @@
 #include <QRubberBand>
 
 #include "gui/editor/cockpit_shape.h"
+#include "gui/editor/padlock_place.h"
 
 namespace Pitwright {
 
@@ -34,6 +35,31 @@ void CockpitPicture::setScale(const ZoomScale& scale) {
 void CockpitPicture::resizeEvent(QResizeEvent* event) {
     cacheValid_ = false;
     QWidget::resizeEvent(event);
+    placePadlocks();
+}
+
+void CockpitPicture::placePadlocks() {
+    if (lockedShapes_ <= 0) return;
+    std::vector<CockpitShape*> shapes;
+    for (QObject* child : children())
+        if (auto* shape = qobject_cast<CockpitShape*>(child)) shapes.push_back(shape);
+    // The displays shown, with room for the halo a selected one has, and the
+    // padlocks placed before: a padlock covers none of them.
+    std::vector<QRect> padlocks;
+    for (CockpitShape* shape : shapes) {
+        if (!shape->isLocked() || shape->isHidden()) {
+            shape->setPadlock(QRect());
+            continue;
+        }
+        std::vector<QRect> taken = padlocks;
+        for (const CockpitShape* other : shapes)
+            if (other != shape && !other->isHidden())
+                taken.push_back(
+                    other->geometry().adjusted(-HaloWidth, -HaloWidth, HaloWidth, HaloWidth));
+        const QRect padlock = padlockPlace(shape->geometry(), size(), taken);
+        shape->setPadlock(padlock);
+        padlocks.push_back(padlockPlate(padlock));
+    }
 }
 
 void CockpitPicture::setZoomPointer(bool on) {

@@ -31,6 +31,12 @@ public:
     void setScale(const ZoomScale& scale);
     ZoomScale scale() const { return scale_; }
 
+    // The locked displays' padlocks, each beside its display where it covers
+    // no other display shown; run when a display moves, goes, comes or is
+    // locked. Costs nothing while no display is locked.
+    void placePadlocks();
+    void lockCountChanged(int change) { lockedShapes_ += change; }
+
     // Zoom mode: the magnifying-glass pointer, and clicks zoom.
     void setZoomPointer(bool on);
     bool zoomPointer() const { return zoomPointer_; }
@@ -64,6 +70,7 @@ private:
     QRubberBand* band_ = nullptr;
     QPoint bandOrigin_;
     bool bandAdding_ = false;
+    int lockedShapes_ = 0;
 };
 
 // The zoom pointer: a 32 x 32 two-colour magnifying glass, hot spot top-left.

@@ -59,8 +59,12 @@ public:
     void setSelectionMark(SelectionMark mark);
     bool isLocked() const { return locked_; }
     void setLocked(bool locked);
+    // Where the padlock stands (picture pixels), null while none is shown; the
+    // picture places it, clear of the other displays.
+    QRect padlock() const { return padlock_; }
+    void setPadlock(const QRect& padlock);
     // The picture's pixels the marks cover at the shape's place; empty without marks.
-    QRect markArea() const { return markAreaAt(geometry()); }
+    QRect markArea() const;
     // Paints the marks that lie in `exposed`; the painter draws in the picture's pixels.
     void paintMarks(QPainter& painter, const QRect& exposed) const;
 
@@ -88,10 +92,10 @@ protected:
 
 private:
     void endDrag();
-    QRect markAreaAt(const QRect& place) const;
-    QRect lockMarkAt(const QRect& place) const;
-    void updateMarks(const QRect& place);
-    void updateMarks(const QRect& from, const QRect& to);
+    QRect haloAt(const QRect& place) const;
+    void updateHalo(const QRect& place);
+    void updateHalo(const QRect& from, const QRect& to);
+    void placePadlocks();
 
     const Instrument& instrument_;
     QPoint gamePosition_;
@@ -101,6 +105,7 @@ private:
     bool dragging_ = false;
     SelectionMark mark_ = SelectionMark::None;
     bool locked_ = false;
+    QRect padlock_;
 };
 
 }  // namespace Pitwright
