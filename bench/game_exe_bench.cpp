@@ -42,7 +42,7 @@ void LayoutReadValueByValue(benchmark::State& state) {
     for (auto _ : state) {
         CockpitLayout layout{};
         for (int index = 0; index < LayoutValueCount; ++index)
-            layout[index] = ReadGameExeValue(exe, CockpitResolution::SVGA, index);
+            layout[index] = GameExeReader(exe).value(CockpitResolution::SVGA, index);
         benchmark::DoNotOptimize(layout);
     }
 }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "gui/common/prompts.h"
+#include "gui/prompts/prompts.h"
 
 namespace Pitwright {
 

@@ -53,8 +53,8 @@ rule("a QFile or QIODevice opened" "QIODevice::(ReadOnly|WriteOnly|ReadWrite|App
   "a file of the player's is read through core/input_file and written through core/atomic_file; Qt's devices only for what is built into the program (file_association's resources) or a buffer in memory (picture_export)")
 rule("std::tolower or std::toupper" "(^|[^a-zA-Z_])(std::)?(tolower|toupper|towlower|towupper)\\(" "core/ascii_case.cpp"
   "names are folded by the one ASCII case fold, core/ascii_case (asciiLowerCase, sameIgnoringAsciiCase): a byte of another code page is never folded, and no locale changes a game file's name")
-rule("QMessageBox or QFileDialog" "QMessageBox|QFileDialog" "gui/common/qt_prompts.cpp"
-  "the program asks the player through the prompts (gui/common/prompts.h), so that every question can be answered by a test")
+rule("QMessageBox or QFileDialog" "QMessageBox|QFileDialog" "gui/prompts/qt_prompts.cpp"
+  "the program asks the player through the prompts (gui/prompts/prompts.h), so that every question can be answered by a test")
 
 if(failures)
   message(FATAL_ERROR "source.rules: a raw primitive outside its one home:\n${failures}")

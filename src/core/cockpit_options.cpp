@@ -158,23 +158,6 @@ CockpitOptions readCockpitOptions(const std::filesystem::path& gameExe) {
     return options;
 }
 
-std::optional<GameExeProblem> checkCockpitOptionValues(const CockpitOptions& options) {
-    if (!options.alwaysShowFuelLoad)
-        return valueProblem("Fuel option",
-                            "The fuel option is neither on nor off; say which to write.");
-    // A write of every option needs a state for every LED.
-    auto noState = [](const std::string& name) {
-        return valueProblem(name, name +
-                                      " has no colour the game knows (off, green, amber or "
-                                      "red); say which to write.");
-    };
-    for (int row = 0; row < RevLedCount; ++row)
-        if (!options.revLeds[at(row)]) return noState(revLedName(row));
-    for (int led = 0; led < WarningLedCount; ++led)
-        if (!options.warningLeds[at(led)]) return noState(warningLedName(led));
-    return checkCockpitOptionsEdit(everyCockpitOption(options));
-}
-
 std::optional<GameExeProblem> checkCockpitOptionsEdit(const CockpitOptionsEdit& edit) {
     auto checkLed = [](const std::optional<LedState>& state,
                        const std::string& name) -> std::optional<GameExeProblem> {
@@ -231,20 +214,6 @@ GameExeChange cockpitOptionsChange(const CockpitOptionsEdit& edit) {
 
 GameExeChange cockpitOptionsChange(const CockpitOptions& options) {
     return cockpitOptionsChange(everyCockpitOption(options));
-}
-
-std::optional<GameExeProblem> checkCockpitOptionsForGameExe(const std::filesystem::path& gameExe,
-                                                            const CockpitOptions& options) {
-    if (auto problem = checkCockpitOptionValues(options)) return problem;
-    return checkGameExeChange(gameExe, cockpitOptionsChange(options));
-}
-
-std::optional<GameExeProblem> writeCockpitOptionsToGameExe(const std::filesystem::path& gameExe,
-                                                           const CockpitOptions& options,
-                                                           bool confirmedForeign) {
-    if (auto problem = checkCockpitOptionValues(options)) return problem;
-    return writeGameExeChange(gameExe, cockpitOptionsChange(options),
-                              GameExeWriteOptions{.confirmedForeign = confirmedForeign});
 }
 
 std::optional<GameExeProblem> checkCockpitOptionsEditForGameExe(

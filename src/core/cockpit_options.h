@@ -98,10 +98,6 @@ void readCockpitOptions(GameExeReader& reader, CockpitOptions& options);
 void readCockpitOptions(const std::filesystem::path& gameExe, CockpitOptions& options);
 CockpitOptions readCockpitOptions(const std::filesystem::path& gameExe);
 
-// The first value a write could not store (no fuel choice, an LED without a
-// state, an engine speed outside 6154..38921), as a ValueOutOfRange problem.
-std::optional<GameExeProblem> checkCockpitOptionValues(const CockpitOptions& options);
-
 // The first value of the edit a write could not store (an LED state the game
 // does not know, an engine speed outside 6154..38921).
 std::optional<GameExeProblem> checkCockpitOptionsEdit(const CockpitOptionsEdit& edit);
@@ -111,21 +107,12 @@ std::optional<GameExeProblem> checkCockpitOptionsEdit(const CockpitOptionsEdit& 
 // 1, the warning LED states 4 to 1, the engine speeds rows 1 to 4. Values
 // must pass checkCockpitOptionsEdit.
 GameExeChange cockpitOptionsChange(const CockpitOptionsEdit& edit);
-// Every option; values must pass checkCockpitOptionValues.
+// Every option (the stand-in game writes its options so); values must pass
+// checkCockpitOptionsEdit.
 GameExeChange cockpitOptionsChange(const CockpitOptions& options);
 
-// checkCockpitOptionValues, then checkGameExeChange (NotTheGame last, so the
+// checkCockpitOptionsEdit, then checkGameExeChange (NotTheGame last, so the
 // program can ask). Writes nothing.
-std::optional<GameExeProblem> checkCockpitOptionsForGameExe(const std::filesystem::path& gameExe,
-                                                            const CockpitOptions& options);
-// checkCockpitOptionValues, then writeGameExeChange of every option: locked,
-// backed up, read back; a file that does not look like the game's only with
-// confirmedForeign.
-std::optional<GameExeProblem> writeCockpitOptionsToGameExe(const std::filesystem::path& gameExe,
-                                                           const CockpitOptions& options,
-                                                           bool confirmedForeign = false);
-
-// The same for an edit: checkCockpitOptionsEdit, then checkGameExeChange.
 std::optional<GameExeProblem> checkCockpitOptionsEditForGameExe(
     const std::filesystem::path& gameExe, const CockpitOptionsEdit& edit);
 // One transaction: inside the one exclusive-locked open of writeGameExeChange

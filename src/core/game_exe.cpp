@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/byte_patch.h"
-#include "core/game_exe_patch.h"
 
 namespace Pitwright {
 
@@ -211,13 +210,6 @@ LayoutValue GameExeReader::value(CockpitResolution resolution, int index) {
     return word[0] + 256 * word[1];
 }
 
-LayoutValue ReadGameExeValue(const std::filesystem::path& path, CockpitResolution resolution,
-                             int index) {
-    checkIndex(index);
-    GameExeReader reader(path);
-    return reader.value(resolution, index);
-}
-
 void readGameExeLayout(GameExeReader& reader, CockpitResolution resolution, CockpitLayout& layout) {
     for (int index = 0; index < LayoutValueCount; ++index)
         layout[index] = reader.value(resolution, index);
@@ -228,20 +220,6 @@ CockpitLayout readGameExeLayout(const std::filesystem::path& path, CockpitResolu
     CockpitLayout layout{};
     readGameExeLayout(reader, resolution, layout);
     return layout;
-}
-
-bool WriteGameExeValue(const std::filesystem::path& path, CockpitResolution resolution, int index,
-                       LayoutValue value) noexcept {
-    try {
-        if (!GameExeLayoutTable::valueFits(resolution, index, value)) return false;
-        // The one way into GP2.EXE, as every other change takes it.
-        const std::string name = layoutValueName(index);
-        const GameExeChange change{
-            name, {{name, index, GameExeLayoutTable::bytesToWrite(resolution, index, value)}}};
-        return !writeGameExeChange(path, change);
-    } catch (...) {
-        return false;
-    }
 }
 
 }  // namespace Pitwright

@@ -17,7 +17,7 @@
 
 namespace Pitwright {
 
-// Raised by ReadGameExeValue when GP2.EXE cannot be read: missing file, no
+// Raised by GameExeReader when GP2.EXE cannot be read: missing file, no
 // access, or a file too short for the offset.
 class GameExeError : public std::runtime_error {
 public:
@@ -125,7 +125,8 @@ public:
     // Both raise GameExeError for bytes past the end of the file.
     std::uint8_t byte(std::uint64_t offset);
     void read(std::uint64_t offset, std::span<std::uint8_t> bytes);
-    // One layout value, decoded as ReadGameExeValue does.
+    // One layout value (ReadGameExeValue): the LCD byte decoded for index 0,
+    // a little-endian word for the others.
     LayoutValue value(CockpitResolution resolution, int index);
 
 private:
@@ -133,25 +134,11 @@ private:
     std::unique_ptr<ByteFile> file_;
 };
 
-// Reads one layout value from GP2.EXE: one open of its own under the shared
-// lock. Raises GameExeError.
-LayoutValue ReadGameExeValue(const std::filesystem::path& path, CockpitResolution resolution,
-                             int index);
-
 // The 59 values of one resolution from one reader, index 0 first, each
 // replacing its place in `layout` as it is read: after a failure (a file too
 // short) the values read before stay replaced. Raises GameExeError.
 void readGameExeLayout(GameExeReader& reader, CockpitResolution resolution, CockpitLayout& layout);
 // The same through a reader of its own: the whole layout from one open.
 CockpitLayout readGameExeLayout(const std::filesystem::path& path, CockpitResolution resolution);
-
-// Writes one layout value into an existing GP2.EXE in place; for 57 and 58 the
-// ten damage parts as well. One change through writeGameExeChange (the
-// exclusive lock, the checks, the backup made once, the read-back); a file
-// that does not look like the game's is refused. Returns false on any failure
-// and never raises; a value its field cannot hold or an index outside 0..58
-// is refused before the file is opened.
-bool WriteGameExeValue(const std::filesystem::path& path, CockpitResolution resolution, int index,
-                       LayoutValue value) noexcept;
 
 }  // namespace Pitwright

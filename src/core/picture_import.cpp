@@ -124,11 +124,6 @@ std::vector<std::uint8_t> indexedPcx(int width, int height, std::vector<std::uin
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeIndexedPcx(int width, int height, const std::vector<std::uint8_t>& indices,
-                                           const PcxPalette& palette) {
-    return indexedPcx(width, height, indices, palette);
-}
-
 std::vector<std::uint8_t> importPicture(const RgbPicture& picture, const PcxPalette& palette,
                                         const PictureImport& how, const ImportProgress& progress) {
     PaletteMapper mapper(palette, how.keptOut);

@@ -49,11 +49,6 @@ RgbPicture resizedPicture(const RgbPicture& picture, int width, int height, Resi
 // PCX; nothing when the file is no such picture or carries no such palette.
 std::optional<PcxPalette> pcxTrailingPalette(std::span<const std::uint8_t> file);
 
-// An 8-bit, one-plane PCX of the indices (one per pixel, top line first) with
-// the palette behind its marker.
-std::vector<std::uint8_t> encodeIndexedPcx(int width, int height, const std::vector<std::uint8_t>& indices,
-                                           const PcxPalette& palette);
-
 struct PictureImport {
     int width = 0;  // the game's picture size the result gets
     int height = 0;

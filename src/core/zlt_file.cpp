@@ -51,13 +51,6 @@ CockpitResolution resolutionFromByte(std::uint8_t byte) {
     return byte == 0 ? CockpitResolution::SVGA : CockpitResolution::VGA;
 }
 
-std::uint8_t readOneByte(const std::filesystem::path& path, std::size_t offset) {
-    ByteFile file(path, ByteFile::Mode::Read);
-    std::uint8_t byte = 0;
-    if (!file.isOpen() || !file.readByte(offset, byte)) throw ZltError(file.error());
-    return byte;
-}
-
 // The bytes a value takes in a file of that resolution: the coded LCD byte
 // for index 0, the low and high byte of the word otherwise. The value fits.
 std::vector<std::uint8_t> valueBytes(CockpitResolution resolution, int index, LayoutValue value) {
@@ -73,11 +66,6 @@ LayoutValue valueFromImage(const std::vector<std::uint8_t>& image, CockpitResolu
     // An SVGA file made without a display unit position puts it at 322.
     if (resolution == CockpitResolution::SVGA && image.at(at) == 0) return 322;
     return GameExeLayoutTable::decodeLcdByte(resolution, image.at(at));
-}
-
-bool writeOneByte(const std::filesystem::path& path, std::size_t offset, std::uint8_t byte) {
-    ByteFile file(path, ByteFile::Mode::Patch);
-    return file.isOpen() && file.writeByte(offset, byte) && file.close();
 }
 
 }  // namespace
@@ -218,47 +206,6 @@ ZltContents readZltFile(const std::filesystem::path& path) {
     }
     image.resize(got);
     return parseZltImage(image);
-}
-
-LayoutValue ReadZltValue(const std::filesystem::path& path, int index) {
-    const std::size_t at = Zlt::valueOffset(index);
-    if (index == 0) {
-        const CockpitResolution resolution =
-            resolutionFromByte(readOneByte(path, Zlt::ResolutionOffset));
-        const std::uint8_t byte = readOneByte(path, at);
-        // An SVGA file made without a display unit position puts it at 322.
-        if (resolution == CockpitResolution::SVGA && byte == 0) return 322;
-        return GameExeLayoutTable::decodeLcdByte(resolution, byte);
-    }
-    ByteFile file(path, ByteFile::Mode::Read);
-    std::uint8_t low = 0;
-    std::uint8_t high = 0;
-    if (!file.isOpen() || !file.readByte(at, low) || !file.readByte(at + 1, high))
-        throw ZltError(file.error());
-    return low + 256 * high;
-}
-
-bool WriteZltValue(const std::filesystem::path& path, int index, LayoutValue value) noexcept {
-    try {
-        if (index < 0 || index >= LayoutValueCount) return false;
-        const std::size_t at = Zlt::valueOffset(index);
-        {
-            // Check everything the write will need before the first byte goes out.
-            ByteFile file(path, ByteFile::Mode::Patch);
-            if (!file.isOpen() || file.size() < at + (index == 0 ? 1 : 2)) return false;
-        }
-        // Words are the same in both resolutions; only the LCD byte asks the file.
-        const CockpitResolution resolution =
-            index == 0 ? resolutionFromByte(readOneByte(path, Zlt::ResolutionOffset))
-                       : CockpitResolution::SVGA;
-        if (!Zlt::valueFits(resolution, index, value)) return false;
-        const std::vector<std::uint8_t> bytes = valueBytes(resolution, index, value);
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            if (!writeOneByte(path, at + i, bytes[i])) return false;
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 std::optional<ZltLayoutProblem> checkLayoutForZlt(CockpitResolution resolution,

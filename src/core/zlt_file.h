@@ -82,7 +82,7 @@ struct ZltAuthorInfo {
 struct ZltContents {
     int version = 0;
     CockpitResolution resolution = CockpitResolution::SVGA;
-    CockpitLayout layout;  // as ReadZltValue reads each value
+    CockpitLayout layout;  // index 0 decoded by the resolution byte (an SVGA 0 is 322)
     ZltAuthorInfo author;
     std::vector<std::uint8_t> picture;  // the stored PCX file, exactly its size field long
 };
@@ -123,15 +123,5 @@ void writeZltFile(const std::filesystem::path& path, const ZltFileContents& cont
 // comes. Raises ZltError.
 ZltContents parseZltImage(const std::vector<std::uint8_t>& image);
 ZltContents readZltFile(const std::filesystem::path& path);
-
-// One layout value of an existing layout file (opened read-only). Raises ZltError.
-LayoutValue ReadZltValue(const std::filesystem::path& path, int index);
-
-// Writes one layout value into an existing layout file in place, one
-// open-seek-write-close per byte. Returns false on any failure and never
-// raises. A value the file cannot hold, a file too short for the slot, a
-// write-protected file or (for index 0) an unknown resolution byte is refused
-// before the first byte is written.
-bool WriteZltValue(const std::filesystem::path& path, int index, LayoutValue value) noexcept;
 
 }  // namespace Pitwright

@@ -67,8 +67,9 @@ TEST(DemoCli, MakeDemoWritesAStandInTheOtherVerbsRead) {
     for (const auto resolution : {CockpitResolution::SVGA, CockpitResolution::VGA})
         ASSERT_EQ(writeLayoutToGameExe(folder / "zeros.exe", resolution, demoLayout(resolution)),
                   std::nullopt);
-    ASSERT_EQ(writeCockpitOptionsToGameExe(folder / "zeros.exe", demoCockpitOptions()),
-              std::nullopt);
+    ASSERT_EQ(
+        editCockpitOptionsInGameExe(folder / "zeros.exe", everyCockpitOption(demoCockpitOptions())),
+        std::nullopt);
     EXPECT_EQ(readWholeFile(game / "GP2.EXE"), readWholeFile(folder / "zeros.exe"));
 
     const fs::path sample = game / "designs" / "sample.zlt";
@@ -76,9 +77,7 @@ TEST(DemoCli, MakeDemoWritesAStandInTheOtherVerbsRead) {
     const ZltContents contents = readZltFile(sample);
     EXPECT_EQ(contents.resolution, CockpitResolution::SVGA);
     EXPECT_EQ(contents.picture, readWholeFile(game / "BITMAPS" / "CPITHI.PCX"));
-    for (int index = 0; index < LayoutValueCount; ++index)
-        EXPECT_EQ(ReadZltValue(sample, index), demoLayout(CockpitResolution::SVGA)[index])
-            << "index " << index;
+    EXPECT_EQ(contents.layout, demoLayout(CockpitResolution::SVGA));
 }
 
 // The editor's outlines must fall on the drawn displays: every framed display
@@ -144,7 +143,9 @@ TEST(DemoCli, MakesADemoFolderAgainFromScratch) {
     const fs::path game = folder / "game";
     ASSERT_EQ(runCli(folder, {"make-demo", game.string()}).exitCode, 0);
     const auto original = readWholeFile(game / "GP2.EXE");
-    ASSERT_TRUE(WriteGameExeValue(game / "GP2.EXE", CockpitResolution::SVGA, 3, 12));
+    ASSERT_EQ(writeGameExeChange(game / "GP2.EXE",
+                                 Testing::gameExeValueChange(CockpitResolution::SVGA, 3, 12)),
+              std::nullopt);
 
     const CliResult again = runCli(folder, {"make-demo", game.string()});
     ASSERT_EQ(again.exitCode, 0) << again.err;

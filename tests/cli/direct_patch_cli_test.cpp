@@ -45,7 +45,7 @@ struct DirectPatchCli : ::testing::Test {
     CockpitLayout gameLayout(CockpitResolution resolution) {
         CockpitLayout layout{};
         for (int index = 0; index < LayoutValueCount; ++index)
-            layout[index] = ReadGameExeValue(exe, resolution, index);
+            layout[index] = GameExeReader(exe).value(resolution, index);
         return layout;
     }
 };

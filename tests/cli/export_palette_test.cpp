@@ -38,7 +38,7 @@ class ExportPaletteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Testing::writeWholeFile(cockpit(),
-                                encodeIndexedPcx(16, 4, Bytes(64, 3), exportedPalette()));
+                                Testing::pcxIndexedFile(16, 4, Bytes(64, 3), exportedPalette()));
     }
     fs::path cockpit() const { return folder_ / "cpit red.pcx"; }
     Bytes exported(const std::string& name) {

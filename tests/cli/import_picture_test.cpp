@@ -75,13 +75,14 @@ Bytes tiffFile(const Bytes& rgb, std::uint32_t width, std::uint32_t height, bool
 class ImportPictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Testing::writeWholeFile(palette(), encodeIndexedPcx(4, 2, Bytes(8, 1), Palette));
+        Testing::writeWholeFile(palette(), Testing::pcxIndexedFile(4, 2, Bytes(8, 1), Palette));
     }
     fs::path palette() const { return folder_ / "palette.pcx"; }
     // An 8-bit PCX in Palette, and the same picture as a true-colour PNG.
     fs::path png(const std::string& name, int width, int height) {
         const fs::path pcx = folder_ / (name + ".pcx");
-        Testing::writeWholeFile(pcx, encodeIndexedPcx(width, height, patternIndices(width, height), Palette));
+        Testing::writeWholeFile(
+            pcx, Testing::pcxIndexedFile(width, height, patternIndices(width, height), Palette));
         const fs::path png = folder_ / (name + ".png");
         const auto made = runCli(folder_, {"decode-pcx", pcx.string(), png.string()});
         EXPECT_EQ(made.exitCode, 0) << made.err;
@@ -206,7 +207,7 @@ TEST_F(ImportPictureTest, HostileAndBrokenInput) {
     const fs::path good = png("good", 640, 480);
     Bytes truncated = Testing::readWholeFile(good);
     truncated.resize(truncated.size() / 2);
-    Bytes pcxBomb = encodeIndexedPcx(2, 2, Bytes(4, 1), Palette);
+    Bytes pcxBomb = Testing::pcxIndexedFile(2, 2, Bytes(4, 1), Palette);
     pcxBomb[8] = pcxBomb[9] = pcxBomb[10] = pcxBomb[11] = 0xFF;  // 65536 x 65536
     PcxPicture sixteen = Testing::pcxPatternPicture(4, 1, 16, 16);
     Bytes tiffTruncated = tiffFile(patternColours(640, 480), 640, 480);
@@ -256,7 +257,7 @@ TEST_F(ImportPictureTest, HostileAndBrokenInput) {
 TEST_F(ImportPictureTest, NeverWritesOverTheGameOrItsInput) {
     const fs::path in = png("painting", 640, 480);
     fs::create_directories(folder_ / "BITMAPS");
-    const Bytes game = encodeIndexedPcx(4, 2, Bytes(8, 3), Palette);
+    const Bytes game = Testing::pcxIndexedFile(4, 2, Bytes(8, 3), Palette);
     Testing::writeWholeFile(folder_ / "BITMAPS" / "CPITHI.PCX", game);
     fs::create_symlink(folder_ / "BITMAPS" / "CPITHI.PCX", folder_ / "mine.pcx");
     for (const fs::path& out : {folder_ / "BITMAPS" / "CPITHI.PCX", folder_ / "BITMAPS" / "cpitlow.pcx",
@@ -276,7 +277,8 @@ TEST_F(ImportPictureTest, NeverWritesOverTheGameOrItsInput) {
         EXPECT_NE(result.err.find(out.string()), std::string::npos) << result.err;
     }
     EXPECT_EQ(Testing::readWholeFile(in), before);
-    EXPECT_EQ(Testing::readWholeFile(palette()), encodeIndexedPcx(4, 2, Bytes(8, 1), Palette));
+    EXPECT_EQ(Testing::readWholeFile(palette()),
+              Testing::pcxIndexedFile(4, 2, Bytes(8, 1), Palette));
 }
 
 // The dithering options give the core's result for the same choice; the

@@ -79,15 +79,15 @@ TEST(LayoutCli, WriteLayoutWritesEveryValueOfThatResolutionOnly) {
               "{\"resolution\": \"SVGA\", \"values\": " + valuesJson(sampleValues(322)) + "}");
     std::vector<LayoutValue> vgaBefore;
     for (int index = 0; index < LayoutValueCount; ++index)
-        vgaBefore.push_back(ReadGameExeValue(exe, CockpitResolution::VGA, index));
+        vgaBefore.push_back(GameExeReader(exe).value(CockpitResolution::VGA, index));
 
     const CliResult result =
         runCli(folder, {"write-layout", exe.string(), "--res", "svga", json.string()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     for (int index = 0; index < LayoutValueCount; ++index) {
-        EXPECT_EQ(ReadGameExeValue(exe, CockpitResolution::SVGA, index),
+        EXPECT_EQ(GameExeReader(exe).value(CockpitResolution::SVGA, index),
                   sampleValues(322)[static_cast<std::size_t>(index)]);
-        EXPECT_EQ(ReadGameExeValue(exe, CockpitResolution::VGA, index),
+        EXPECT_EQ(GameExeReader(exe).value(CockpitResolution::VGA, index),
                   vgaBefore[static_cast<std::size_t>(index)]);
     }
     EXPECT_EQ(fs::file_size(exe), Testing::gp2ExeFullSize());
@@ -223,16 +223,19 @@ TEST(LayoutCli, ZltCreateThenInfoRoundTripsEveryField) {
 TEST(LayoutCli, ZltCreateFromTheGameTakesItsValues) {
     ScratchFolder folder;
     const auto exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize());
-    ASSERT_TRUE(WriteGameExeValue(exe, CockpitResolution::SVGA, 0, 300));
-    ASSERT_TRUE(WriteGameExeValue(exe, CockpitResolution::SVGA, 45, 612));
+    ASSERT_EQ(writeGameExeChange(exe, Testing::gameExeValueChange(CockpitResolution::SVGA, 0, 300)),
+              std::nullopt);
+    ASSERT_EQ(
+        writeGameExeChange(exe, Testing::gameExeValueChange(CockpitResolution::SVGA, 45, 612)),
+        std::nullopt);
     Testing::writeWholeFile(folder / "cpithi.pcx", Bytes(10, 7));
     const auto zlt = folder / "game.zlt";
     const CliResult result =
         runCli(folder, {"zlt-create", zlt.string(), "--picture", (folder / "cpithi.pcx").string(),
                         "--from-exe", exe.string(), "--res", "svga"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(ReadZltValue(zlt, 0), 299);
-    EXPECT_EQ(ReadZltValue(zlt, 45), 612);
+    EXPECT_EQ(readZltFile(zlt).layout[0], 299);
+    EXPECT_EQ(readZltFile(zlt).layout[45], 612);
     EXPECT_EQ(readZltFile(zlt).author.PictureName, "cpithi.pcx");
 }
 
@@ -280,7 +283,7 @@ TEST(LayoutCli, DashIsStandardInputForJsonAndStandardOutputForPictures) {
     CliResult result = Testing::runCliWithInput(
         folder, {"write-layout", exe.string(), "--res", "svga", "-"}, folder / "layout.json");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(ReadGameExeValue(exe, CockpitResolution::SVGA, 5), sampleValues(322)[5]);
+    EXPECT_EQ(GameExeReader(exe).value(CockpitResolution::SVGA, 5), sampleValues(322)[5]);
 
     const Bytes picture{10, 5, 1, 8, 0, 0, 0, 0};
     Testing::writeWholeFile(folder / "p.pcx", picture);

@@ -1,22 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "support/file_size_limit.h"
+#include "support/gp2_exe_standin.h"
 
 namespace Pitwright {
 namespace {
 
 namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
 
 class AtomicFileWriterTest : public ::testing::Test {
 protected:
@@ -144,6 +146,24 @@ TEST_F(AtomicFileWriterTest, AFailedSyncLeavesTheOldFile) {
     setFileSyncFunction(nullptr);
     EXPECT_EQ(read(target_), "old content");
     EXPECT_EQ(filesInFolder(), 1u);
+}
+
+TEST(AtomicFile, ReplacesWholeOrLeavesTheOldFile) {
+    Testing::ScratchFolder folder;
+    const auto target = folder / "out.pcx";
+    writeFileAtomically(target, Bytes{1, 2, 3});
+    EXPECT_EQ(Testing::readWholeFile(target), (Bytes{1, 2, 3}));
+    std::filesystem::permissions(
+        target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    writeFileAtomically(target, Bytes{9});
+    EXPECT_EQ(Testing::readWholeFile(target), Bytes{9});
+    EXPECT_EQ(std::filesystem::status(target).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    EXPECT_THROW(writeFileAtomically(folder / "no" / "such.pcx", Bytes{1}), FileWriteError);
+    EXPECT_THROW(writeFileAtomically(folder.path(), Bytes{1}), FileWriteError);
+    const auto entries = std::distance(std::filesystem::directory_iterator(folder.path()), {});
+    EXPECT_EQ(entries, 1);  // no temporary file left behind
 }
 
 }  // namespace

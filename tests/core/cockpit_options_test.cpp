@@ -130,7 +130,7 @@ TEST(CockpitOptionsWrite, WritingBackWhatWasReadChangesOnlyTheOptionBytes) {
     putLong(written, 1284436, 3850);   // 10004 - 6154
     for (const auto& [offset, byte] : written) expected.at(offset) = byte;
 
-    ASSERT_EQ(writeCockpitOptionsToGameExe(exe, options), std::nullopt);
+    ASSERT_EQ(editCockpitOptionsInGameExe(exe, everyCockpitOption(options)), std::nullopt);
     EXPECT_EQ(Testing::readWholeFile(exe), expected);
     EXPECT_EQ(readCockpitOptions(exe), options);
 }
@@ -174,39 +174,40 @@ TEST(CockpitOptionsWrite, RefusesBeforeTheFirstByte) {
     good.warningLeds.fill(LedState::Red);
     struct Case {
         const char* what;
-        void (*spoil)(CockpitOptions&);
+        void (*spoil)(CockpitOptionsEdit&);
         std::string value;
     };
     const Case cases[] = {
-        {"speed under 6154", [](CockpitOptions& o) { o.revLedSpeeds[2] = 6153; },
+        {"speed under 6154", [](CockpitOptionsEdit& e) { e.revLedSpeeds[2] = 6153; },
          "Rev LED 3 engine speed"},
-        {"speed over 38921", [](CockpitOptions& o) { o.revLedSpeeds[0] = 38922; },
+        {"speed over 38921", [](CockpitOptionsEdit& e) { e.revLedSpeeds[0] = 38922; },
          "Rev LED 1 engine speed"},
-        {"no fuel choice", [](CockpitOptions& o) { o.alwaysShowFuelLoad.reset(); }, "Fuel option"},
-        {"a rev LED without state", [](CockpitOptions& o) { o.revLeds[1].reset(); }, "Rev LED 2"},
         {"a warning LED state 4",
-         [](CockpitOptions& o) { o.warningLeds[3] = static_cast<LedState>(4); }, "Warning LED 4"},
+         [](CockpitOptionsEdit& e) { e.warningLeds[3] = static_cast<LedState>(4); },
+         "Warning LED 4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         const fs::path exe = standinWith(folder, {});
         const Bytes before = Testing::readWholeFile(exe);
-        CockpitOptions options = good;
-        c.spoil(options);
-        const auto problem = writeCockpitOptionsToGameExe(exe, options);
+        CockpitOptionsEdit edit = everyCockpitOption(good);
+        c.spoil(edit);
+        const auto problem = editCockpitOptionsInGameExe(exe, edit);
         ASSERT_TRUE(problem);
         EXPECT_EQ(problem->kind, Kind::ValueOutOfRange);
         EXPECT_EQ(problem->value, c.value);
-        EXPECT_EQ(checkCockpitOptionsForGameExe(exe, options)->kind, Kind::ValueOutOfRange);
+        EXPECT_EQ(checkCockpitOptionsEditForGameExe(exe, edit)->kind, Kind::ValueOutOfRange);
         EXPECT_EQ(Testing::readWholeFile(exe), before);
     }
     ScratchFolder folder;
     const fs::path foreign =
         Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(),
                                     StandinFill::Pattern, Testing::StandinIdentity::Foreign);
-    EXPECT_EQ(writeCockpitOptionsToGameExe(foreign, good)->kind, Kind::NotTheGame);
-    ASSERT_EQ(writeCockpitOptionsToGameExe(foreign, good, /*confirmedForeign=*/true), std::nullopt);
+    const CockpitOptionsEdit all = everyCockpitOption(good);
+    EXPECT_EQ(checkCockpitOptionsEditForGameExe(foreign, all)->kind, Kind::NotTheGame);
+    EXPECT_EQ(editCockpitOptionsInGameExe(foreign, all)->kind, Kind::NotTheGame);
+    ASSERT_EQ(editCockpitOptionsInGameExe(foreign, all, /*confirmedForeign=*/true), std::nullopt);
     EXPECT_EQ(readCockpitOptions(foreign), good);
     EXPECT_TRUE(fs::exists(folder / "GP2.EXE.bak"));
 }

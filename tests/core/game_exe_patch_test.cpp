@@ -117,7 +117,6 @@ TEST(GameExePatch, ASecondWriterWaitsThenGivesUpWithoutWriting) {
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->kind, Kind::Busy);
     EXPECT_EQ(problem->message, "GP2.EXE is being changed by another program");
-    EXPECT_FALSE(WriteGameExeValue(exe, SVGA, 1, 5));  // the single value waits too
     close(holder);
     EXPECT_EQ(Testing::readWholeFile(exe), before);
     EXPECT_FALSE(fs::exists(folder / "GP2.EXE.bak"));
@@ -216,7 +215,7 @@ TEST(GameExePatch, AFileWithoutTheGamesValuesIsWrittenOnlyWhenConfirmed) {
     EXPECT_FALSE(fs::exists(folder / "GP2.EXE.bak"));
 
     ASSERT_EQ(writeLayoutToGameExe(exe, SVGA, LayoutA, /*confirmedForeign=*/true), std::nullopt);
-    EXPECT_EQ(ReadGameExeValue(exe, SVGA, 1), LayoutA[1]);
+    EXPECT_EQ(GameExeReader(exe).value(SVGA, 1), LayoutA[1]);
     EXPECT_EQ(Testing::readWholeFile(folder / "GP2.EXE.bak"), before);
 }
 
@@ -250,7 +249,7 @@ TEST(GameExePatch, TheDemoGameLooksLikeTheGame) {
     for (const auto resolution : {CockpitResolution::SVGA, CockpitResolution::VGA}) {
         EXPECT_EQ(checkLayoutForGameExe(exe, resolution, demoLayout(resolution)), std::nullopt);
         for (int index = 0; index < LayoutValueCount; ++index)
-            EXPECT_EQ(ReadGameExeValue(exe, resolution, index), demoLayout(resolution)[index]);
+            EXPECT_EQ(GameExeReader(exe).value(resolution, index), demoLayout(resolution)[index]);
     }
 }
 

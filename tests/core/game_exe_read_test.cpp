@@ -70,7 +70,7 @@ TEST(GameExeRead, ReadersWaitForAWriterAndNotForEachOther) {
              },
              [](const fs::path& path) { readGameExeLayout(path, SVGA); },
              [](const fs::path& path) { readCockpitOptions(path); },
-             [](const fs::path& path) { ReadGameExeValue(path, SVGA, 1); }}) {
+             [](const fs::path& path) { GameExeReader(path).value(SVGA, 1); }}) {
         try {
             read(exe);
             ADD_FAILURE() << "read while a writer held the file";

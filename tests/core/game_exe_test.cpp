@@ -41,9 +41,10 @@ TEST_P(GameExeWrite, ChangesExactlyTheseBytesAndReadsBack) {
     Bytes expected = Testing::readWholeFile(exe);
     for (const auto& [offset, byte] : c.bytes) expected.at(offset) = byte;
 
-    ASSERT_TRUE(WriteGameExeValue(exe, c.resolution, c.index, c.value));
+    ASSERT_EQ(writeGameExeChange(exe, Testing::gameExeValueChange(c.resolution, c.index, c.value)),
+              std::nullopt);
     EXPECT_EQ(Testing::readWholeFile(exe), expected);
-    EXPECT_EQ(ReadGameExeValue(exe, c.resolution, c.index), c.readBack);
+    EXPECT_EQ(GameExeReader(exe).value(c.resolution, c.index), c.readBack);
 }
 
 std::map<std::uint32_t, std::uint8_t> word(std::uint32_t offset, int value) {
@@ -130,12 +131,16 @@ TEST(GameExeTable, RecordsPairXWithYAndVgaSitsBelowSvga) {
     EXPECT_EQ(GameExeLayoutTable::offset(VGA, 31), GameExeLayoutTable::VgaBlockStart);
 }
 
+// Values the fields cannot hold are refused before the file is opened
+// (GameExeLayout.CheckNamesTheFirstProblemAndWritesNothing); these are the
+// file's own faults.
 struct RefusedCase {
     const char* what;
     CockpitResolution resolution;
     int index;
     LayoutValue value;
     std::size_t fileSize;  // 0: no file at all
+    GameExeProblem::Kind kind;
     bool writeProtected = false;
 };
 
@@ -145,68 +150,57 @@ void PrintTo(const RefusedCase& c, std::ostream* out) {
 
 class GameExeRefusedWrite : public testing::TestWithParam<RefusedCase> {};
 
-TEST_P(GameExeRefusedWrite, ReturnsFalseAndLeavesTheFileAsItWas) {
+TEST_P(GameExeRefusedWrite, NamesTheFaultAndLeavesTheFileAsItWas) {
     const RefusedCase& c = GetParam();
     ScratchFolder folder;
     const auto exe = folder / "GP2.EXE";
-    if (c.fileSize == 0) {
-        EXPECT_FALSE(WriteGameExeValue(exe, c.resolution, c.index, c.value));
-        EXPECT_FALSE(std::filesystem::exists(exe));
-        return;
-    }
-    Testing::writeGp2ExeStandin(exe, c.fileSize, StandinFill::Pattern);
+    if (c.fileSize > 0) Testing::writeGp2ExeStandin(exe, c.fileSize, StandinFill::Pattern);
     if (c.writeProtected)
         std::filesystem::permissions(
             exe, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-    const Bytes before = Testing::readWholeFile(exe);
-    EXPECT_FALSE(WriteGameExeValue(exe, c.resolution, c.index, c.value));
-    EXPECT_EQ(Testing::readWholeFile(exe), before);
+    const Bytes before = c.fileSize > 0 ? Testing::readWholeFile(exe) : Bytes{};
+    const auto problem =
+        writeGameExeChange(exe, Testing::gameExeValueChange(c.resolution, c.index, c.value));
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->kind, c.kind);
+    if (c.fileSize > 0) {
+        EXPECT_EQ(Testing::readWholeFile(exe), before);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(exe));
+    }
 }
 
 const std::size_t Full = Testing::gp2ExeFullSize();
+using Kind = GameExeProblem::Kind;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GameExeRefusedWrite,
-    testing::Values(RefusedCase{"word below 0", SVGA, 1, -3, Full},
-                    RefusedCase{"word above 65535", VGA, 2, 65536, Full},
-                    RefusedCase{"SVGA LCD above 537", SVGA, 0, 538, Full},
-                    RefusedCase{"SVGA LCD below 0", SVGA, 0, -1, Full},
-                    RefusedCase{"VGA LCD below 126", VGA, 0, 125, Full},
-                    RefusedCase{"VGA LCD above 381", VGA, 0, 382, Full},
-                    RefusedCase{"damage X whose parts overflow", SVGA, 57, 65530, Full},
-                    RefusedCase{"damage Y whose parts overflow", VGA, 58, 65521, Full},
-                    RefusedCase{"index 59", SVGA, 59, 1, Full},
-                    RefusedCase{"index -1", SVGA, -1, 1, Full},
-                    RefusedCase{"file one byte short of the high byte", SVGA, 1, 300, 1285301},
-                    RefusedCase{"file one byte short of the LCD byte", SVGA, 0, 200, 1285753},
-                    RefusedCase{"file one byte short of the last damage part", SVGA, 58, 10,
-                                1285577},
-                    RefusedCase{"write-protected file", VGA, 1, 7, Full, true},
-                    RefusedCase{"no file", SVGA, 1, 300, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, GameExeRefusedWrite,
+                         testing::Values(RefusedCase{"file one byte short of the high byte", SVGA,
+                                                     1, 300, 1285301, Kind::FileTooShort},
+                                         RefusedCase{"file one byte short of the LCD byte", SVGA, 0,
+                                                     200, 1285753, Kind::FileTooShort},
+                                         RefusedCase{"file one byte short of the last damage part",
+                                                     SVGA, 58, 10, 1285577, Kind::FileTooShort},
+                                         RefusedCase{"write-protected file", VGA, 1, 7, Full,
+                                                     Kind::FileWriteProtected, true},
+                                         RefusedCase{"no file", SVGA, 1, 300, 0,
+                                                     Kind::FileMissing}));
 
 TEST(GameExeRead, FailsWithGameExeErrorOnMissingShortOrBadIndex) {
     ScratchFolder folder;
-    EXPECT_THROW(ReadGameExeValue(folder / "GP2.EXE", SVGA, 1), GameExeError);
+    EXPECT_THROW(GameExeReader(folder / "GP2.EXE").value(SVGA, 1), GameExeError);
     const auto shortExe = Testing::writeGp2ExeStandin(folder / "short.exe", 1285301);
-    EXPECT_EQ(ReadGameExeValue(shortExe, SVGA, 31), 0);
-    EXPECT_THROW(ReadGameExeValue(shortExe, SVGA, 1), GameExeError);  // high byte past the end
-    EXPECT_THROW(ReadGameExeValue(shortExe, SVGA, 0), GameExeError);
-    EXPECT_THROW(ReadGameExeValue(shortExe, SVGA, 59), GameExeError);
-    EXPECT_THROW(ReadGameExeValue(folder.path(), SVGA, 1), GameExeError);
+    EXPECT_EQ(GameExeReader(shortExe).value(SVGA, 31), 0);
+    EXPECT_THROW(GameExeReader(shortExe).value(SVGA, 1), GameExeError);  // high byte past the end
+    EXPECT_THROW(GameExeReader(shortExe).value(SVGA, 0), GameExeError);
+    EXPECT_THROW(GameExeReader(shortExe).value(SVGA, 59), GameExeError);
+    EXPECT_THROW(GameExeReader(folder.path()).value(SVGA, 1), GameExeError);
 }
 
 TEST(GameExeRead, ReadsAWriteProtectedFile) {
     ScratchFolder folder;
     const auto exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Full, StandinFill::Pattern);
     std::filesystem::permissions(exe, std::filesystem::perms::owner_read);
-    EXPECT_EQ(ReadGameExeValue(exe, VGA, 0), Testing::standinPatternByte(1284512) + 126);
-}
-
-CockpitLayout readLayout(const std::filesystem::path& exe, CockpitResolution resolution) {
-    CockpitLayout layout;
-    for (int index = 0; index < LayoutValueCount; ++index)
-        layout[index] = ReadGameExeValue(exe, resolution, index);
-    return layout;
+    EXPECT_EQ(GameExeReader(exe).value(VGA, 0), Testing::standinPatternByte(1284512) + 126);
 }
 
 TEST(GameExeLayout, WritingBackWhatWasReadChangesOnlyTheDamagePartsOfThatResolution) {
@@ -216,7 +210,7 @@ TEST(GameExeLayout, WritingBackWhatWasReadChangesOnlyTheDamagePartsOfThatResolut
         const auto exe =
             Testing::writeGp2ExeStandin(folder / "GP2.EXE", Full, StandinFill::Pattern);
         const Bytes before = Testing::readWholeFile(exe);
-        const CockpitLayout layout = readLayout(exe, resolution);
+        const CockpitLayout layout = readGameExeLayout(exe, resolution);
 
         ASSERT_EQ(checkLayoutForGameExe(exe, resolution, layout), std::nullopt);
         ASSERT_EQ(writeLayoutToGameExe(exe, resolution, layout), std::nullopt);
@@ -231,7 +225,7 @@ TEST(GameExeLayout, WritingBackWhatWasReadChangesOnlyTheDamagePartsOfThatResolut
             if (!partBytes.contains(static_cast<std::uint32_t>(i))) {
                 ASSERT_EQ(after[i], before[i]) << "offset " << i;
             }
-        EXPECT_EQ(readLayout(exe, resolution), layout);
+        EXPECT_EQ(readGameExeLayout(exe, resolution), layout);
         const DamageGaugePart& first = GameExeLayoutTable::damageGaugeParts(resolution)[0];
         EXPECT_EQ(after[first.xOffset] + 256 * after[first.xOffset + 1],
                   layout[57] + first.xDistance);

@@ -211,7 +211,7 @@ TEST(PictureImportTest, Resizing) {
 
 TEST(PictureImportTest, PaletteOnlyFromAn8BitPcxThatCarriesOne) {
     const PcxPalette palette = Testing::pcxDistinctPalette(4);
-    Bytes file = encodeIndexedPcx(8, 8, Bytes(64, 1), palette);
+    Bytes file = Testing::pcxIndexedFile(8, 8, Bytes(64, 1), palette);
     EXPECT_EQ(pcxTrailingPalette(file), palette);
 
     Bytes noMarker = file;

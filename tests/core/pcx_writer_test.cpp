@@ -23,7 +23,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The run-length data of an 8-bit, one-plane file of one line, as written.
 Bytes imageData(const Bytes& line) {
-    const Bytes file = encodeIndexedPcx(static_cast<int>(line.size()), 1, line, Testing::pcxDistinctPalette(0));
+    const Bytes file = Testing::pcxIndexedFile(static_cast<int>(line.size()), 1, line,
+                                               Testing::pcxDistinctPalette(0));
     return {file.begin() + 128, file.end() - 769};
 }
 
@@ -47,13 +48,14 @@ TEST(PcxWriterTest, RunsAsTheFormatHasThem) {
     for (const Case& c : cases) EXPECT_EQ(imageData(c.line), c.encoded) << c.what;
 
     // Each line is encoded on its own: a run never crosses into the next line.
-    const Bytes twoLines = encodeIndexedPcx(4, 2, repeated(8, 3), Testing::pcxDistinctPalette(0));
+    const Bytes twoLines =
+        Testing::pcxIndexedFile(4, 2, repeated(8, 3), Testing::pcxDistinctPalette(0));
     EXPECT_EQ(Bytes(twoLines.begin() + 128, twoLines.end() - 769), (Bytes{0xC4, 3, 0xC4, 3}));
 }
 
 TEST(PcxWriterTest, HeaderAndPalette) {
     const PcxPalette palette = Testing::pcxDistinctPalette(5);
-    const Bytes file = encodeIndexedPcx(641, 3, Bytes(641 * 3, 1), palette);
+    const Bytes file = Testing::pcxIndexedFile(641, 3, Bytes(641 * 3, 1), palette);
     ASSERT_GT(file.size(), 128u + 769u);
     EXPECT_EQ(file[0], 10);   // ZSoft
     EXPECT_EQ(file[1], 5);    // version with a 256-colour palette
@@ -95,7 +97,8 @@ TEST(PcxWriterTest, RoundTripThroughTheDecoder) {
     for (const auto& [width, height] : {std::pair{1, 1}, {2, 2}, {63, 4}, {64, 3}, {127, 5}, {320, 200}, {641, 7}}) {
         const Sample s = sample(width, height);
         PcxPalette table{};
-        const auto bitmap = PcxDecoder(table).LoadFromMemory(encodeIndexedPcx(width, height, s.indices, s.palette));
+        const auto bitmap = PcxDecoder(table).LoadFromMemory(
+            Testing::pcxIndexedFile(width, height, s.indices, s.palette));
         ASSERT_TRUE(bitmap) << width << "x" << height;
         ASSERT_EQ(bitmap->bitCount, 8);
         ASSERT_EQ(bitmap->width, width);
@@ -126,7 +129,7 @@ TEST(PcxWriterTest, OtherReadersSeeTheSamePixels) {
     for (const auto& [width, height] : {std::pair{1, 1}, {127, 5}, {641, 9}}) {
         const Sample s = sample(width, height);
         const fs::path pcx = folder / "sample.pcx";
-        Testing::writeWholeFile(pcx, encodeIndexedPcx(width, height, s.indices, s.palette));
+        Testing::writeWholeFile(pcx, Testing::pcxIndexedFile(width, height, s.indices, s.palette));
         const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
         if (netpbm) {
             ASSERT_TRUE(runs("pcxtoppm '" + pcx.string() + "' > '" + (folder / "netpbm.ppm").string() + "' 2>/dev/null"));

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
+#include <tuple>
+#include <utility>
 
-#include "core/atomic_file.h"
 #include "core/layout_patch.h"
 #include "core/safe_file_name.h"
 #include "support/gp2_exe_standin.h"
@@ -155,86 +157,65 @@ TEST(ZltFile, ReadsTheWholeFileAndFailsClearlyWhenItCannot) {
     EXPECT_THROW(readZltFile(folder.path()), ZltError);
 }
 
+CockpitLayout layoutWith(std::initializer_list<std::pair<int, LayoutValue>> values) {
+    CockpitLayout layout{};
+    for (const auto& [index, value] : values) layout[index] = value;
+    return layout;
+}
+
 TEST(ZltValue, WordsAreLittleEndianInTheirSlots) {
-    ScratchFolder folder;
-    const auto path = makeZlt(folder, SVGA);
-    Bytes expected = Testing::readWholeFile(path);
+    Bytes expected = composeZltImage(SVGA, someAuthor(), pictureOf(100));
     expected[300] = 0x2C;
     expected[301] = 0x01;
     expected[428] = 0xFF;
     expected[429] = 0xFF;
-    ASSERT_TRUE(WriteZltValue(path, 1, 300));
-    ASSERT_TRUE(WriteZltValue(path, 49, 65535));
-    EXPECT_EQ(Testing::readWholeFile(path), expected);
-    EXPECT_EQ(ReadZltValue(path, 1), 300);
-    EXPECT_EQ(ReadZltValue(path, 49), 65535);
+    expected[480] = 153;  // 322, where the game's own SVGA layout puts the display unit
+    const CockpitLayout layout = layoutWith({{0, 322}, {1, 300}, {49, 65535}});
+    const Bytes image = composeZltImage({SVGA, layout, someAuthor(), pictureOf(100)});
+    EXPECT_EQ(image, expected);
+    EXPECT_EQ(parseZltImage(image).layout, layout);
     EXPECT_EQ(Zlt::valueOffset(31), 244u);
     EXPECT_EQ(Zlt::valueOffset(58), 472u);
 }
 
 TEST(ZltValue, TheLcdByteFollowsTheResolutionByte) {
-    ScratchFolder folder;
-    const auto path = makeZlt(folder, VGA);
-    EXPECT_EQ(ReadZltValue(path, 0), 126);  // a VGA file's zero byte
+    Bytes image = composeZltImage(VGA, someAuthor(), pictureOf(100));
+    EXPECT_EQ(parseZltImage(image).layout[0], 126);  // a VGA file's zero byte
 
-    ASSERT_TRUE(WriteZltValue(path, 0, 150));
-    EXPECT_EQ(Testing::readWholeFile(path)[480], 24);
-    EXPECT_EQ(ReadZltValue(path, 0), 150);
+    image = composeZltImage({VGA, layoutWith({{0, 150}}), someAuthor(), pictureOf(100)});
+    EXPECT_EQ(image[480], 24);
+    EXPECT_EQ(parseZltImage(image).layout[0], 150);
 
-    Bytes image = Testing::readWholeFile(path);
     image[7] = 0;  // now an SVGA file: the same byte reads differently
-    Testing::writeWholeFile(path, image);
-    EXPECT_EQ(ReadZltValue(path, 0), 51);
-
+    EXPECT_EQ(parseZltImage(image).layout[0], 51);
     image[480] = 0;
-    Testing::writeWholeFile(path, image);
-    EXPECT_EQ(ReadZltValue(path, 0), 322);  // an SVGA file's zero byte
-    ASSERT_TRUE(WriteZltValue(path, 0, 100));
-    EXPECT_EQ(Testing::readWholeFile(path)[480], 48);
-    EXPECT_EQ(ReadZltValue(path, 0), 101);
+    EXPECT_EQ(parseZltImage(image).layout[0], 322);  // an SVGA file's zero byte
+
+    image = composeZltImage({SVGA, layoutWith({{0, 100}}), someAuthor(), pictureOf(100)});
+    EXPECT_EQ(image[480], 48);
+    EXPECT_EQ(parseZltImage(image).layout[0], 101);
 }
 
-TEST(ZltValue, RefusedWritesLeaveTheFileAsItWas) {
-    ScratchFolder folder;
-    const auto path = makeZlt(folder, VGA);
-    const Bytes before = Testing::readWholeFile(path);
-    EXPECT_FALSE(WriteZltValue(path, 1, -1));
-    EXPECT_FALSE(WriteZltValue(path, 1, 65536));
-    EXPECT_FALSE(WriteZltValue(path, 0, 125));  // under the VGA range
-    EXPECT_FALSE(WriteZltValue(path, 59, 0));
-    EXPECT_EQ(Testing::readWholeFile(path), before);
-
-    Bytes unknown = before;
-    unknown[7] = 2;
-    Testing::writeWholeFile(path, unknown);
-    EXPECT_FALSE(WriteZltValue(path, 0, 200));
-    EXPECT_THROW(ReadZltValue(path, 0), ZltError);
-    EXPECT_EQ(Testing::readWholeFile(path), unknown);
-
-    const auto cut = folder / "cut.zlt";
-    Testing::writeWholeFile(cut,
-                            Bytes(before.begin(), before.begin() + 301));  // ends inside slot 1
-    EXPECT_FALSE(WriteZltValue(cut, 1, 300));
-    EXPECT_EQ(Testing::readWholeFile(cut), Bytes(before.begin(), before.begin() + 301));
-    EXPECT_THROW(ReadZltValue(cut, 1), ZltError);
-
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-    EXPECT_FALSE(WriteZltValue(path, 1, 300));
-    EXPECT_FALSE(WriteZltValue(folder / "missing.zlt", 1, 300));
-    EXPECT_FALSE(std::filesystem::exists(folder / "missing.zlt"));
+TEST(ZltValue, AValueTheFileCannotHoldIsRefused) {
+    const std::tuple<CockpitResolution, int, LayoutValue> refused[] = {
+        {SVGA, 1, -1}, {SVGA, 1, 65536}, {VGA, 0, 125} /* under the VGA range */, {SVGA, 0, 538}};
+    for (const auto& [resolution, index, value] : refused) {
+        SCOPED_TRACE(index);
+        EXPECT_THROW(composeZltImage({resolution, layoutWith({{index, value}}), {}, {}}), ZltError);
+        const auto problem = checkLayoutForZlt(resolution, layoutWith({{index, value}}));
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->index, index);
+    }
 }
 
 TEST(ZltValue, AWholeLayoutRoundTrips) {
     ScratchFolder folder;
-    const auto path = makeZlt(folder, SVGA);
+    const auto path = folder / "design.zlt";
     CockpitLayout layout;
     for (int index = 0; index < LayoutValueCount; ++index) layout[index] = index * 1000 + 7;
     layout[0] = 322;
-    for (int index = 0; index < LayoutValueCount; ++index)
-        ASSERT_TRUE(WriteZltValue(path, index, layout[index])) << index;
-    for (int index = 0; index < LayoutValueCount; ++index)
-        EXPECT_EQ(ReadZltValue(path, index), layout[index]);
-    EXPECT_EQ(readZltFile(path).layout, layout);  // the whole read agrees value by value
+    writeZltFile(path, {SVGA, layout, someAuthor(), pictureOf(100)});
+    EXPECT_EQ(readZltFile(path).layout, layout);
     EXPECT_EQ(Testing::readWholeFile(path).size(), Zlt::FileSize);
     EXPECT_FALSE(Zlt::valueFits(VGA, 0, 100));
 }
@@ -296,24 +277,6 @@ TEST(SafeFileName, KeepsOnlyAPlainNameInTheFolder) {
     };
     for (const auto& [name, safe] : cases)
         EXPECT_EQ(safeFileName(name), safe) << '"' << name << '"';
-}
-
-TEST(AtomicFile, ReplacesWholeOrLeavesTheOldFile) {
-    ScratchFolder folder;
-    const auto target = folder / "out.pcx";
-    writeFileAtomically(target, Bytes{1, 2, 3});
-    EXPECT_EQ(Testing::readWholeFile(target), (Bytes{1, 2, 3}));
-    std::filesystem::permissions(
-        target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    writeFileAtomically(target, Bytes{9});
-    EXPECT_EQ(Testing::readWholeFile(target), Bytes{9});
-    EXPECT_EQ(std::filesystem::status(target).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-
-    EXPECT_THROW(writeFileAtomically(folder / "no" / "such.pcx", Bytes{1}), FileWriteError);
-    EXPECT_THROW(writeFileAtomically(folder.path(), Bytes{1}), FileWriteError);
-    const auto entries = std::distance(std::filesystem::directory_iterator(folder.path()), {});
-    EXPECT_EQ(entries, 1);  // no temporary file left behind
 }
 
 }  // namespace

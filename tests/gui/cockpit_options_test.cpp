@@ -15,7 +15,7 @@
 
 #include "core/game_exe.h"
 #include "demo/demo_game.h"
-#include "gui/common/decoded_image.h"
+#include "gui/files/decoded_image.h"
 #include "gui/options/cockpit_options_dialog.h"
 #include "gui/options/engine_speed_box.h"
 #include "gui/options/led_preview.h"
@@ -73,7 +73,7 @@ struct OptionsGame {
     fs::path exe() const { return game() / "GP2.EXE"; }
 
     CockpitOptionsDialog* open() {
-        app.trigger("CockpitOptions1");
+        app.trigger(Commands::CockpitOptions);
         return topLevel<CockpitOptionsDialog>("FormCockpitOptions");
     }
 
@@ -398,7 +398,7 @@ private slots:
         const fs::path game = app.path("demo").toStdString();
         makeDemoGame(game);
         app.settings().writeString("Paths", "GP2", (game / "GP2.EXE").string());
-        app.trigger("CockpitOptions1");
+        app.trigger(Commands::CockpitOptions);
         auto* dialog = app.main->findChild<CockpitOptionsDialog*>();
         if (!dialog) dialog = topLevelOfType<CockpitOptionsDialog>();
         QVERIFY(dialog);
@@ -431,7 +431,7 @@ private slots:
 
         dialog->ButtonOK->click();
         fs::remove(game / "BITMAPS" / "CPITHI.PCX");
-        app.trigger("CockpitOptions1");
+        app.trigger(Commands::CockpitOptions);
         QVERIFY(dialog->revPreview()->backdrop().image.isNull());
         for (int slot = 1; slot < 4; ++slot)
             QVERIFY(dialog->revPreview()->ledRect(slot).left() >

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/decoded_image.h"
+#include "gui/files/decoded_image.h"
 
 #include <QTest>
 

@@ -6,10 +6,10 @@
 #include <QUndoStack>
 
 #include "core/game_files.h"
-#include "gui/common/native_path.h"
-#include "gui/common/settings.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/editor/zoom_level.h"
+#include "gui/files/native_path.h"
+#include "gui/settings/settings.h"
 #include "gui/support/app_fixture.h"
 
 using namespace Pitwright;

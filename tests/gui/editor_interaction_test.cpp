@@ -12,8 +12,7 @@
 #include <QTest>
 
 #include "gui/app/main_window.h"
-#include "gui/common/colour_box.h"
-#include "gui/common/command_registry.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/session.h"
 #include "gui/editor/cockpit_picture.h"
@@ -23,6 +22,7 @@
 #include "gui/editor/zoom_level.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/drag.h"
+#include "gui/widgets/colour_box.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
@@ -123,7 +123,7 @@ private slots:
                 QCOMPARE(shown.pixel(game.x() * factor / step + d, game.y() * factor / step + d),
                          picture.pixel(game));
         // Back to 100 % with "1:1".
-        cockpit.app.trigger("BitBtn6");
+        cockpit.app.trigger(Commands::ShowActualSize);
         QCOMPARE(cockpit.main().zoomBox()->currentText(), QString("100%"));
         QCOMPARE(cockpit.editor()->Image1()->size(), svga ? QSize(640, 480) : QSize(320, 200));
         QCOMPARE(cockpit.shape("gear1")->geometry().topLeft(), QPoint(11, 12));
@@ -132,7 +132,7 @@ private slots:
     void zoomModeClicksStepThroughTheList() {
         InteractionCockpit cockpit(true);
         CockpitPicture* picture = cockpit.editor()->Image1();
-        cockpit.app.trigger("SpeedButton1");
+        cockpit.app.trigger(Commands::ZoomPointer);
         QCOMPARE(picture->cursor().shape(), Qt::BitmapCursor);
         QCOMPARE(picture->cursor().hotSpot(), QPoint(0, 0));
         QStringList seen;
@@ -148,7 +148,7 @@ private slots:
         }
         QCOMPARE(seen, QStringList({"300%", "200%", "100%", "50%", "50%"}));
         QCOMPARE(picture->size(), QSize(320, 240));
-        cockpit.app.trigger("SpeedButton2");
+        cockpit.app.trigger(Commands::DefaultPointer);
         QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(cockpit.main().zoomBox()->currentText(), QString("50%"));
     }
@@ -188,6 +188,14 @@ private slots:
         drag(cockpit.shape("gear1"), QPoint(1, 1), {});
         QCOMPARE(cockpit.shape("warn1led")->penColor(), QColor(Qt::red));
         QCOMPARE(cockpit.shape("gear1")->penColor(), QColor(Qt::yellow));
+        // A pick reads no settings: what another program wrote into ZLT.INI
+        // shows once the settings are applied again ("setvalues").
+        cockpit.app.settings().writeInteger("Options", "Color", 0xFF0000);
+        drag(cockpit.shape("warn1led"), QPoint(2, 2), {});
+        QCOMPARE(cockpit.shape("warn1led")->penColor(), QColor(Qt::yellow));
+        cockpit.app.trigger(Commands::ReapplyMaskLook);
+        drag(cockpit.shape("gear1"), QPoint(1, 1), {});
+        QCOMPARE(cockpit.shape("gear1")->penColor(), QColor(Qt::blue));
     }
 
     void draggingStoresGamePixels_data() {
@@ -363,7 +371,7 @@ private slots:
 
         // With the mouse: unticking a line leaves no shape selected, even one
         // that was picked by the same click; ticking it selects and highlights it.
-        cockpit.app.trigger("DisplaySelection1");
+        cockpit.app.trigger(Commands::ShowDisplaySelection);
         QApplication::processEvents();
         clickTickBox(list, 0);
         QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
@@ -373,7 +381,7 @@ private slots:
         QVERIFY(cockpit.shape("gear1")->isVisible());
         QCOMPARE(cockpit.selectedShape(), cockpit.shape("gear1"));
         QCOMPARE(main.statusText(1), QString("Gear Gauge"));
-        cockpit.app.trigger("DisplaySelection1");
+        cockpit.app.trigger(Commands::ShowDisplaySelection);
 
         // Its close box hides it and unticks the View menu item.
         QAction* item = main.command("DisplaySelection1");
@@ -383,7 +391,7 @@ private slots:
         QVERIFY(!window->isVisible());
         QVERIFY(!item->isChecked());
 
-        cockpit.app.trigger("FileOpenItem");
+        cockpit.app.trigger(Commands::ClosePicture);
         QVERIFY(!window->findChild<QWidget*>("Panel1")->isEnabled());
     }
 };

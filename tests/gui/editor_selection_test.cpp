@@ -13,11 +13,11 @@
 #include <QToolButton>
 #include <QUndoStack>
 
-#include "gui/common/settings.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
 #include "gui/editor/navigator_window.h"
 #include "gui/editor/padlock_place.h"
+#include "gui/settings/settings.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/drag.h"
 
@@ -222,7 +222,7 @@ private slots:
         QTest::keyClick(cockpit.editor(), Qt::Key_Down, Qt::ShiftModifier);
         QCOMPARE(cockpit.revs(), shifted(before, QPoint(1, 10)));
 
-        cockpit.app.trigger("Navigator1");
+        cockpit.app.trigger(Commands::ShowNavigator);
         NavigatorWindow* navigator = cockpit.main().findChild<NavigatorHost*>()->window();
         QCOMPARE(navigator->findChild<QLabel*>("LabelSelection")->text(), QString("4 displays"));
         navigator->setStep(5);
@@ -263,7 +263,7 @@ private slots:
         // Alone it moves neither by keys nor by the navigator.
         cockpit.document().select(&cockpit.instrument("rev2led"));
         QTest::keyClick(cockpit.editor(), Qt::Key_Up);
-        cockpit.app.trigger("Navigator1");
+        cockpit.app.trigger(Commands::ShowNavigator);
         cockpit.main()
             .findChild<NavigatorHost*>()
             ->window()

@@ -20,11 +20,11 @@
 #include "gui/app/first_run_dialog.h"
 #include "gui/app/main_window.h"
 #include "gui/app/startup.h"
-#include "gui/common/icons.h"
-#include "gui/common/qt_prompts.h"
 #include "gui/document/session.h"
 #include "gui/editor/displays_window.h"
 #include "gui/editor/editor_window.h"
+#include "gui/prompts/qt_prompts.h"
+#include "gui/resources/icons.h"
 #include "gui/support/app_fixture.h"
 
 using namespace Pitwright;
@@ -153,7 +153,7 @@ private slots:
             // Displays On/Off: the desktop's font, every caption whole, and
             // placed in the main window's work area rather than over its menus.
             DisplaysWindow* displays = main.displaysWindow();
-            app.trigger("DisplaySelection1");
+            app.trigger(Commands::ShowDisplaySelection);
             QApplication::processEvents();
             auto* list = displays->findChild<QListWidget*>("RxCheckListBox1");
             QCOMPARE(list->font().pointSizeF(), QApplication::font().pointSizeF());

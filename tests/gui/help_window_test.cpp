@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/help_window.h"
+#include "gui/help/help_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +14,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
-#include "gui/common/help.h"
+#include "gui/help/help.h"
 #include "gui/support/app_fixture.h"
 
 using namespace Pitwright;
@@ -181,7 +181,7 @@ private slots:
 
     void helpMenuOpensTheContentsEvenWhileTheMainWindowIsDisabled() {
         AppFixture app;
-        app.trigger("Help2");
+        app.trigger(Commands::Help);
         QCOMPARE(shownPage(), QString("pitwright.html"));
         theHelpWindow()->close();
         // Dialogs disable the main window while they are open; their help stays usable.

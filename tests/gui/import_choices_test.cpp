@@ -14,10 +14,10 @@
 
 #include "core/pcx.h"
 #include "core/picture_import.h"
-#include "gui/common/settings.h"
 #include "gui/pictureimport/palette_swatches.h"
 #include "gui/pictureimport/picture_import_dialog.h"
 #include "gui/pictureimport/picture_source.h"
+#include "gui/settings/settings.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
 #include "gui/support/gui_test.h"
@@ -53,7 +53,7 @@ struct ChoosingImport {
     }
     PictureImportDialog* open() {
         app.prompts.answerFileDialog(painting);
-        app.trigger("ImportPicture1");
+        app.trigger(Commands::ImportPicture);
         return topLevel<PictureImportDialog>("FormImportPicture");
     }
     // What the core makes of the painting for the choice, at VGA size.

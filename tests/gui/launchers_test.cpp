@@ -4,6 +4,8 @@
 // is chosen by the file's header, a path with blanks stays one argument, and
 // this program's own current folder does not move. "Launch GP2" hands DOSBox
 // a configuration of its own, which goes when DOSBox ends.
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,13 +13,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/stat.h>
 
-#include "gui/common/settings.h"
+#include "core/pcx_writer.h"
 #include "gui/launch/dosbox.h"
 #include "gui/launch/program_start.h"
+#include "gui/settings/settings.h"
 #include "gui/support/app_fixture.h"
-#include "core/pcx_writer.h"
 #include "gui/support/files.h"
 #include "support/pcx_fixtures.h"
 
@@ -169,7 +170,7 @@ private slots:
         QDir().mkpath(cd);
         launch.app.settings().writeString("Paths", "CD", cd.toStdString());
         launch.app.settings().writeString("Launch", "Cycles", "max");
-        launch.app.trigger("BitBtn10");  // the toolbar button runs "Launch GP2"
+        launch.app.trigger(Commands::LaunchGame);
 
         const QStringList words = recorded(launch.bin + "/dosbox");
         QCOMPARE(words.size(), 4);
@@ -205,7 +206,7 @@ private slots:
         for (const QString& name : installed) launch.addDosBox(name);
         launch.addGame();
         launch.app.prompts.tickDontAskAgain();
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         const QStringList words = recorded(launch.bin + "/" + used);
         QCOMPARE(words.mid(1, options.size()), options);
         QCOMPARE(words.size(), options.size() + 2);
@@ -224,19 +225,19 @@ private slots:
             "information (don't ask again): Grand Prix 2 needs its CD, and no CD folder or CD "
             "image is set: the game starts without a D: drive. Set the CD on the \"Launch\" page "
             "of the Configuration Center.";
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         QCOMPARE(launch.app.prompts.shown, QStringList{notice});
         QVERIFY(!readAll(launch.bin + "/dosbox.conf").contains("mount d"));
         QCOMPARE(recorded(launch.bin + "/dosbox").size(), 4);
 
         QFile::remove(launch.bin + "/dosbox.record");
         launch.app.prompts.tickDontAskAgain();
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         QCOMPARE(recorded(launch.bin + "/dosbox").size(), 4);
         QVERIFY(!launch.app.settings().readBool("Launch", "CDNotice", true));
 
         QFile::remove(launch.bin + "/dosbox.record");
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         QCOMPARE(recorded(launch.bin + "/dosbox").size(), 4);
         QCOMPARE(launch.app.prompts.shown, (QStringList{notice, notice}));
     }
@@ -250,7 +251,7 @@ private slots:
         writeFile(image, "FILE \"gp2.bin\" BINARY\n");
         launch.app.settings().writeString("Paths", "CD", launch.app.path("no such CD").toStdString());
         launch.app.settings().writeString("Launch", "CDImage", image.toStdString());
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         QCOMPARE(recorded(launch.bin + "/dosbox").size(), 4);
         const QByteArray configuration = readAll(launch.bin + "/dosbox.conf");
         QVERIFY(configuration.contains("mount -u d\nimgmount d \"" + image.toUtf8() + "\" -t cdrom\n"));
@@ -300,7 +301,7 @@ private slots:
         launch.app.settings().writeString("Paths", "CD", inRoot(cdFolder).toStdString());
         launch.app.settings().writeString("Launch", "CDImage", inRoot(cdImage).toStdString());
         launch.app.settings().writeString("Launch", "Cycles", cycles.toStdString());
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         QCOMPARE(launch.app.prompts.shown, QStringList{inRoot(message)});
         QVERIFY(!QFileInfo::exists(launch.bin + "/dosbox.record"));
         QCOMPARE(launch.configurations(), QStringList());
@@ -315,7 +316,7 @@ private slots:
         launch.app.settings().writeBool("Launch", "CDNotice", false);
         QDir().mkpath(QFileInfo(launch.cache).path());
         writeFile(launch.cache, "a file, not a folder");
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         QCOMPARE(launch.app.prompts.shown,
                  QStringList{"plain: Unable to write the DOSBox configuration: cannot create " +
                              launch.cache});
@@ -338,7 +339,7 @@ private slots:
         QVERIFY(oldFile.setFileTime(QDateTime::currentDateTime().addSecs(-120),
                                     QFileDevice::FileModificationTime));
         oldFile.close();
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         QCOMPARE(recorded(launch.bin + "/dosbox").size(), 4);
         QVERIFY(!QFileInfo::exists(old));
         QVERIFY(QFileInfo::exists(fresh));
@@ -350,7 +351,7 @@ private slots:
         const QString editor = launch.app.path("tools/GP2Edit.exe");
         writeFile(editor, executable(Pe));
         Settings::setGp2EditProgram(editor);
-        launch.app.trigger("LaunchGP2Edit1");  // the menu item presses BitBtn5
+        launch.app.trigger(Commands::LaunchGameEditor);
         QCOMPARE(recorded(launch.bin + "/wine"), (QStringList{launch.app.path("tools"), editor}));
         QCOMPARE(QDir::currentPath(), launch.here);
     }
@@ -364,7 +365,7 @@ private slots:
 
         // Never a picture loaded: no argument at all, whatever ZLT.INI holds.
         Settings::setCurrentPicture(launch.app.path("other copy.pcx"));
-        launch.app.trigger("LaunchGraphicsProgram1");
+        launch.app.trigger(Commands::LaunchGraphicsProgram);
         QCOMPARE(recorded(launch.bin + "/paint"), QStringList{launch.here});
         QFile::remove(launch.bin + "/paint.record");
 
@@ -375,9 +376,9 @@ private slots:
         writePcxFile(picture.toStdString(), Testing::pcxPatternPicture(8, 1, 640, 480),
                      TargetOwner::GameOperation);
         launch.app.main->session().setPendingFileName(picture);
-        launch.app.trigger("FromPCXFile1");
+        launch.app.trigger(Commands::OpenPicture);
         Settings::setCurrentPicture(launch.app.path("other copy.pcx"));
-        launch.app.trigger("BitBtn8");
+        launch.app.trigger(Commands::LaunchGraphicsProgram);
         QCOMPARE(recorded(launch.bin + "/paint"), (QStringList{launch.here, picture}));
         QCOMPARE(launch.app.prompts.shown, QStringList());
     }
@@ -422,8 +423,8 @@ private slots:
 
     void unconfiguredToolsAskForConfiguration() {
         Launching launch;
-        launch.app.trigger("BitBtn5");
-        launch.app.trigger("BitBtn8");
+        launch.app.trigger(Commands::LaunchGameEditor);
+        launch.app.trigger(Commands::LaunchGraphicsProgram);
         QCOMPARE(
             launch.app.prompts.shown,
             (QStringList{"error: Unable to launch GP2Edit. Please configure correctly.",

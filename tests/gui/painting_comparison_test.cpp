@@ -8,8 +8,8 @@
 #include <QProcess>
 #include <QTest>
 
-#include "gui/common/settings.h"
 #include "gui/pictureimport/picture_import_dialog.h"
+#include "gui/settings/settings.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
 #include "support/painting_fixtures.h"
@@ -88,7 +88,7 @@ private slots:
         writeFile(file, painting);
 
         app.prompts.answerFileDialog(file);
-        app.trigger("ImportPicture1");
+        app.trigger(Commands::ImportPicture);
         auto* dialog = openImportDialog();
         QVERIFY(dialog);
         QVERIFY2(!dialog->pcx().empty(), qPrintable(dialog->noteText()));

@@ -85,6 +85,11 @@ void writeText(const fs::path& path, const std::string& text) {
     writeWholeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
+GameExeChange gameExeValueChange(CockpitResolution resolution, int index, LayoutValue value) {
+    const std::string name = layoutValueName(index);
+    return {name, {{name, index, GameExeLayoutTable::bytesToWrite(resolution, index, value)}}};
+}
+
 CockpitLayout layoutFrom(int base, int lcdY) {
     CockpitLayout layout;
     for (int index = 1; index < LayoutValueCount; ++index) layout[index] = base + 3 * index;

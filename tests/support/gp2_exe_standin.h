@@ -63,6 +63,11 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path);
 void writeWholeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 void writeText(const std::filesystem::path& path, const std::string& text);
 
+// The change that puts one layout value (one its field holds) into GP2.EXE,
+// for writeGameExeChange: how tests set a single value the way every patch
+// reaches the file.
+GameExeChange gameExeValueChange(CockpitResolution resolution, int index, LayoutValue value);
+
 // A layout with every value different (base + 3 x index) and the LCD unit's
 // Y at lcdY: two of them with different bases tell a mixture apart.
 CockpitLayout layoutFrom(int base, int lcdY);

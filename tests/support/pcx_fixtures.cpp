@@ -50,6 +50,18 @@ std::vector<std::uint8_t> pcxSingleColourFile(int width, int height, std::uint8_
     return encodePcx(pcx);
 }
 
+std::vector<std::uint8_t> pcxIndexedFile(int width, int height,
+                                         const std::vector<std::uint8_t>& indices,
+                                         const PcxPalette& palette) {
+    PcxPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels = indices;
+    picture.palette = palette;
+    std::copy_n(palette.begin(), picture.headerPalette.size(), picture.headerPalette.begin());
+    return encodePcx(picture);
+}
+
 std::vector<std::string> sortedFolderEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))

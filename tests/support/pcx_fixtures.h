@@ -28,6 +28,13 @@ PcxPalette pcxDistinctPalette(int seed = 0);
 // pictures of different colours are told apart by their bytes.
 std::vector<std::uint8_t> pcxSingleColourFile(int width, int height, std::uint8_t colour);
 
+// An 8-bit, one-plane PCX of the indices (one per pixel, top line first) with
+// the palette behind its marker and its first 16 colours in the header, as
+// the picture import writes it.
+std::vector<std::uint8_t> pcxIndexedFile(int width, int height,
+                                         const std::vector<std::uint8_t>& indices,
+                                         const PcxPalette& palette);
+
 // The names in a folder, sorted: what a write left beside its target.
 std::vector<std::string> sortedFolderEntries(const std::filesystem::path& folder);
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <functional>
 
-#include "gui/common/command_ids.h"
-#include "gui/common/status_sink.h"
+#include "gui/commands/command_ids.h"
+#include "gui/prompts/status_sink.h"
 
 class QAction;
 class QComboBox;
@@ -102,9 +102,9 @@ private:
     void connectToolbar();
     void creationHandler();
     void rebuildRecentFileMenu();
-    void RecentFileClick(const QString& path);
-    void ViewToggle(QAction* item, QWidget* window);
-    void All1Click();
+    void openRecentFile(const QString& path);
+    void showWhenTicked(QAction* item, QWidget* window);
+    void showAllToolWindows();
     QAction* addCommand(CommandId id, const QString& text);
 
     Prompts& prompts_;

@@ -18,13 +18,13 @@
 #include "gui/app/logo.h"
 #include "gui/app/main_window.h"
 #include "gui/app/program_options.h"
-#include "gui/common/app_folders.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/native_path.h"
-#include "gui/common/qt_prompts.h"
-#include "gui/common/settings.h"
-#include "gui/common/window_placement.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/session.h"
+#include "gui/files/native_path.h"
+#include "gui/prompts/qt_prompts.h"
+#include "gui/settings/app_folders.h"
+#include "gui/settings/settings.h"
+#include "gui/widgets/window_placement.h"
 
 namespace Pitwright {
 
@@ -57,14 +57,14 @@ SplashWindow::SplashWindow(MainWindow& main, QString fileArgument, const Startup
     Timer1->setObjectName("Timer1");
     Timer1->setSingleShot(true);
     Timer1->setInterval(timing.splashStepMs);
-    connect(Timer1, &QTimer::timeout, this, &SplashWindow::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &SplashWindow::finishStartup);
 
     centreOnScreen(this);
     show();
     main_.setEnabled(false);
 }
 
-void SplashWindow::Timer1Timer() {
+void SplashWindow::finishStartup() {
     Timer1->stop();
     // The first-run dialog keeps the main window disabled until it is answered.
     const bool firstRun = !Settings::configured();

@@ -24,29 +24,28 @@
 #include "core/file_transfer.h"
 #include "core/game_files.h"
 #include "core/game_picture.h"
-#include "gui/common/busy_cursor.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/dialogs.h"
-#include "gui/common/help.h"
-#include "gui/common/native_path.h"
-#include "gui/common/prompts.h"
-#include "gui/common/settings.h"
-#include "gui/common/window_placement.h"
-#include "gui/common/decoded_image.h"
+#include "gui/commands/command_registry.h"
+#include "gui/files/decoded_image.h"
+#include "gui/files/native_path.h"
+#include "gui/help/help.h"
+#include "gui/prompts/prompts.h"
+#include "gui/settings/settings.h"
+#include "gui/widgets/busy_cursor.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/window_placement.h"
 
 namespace Pitwright {
 
 namespace {
 
 // The game's folder for "bitmaps", found in whatever letter case it has.
-QString bitmapsFolderOf(const QString& gameExe) {
-    if (gameExe.isEmpty()) return QString();
-    if (folderPart(Settings::pathToSetting(gameExe)).empty()) return QString();
-    return qtPath(gameBitmapsFolder(nativePath(gameExe)));
+QString bitmapsFolderOf(const std::filesystem::path& gameExe) {
+    if (gameExe.empty() || folderPart(gameExe.string()).empty()) return QString();
+    return qtPath(gameBitmapsFolder(gameExe));
 }
 
-QString gameFolderOf(const QString& gameExe) {
-    return Settings::pathFromSetting(folderPart(Settings::pathToSetting(gameExe)));
+QString gameFolderOf(const std::filesystem::path& gameExe) {
+    return pathFromNative(folderPart(gameExe.string()));
 }
 
 // The selected line's file name; empty when nothing is selected.
@@ -119,11 +118,11 @@ ArrangeCockpits::ArrangeCockpits(CommandRegistry& commands, Prompts& prompts, QW
     setFixedSize(516, 323);
     buildControls();
     connectSignals();
-    gameFolder_ = bitmapsFolderOf(Settings::gameExe());
+    gameFolder_ = bitmapsFolderOf(Settings::gameExePath());
     if (auto* left = findChild<QGroupBox*>("GroupBitmaps")) left->setToolTip(gameFolder_);
     fillPlaces();
-    const QString gameExe = Settings::gameExe();
-    setAvailableFolder(gameExe.isEmpty() ? QDir::homePath() : gameFolderOf(gameExe));
+    const std::filesystem::path gameExe = Settings::gameExePath();
+    setAvailableFolder(gameExe.empty() ? QDir::homePath() : gameFolderOf(gameExe));
     readLists();
     centreOnScreen(this);
 }
@@ -218,28 +217,26 @@ void ArrangeCockpits::buildControls() {
 
 void ArrangeCockpits::connectSignals() {
     commands_.on(Commands::ArrangeCockpits, this, [this] { showDialog(frame_, this); });
-    connect(FileListBox1, &QListWidget::itemClicked, this, &ArrangeCockpits::FileListBox1Click);
-    connect(FileListBox2, &QListWidget::itemClicked, this, &ArrangeCockpits::FileListBox2Click);
-    connect(CheckBoxCopy, &QCheckBox::clicked, this, &ArrangeCockpits::CheckBoxCopyClick);
-    connect(CheckBoxMove, &QCheckBox::clicked, this, &ArrangeCockpits::CheckBoxMoveClick);
-    connect(DriveComboBox1, &QComboBox::activated, this, &ArrangeCockpits::DriveComboBox1Change);
+    connect(FileListBox1, &QListWidget::itemClicked, this, &ArrangeCockpits::previewGamePicture);
+    connect(FileListBox2, &QListWidget::itemClicked, this,
+            &ArrangeCockpits::previewAvailablePicture);
+    connect(CheckBoxCopy, &QCheckBox::clicked, this, &ArrangeCockpits::chooseCopy);
+    connect(CheckBoxMove, &QCheckBox::clicked, this, &ArrangeCockpits::chooseMove);
+    connect(DriveComboBox1, &QComboBox::activated, this, &ArrangeCockpits::showDrive);
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &ArrangeCockpits::DirectoryListBox1Change);
-    auto guarded = [this](void (ArrangeCockpits::*handler)()) {
-        return [this, handler] { commands_.guarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(BitBtn1, &QToolButton::clicked, this, guarded(&ArrangeCockpits::BitBtn1Click));
-    connect(BitBtn2, &QToolButton::clicked, this, guarded(&ArrangeCockpits::BitBtn2Click));
-    connect(ButtonHelp, &QPushButton::clicked, this, &ArrangeCockpits::ButtonHelpClick);
-    connect(ButtonOK, &QPushButton::clicked, this, &ArrangeCockpits::ButtonOKClick);
+            &ArrangeCockpits::showChosenFolder);
+    commands_.onSignal(BitBtn1, &QToolButton::clicked, this, &ArrangeCockpits::copyIntoGame);
+    commands_.onSignal(BitBtn2, &QToolButton::clicked, this, &ArrangeCockpits::copyOutOfGame);
+    commands_.onSignal(ButtonHelp, &QPushButton::clicked, this, &ArrangeCockpits::showHelp);
+    commands_.onSignal(ButtonOK, &QPushButton::clicked, this, &ArrangeCockpits::closeDialog);
 }
 
 // The drive box of old: home, the game's folder and mounted media.
 void ArrangeCockpits::fillPlaces() {
     DriveComboBox1->clear();
     DriveComboBox1->addItem("Home", QDir::cleanPath(QDir::homePath()));
-    const QString gameExe = Settings::gameExe();
-    if (!gameExe.isEmpty())
+    const std::filesystem::path gameExe = Settings::gameExePath();
+    if (!gameExe.empty())
         DriveComboBox1->addItem("Game folder", QDir::cleanPath(gameFolderOf(gameExe)));
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
@@ -269,7 +266,7 @@ void ArrangeCockpits::setAvailableFolder(const QString& folder) {
 }
 
 void ArrangeCockpits::showEvent(QShowEvent* event) {
-    gameFolder_ = bitmapsFolderOf(Settings::gameExe());
+    gameFolder_ = bitmapsFolderOf(Settings::gameExePath());
     if (auto* left = findChild<QGroupBox*>("GroupBitmaps")) left->setToolTip(gameFolder_);
     fillPlaces();
     const int place = DriveComboBox1->findData(availableFolder_);
@@ -290,31 +287,31 @@ void ArrangeCockpits::preview(const QString& path) {
     PanelPath->setToolTip(path);
 }
 
-void ArrangeCockpits::FileListBox1Click() {
+void ArrangeCockpits::previewGamePicture() {
     if (const QString name = selectedName(FileListBox1); !name.isEmpty())
         preview(QDir(gameFolder_).filePath(name));
 }
 
-void ArrangeCockpits::FileListBox2Click() {
+void ArrangeCockpits::previewAvailablePicture() {
     if (const QString name = selectedName(FileListBox2); !name.isEmpty())
         preview(QDir(availableFolder_).filePath(name));
 }
 
-void ArrangeCockpits::CheckBoxCopyClick() {
+void ArrangeCockpits::chooseCopy() {
     CheckBoxMove->setChecked(!CheckBoxCopy->isChecked());
 }
 
-void ArrangeCockpits::CheckBoxMoveClick() {
+void ArrangeCockpits::chooseMove() {
     CheckBoxCopy->setChecked(!CheckBoxMove->isChecked());
 }
 
-void ArrangeCockpits::DriveComboBox1Change(int index) {
+void ArrangeCockpits::showDrive(int index) {
     const QString place = DriveComboBox1->itemData(index).toString();
     DirectoryListBox1->setRootIndex(folders_->index(place));
     setAvailableFolder(place);
 }
 
-void ArrangeCockpits::DirectoryListBox1Change() {
+void ArrangeCockpits::showChosenFolder() {
     const QModelIndex current = DirectoryListBox1->currentIndex();
     if (current.isValid()) setAvailableFolder(folders_->filePath(current));
 }
@@ -326,7 +323,7 @@ TransferMode ArrangeCockpits::mode() const {
 // A picture from the collection replaces the game picture selected on the
 // left under that picture's own name, letter case and all; with nothing
 // selected there it keeps its own name.
-void ArrangeCockpits::BitBtn1Click() {
+void ArrangeCockpits::copyIntoGame() {
     const QString name = selectedName(FileListBox2);
     if (name.isEmpty()) {
         prompts_.error(this, "Please select a picture in the list of available cockpits.");
@@ -347,7 +344,7 @@ void ArrangeCockpits::BitBtn1Click() {
     transferIntoGame(QDir(availableFolder_).filePath(name), target);
 }
 
-void ArrangeCockpits::BitBtn2Click() {
+void ArrangeCockpits::copyOutOfGame() {
     const QString name = selectedName(FileListBox1);
     if (name.isEmpty()) {
         prompts_.error(this, "Please select a picture in the game's bitmaps folder.");
@@ -434,11 +431,11 @@ void ArrangeCockpits::transferIntoGame(const QString& source, const GamePictureP
     readLists();
 }
 
-void ArrangeCockpits::ButtonHelpClick() {
+void ArrangeCockpits::showHelp() {
     openHelpTopic(prompts_, this, "Arrange");
 }
 
-void ArrangeCockpits::ButtonOKClick() {
+void ArrangeCockpits::closeDialog() {
     hide();
 }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/config/file_association.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,16 +14,11 @@
 #include <cerrno>
 #include <cstring>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include "core/atomic_file.h"
 #include "core/input_file.h"
-#include "gui/common/native_path.h"
-#include "gui/common/resources.h"
 #include "gui/config/mime_apps_list.h"
+#include "gui/files/native_path.h"
+#include "gui/resources/resources.h"
 
 namespace Pitwright::FileAssociation {
 
@@ -120,8 +118,6 @@ QString desktopEntry(const QString& executable) {
     entry.replace("@PITWRIGHT_TRYEXEC@", path);
     return entry;
 }
-
-#ifndef Q_OS_WIN
 
 namespace {
 
@@ -254,40 +250,5 @@ void unregisterLayoutFiles() {
     removeWhatWeWrote(where);
     refreshCaches(where);
 }
-
-#else
-
-namespace {
-
-// The user's own classes root, which Windows merges into HKEY_CLASSES_ROOT.
-const QString ClassesRoot = QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes");
-
-void check(const QSettings& registry) {
-    if (registry.status() != QSettings::NoError)
-        throw AssociationError("Unable to write to the registry");
-}
-
-}  // namespace
-
-void registerLayoutFiles(const QString& executable) {
-    const QString path = QDir::toNativeSeparators(executable);
-    QSettings registry(ClassesRoot, QSettings::NativeFormat);
-    registry.setValue(".ZLT/.", "ZLT File");
-    registry.setValue("ZLT File/.", "Pitwright File");
-    registry.setValue("ZLT File/DefaultIcon/.", path + ",0");
-    registry.setValue("ZLT File/Shell/Open/Command/.", "\"" + path + "\" \"%1\"");
-    registry.sync();
-    check(registry);
-}
-
-void unregisterLayoutFiles() {
-    QSettings registry(ClassesRoot, QSettings::NativeFormat);
-    registry.remove(".ZLT");
-    registry.remove("ZLT File");
-    registry.sync();
-    check(registry);
-}
-
-#endif
 
 }  // namespace Pitwright::FileAssociation

@@ -3,7 +3,7 @@
 
 #include <QUndoStack>
 
-#include "gui/common/command_registry.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/session.h"
 

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <optional>
 
-#include "gui/common/command_states.h"
+#include "gui/commands/command_states.h"
 
 namespace Pitwright {
 

@@ -17,9 +17,9 @@
 #include "core/atomic_file.h"
 #include "core/game_picture.h"
 #include "core/whole_file_read.h"
-#include "gui/common/native_path.h"
-#include "gui/common/prompts.h"
 #include "gui/document/cockpit_document.h"
+#include "gui/files/native_path.h"
+#include "gui/prompts/prompts.h"
 
 namespace Pitwright {
 

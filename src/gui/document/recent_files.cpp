@@ -6,12 +6,12 @@
 #include <QRegularExpression>
 
 #include "core/ini_file.h"
-#include "gui/common/native_path.h"
+#include "gui/files/native_path.h"
 
 namespace Pitwright {
 
 Qt::CaseSensitivity fileNameCaseSensitivity() {
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+#ifdef Q_OS_MACOS
     return Qt::CaseInsensitive;
 #else
     return Qt::CaseSensitive;

@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QKeySequence>
 
-#include "gui/common/command_registry.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 
 namespace Pitwright {

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "gui/common/settings.h"
+#include "gui/settings/settings.h"
 
 namespace Pitwright {
 

@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "gui/common/command_registry.h"
-#include "gui/common/prompts.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/session.h"
+#include "gui/prompts/prompts.h"
 
 namespace Pitwright {
 

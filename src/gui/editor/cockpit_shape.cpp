@@ -66,11 +66,6 @@ void CockpitShape::setWindowTop(int windowTop, const ZoomScale& scale) {
     gamePosition_.setY(scale.toGame(windowTop));
 }
 
-void CockpitShape::setWindowLeft(int windowLeft, const ZoomScale& scale) {
-    move(windowLeft, y());
-    gamePosition_.setX(scale.toGame(windowLeft));
-}
-
 void CockpitShape::setPenColor(const QColor& color) {
     if (pen_.color() == color) return;
     pen_.setColor(color);

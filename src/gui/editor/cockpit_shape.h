@@ -37,8 +37,6 @@ public:
     void setWindowPosition(QPoint windowPosition, const ZoomScale& scale);
     // Moves only vertically; the game X stays (the LCD display unit's X is fixed).
     void setWindowTop(int windowTop, const ZoomScale& scale);
-    // Moves only horizontally; the game Y stays.
-    void setWindowLeft(int windowLeft, const ZoomScale& scale);
 
     // Look: outline colour and style, fill style and colour.
     QColor penColor() const { return pen_.color(); }

@@ -37,11 +37,11 @@ private:
     void fitCaptionsToList();
     void buildControls();
     void connectSignals();
-    void RxCheckListBox1Click(QListWidgetItem* item);
-    void RxCheckListBox1ClickCheck(QListWidgetItem* item);
-    void RxCheckListBox1KeyMove(int line);
-    void Button1Click();
-    void Button2Click();
+    void selectClickedLine(QListWidgetItem* item);
+    void applyLineTick(QListWidgetItem* item);
+    void selectLineByKey(int line);
+    void tickAllLines();
+    void untickAllLines();
     void setAllLines(bool ticked);
 
     CockpitDocument& document_;

@@ -3,7 +3,7 @@
 
 #include <QMdiArea>
 
-#include "gui/common/command_registry.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/editor/editor_window.h"
 

@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/common/command_registry.h"
-#include "gui/common/settings.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/editor/status_readout.h"
 #include "gui/editor/tool_window.h"
 #include "gui/editor/zoom_level.h"
+#include "gui/settings/settings.h"
 
 namespace Pitwright {
 
@@ -96,15 +96,12 @@ void NavigatorWindow::buildControls() {
 }
 
 void NavigatorWindow::connectSignals() {
-    const auto guarded = [this](void (NavigatorWindow::*handler)()) {
-        return [this, handler] { commands_.guarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(bitBtn1_, &QToolButton::clicked, this, guarded(&NavigatorWindow::BitBtn1Click));
-    connect(bitBtn2_, &QToolButton::clicked, this, guarded(&NavigatorWindow::BitBtn2Click));
-    connect(bitBtn3_, &QToolButton::clicked, this, guarded(&NavigatorWindow::BitBtn3Click));
-    connect(bitBtn4_, &QToolButton::clicked, this, guarded(&NavigatorWindow::BitBtn4Click));
-    connect(edit1_, &QLineEdit::returnPressed, this, guarded(&NavigatorWindow::Edit1ReturnPressed));
-    connect(edit2_, &QLineEdit::returnPressed, this, guarded(&NavigatorWindow::Edit2ReturnPressed));
+    commands_.onSignal(bitBtn1_, &QToolButton::clicked, this, &NavigatorWindow::stepUp);
+    commands_.onSignal(bitBtn2_, &QToolButton::clicked, this, &NavigatorWindow::stepLeft);
+    commands_.onSignal(bitBtn3_, &QToolButton::clicked, this, &NavigatorWindow::stepRight);
+    commands_.onSignal(bitBtn4_, &QToolButton::clicked, this, &NavigatorWindow::stepDown);
+    commands_.onSignal(edit1_, &QLineEdit::returnPressed, this, &NavigatorWindow::placeAtTypedX);
+    commands_.onSignal(edit2_, &QLineEdit::returnPressed, this, &NavigatorWindow::placeAtTypedY);
     // Leaving a box without Enter puts the position back.
     connect(edit1_, &QLineEdit::editingFinished, this, &NavigatorWindow::showPosition);
     connect(edit2_, &QLineEdit::editingFinished, this, &NavigatorWindow::showPosition);
@@ -143,16 +140,16 @@ void NavigatorWindow::placeInFrame(const QWidget& frame) {
     move(area.x() + area.width() - width() - 20, top);
 }
 
-void NavigatorWindow::BitBtn1Click() {
+void NavigatorWindow::stepUp() {
     arrowStep({0, -1});
 }
-void NavigatorWindow::BitBtn2Click() {
+void NavigatorWindow::stepLeft() {
     arrowStep({-1, 0});
 }
-void NavigatorWindow::BitBtn3Click() {
+void NavigatorWindow::stepRight() {
     arrowStep({1, 0});
 }
-void NavigatorWindow::BitBtn4Click() {
+void NavigatorWindow::stepDown() {
     arrowStep({0, 1});
 }
 
@@ -179,11 +176,11 @@ void NavigatorWindow::arrowStep(QPoint direction) {
     showPosition();
 }
 
-void NavigatorWindow::Edit1ReturnPressed() {
+void NavigatorWindow::placeAtTypedX() {
     moveToTypedPosition(edit1_, true);
 }
 
-void NavigatorWindow::Edit2ReturnPressed() {
+void NavigatorWindow::placeAtTypedY() {
     moveToTypedPosition(edit2_, false);
 }
 
@@ -236,10 +233,10 @@ NavigatorHost::NavigatorHost(CockpitDocument& document, ZoomLevel& zoom, Command
     : QObject(&frame), document_(document), zoom_(zoom), commands_(commands), frame_(frame) {
     setObjectName(QStringLiteral("NavigatorHost"));
     commands_.onToggled(Commands::ShowNavigator, this,
-                        [this](bool ticked) { Navigator1Toggled(ticked); });
+                        [this](bool ticked) { switchNavigator(ticked); });
 }
 
-void NavigatorHost::Navigator1Toggled(bool ticked) {
+void NavigatorHost::switchNavigator(bool ticked) {
     if (!ticked) {
         if (window_) {
             window_->hide();
@@ -251,7 +248,7 @@ void NavigatorHost::Navigator1Toggled(bool ticked) {
     if (window_) return;
     window_ = new NavigatorWindow(document_, zoom_, commands_, frame_);
     connect(window_, &NavigatorWindow::closeBoxClicked, this,
-            [this] { commands_.guarded([this] { NavigatorCloseBox(); }); });
+            [this] { commands_.guarded([this] { switchOffByCloseBox(); }); });
     window_->setStep(Settings::navigatorStep());
     window_->placeInFrame(frame_);
     window_->show();
@@ -263,7 +260,7 @@ void NavigatorHost::Navigator1Toggled(bool ticked) {
     });
 }
 
-void NavigatorHost::NavigatorCloseBox() {
+void NavigatorHost::switchOffByCloseBox() {
     if (!window_) return;
     const int step = window_->step();
     // The window goes even when the step cannot be kept.

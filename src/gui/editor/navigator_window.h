@@ -37,12 +37,12 @@ public:
     // Bottom right of the frame, above its status bar.
     void placeInFrame(const QWidget& frame);
 
-    void BitBtn1Click();  // up
-    void BitBtn2Click();  // left
-    void BitBtn3Click();  // right
-    void BitBtn4Click();  // down
-    void Edit1ReturnPressed();
-    void Edit2ReturnPressed();
+    void stepUp();
+    void stepLeft();
+    void stepRight();
+    void stepDown();
+    void placeAtTypedX();
+    void placeAtTypedY();
 
 signals:
     // The window's own close box (not the menu): the step is to be kept.
@@ -93,8 +93,8 @@ public:
     NavigatorWindow* window() const { return window_; }
 
 private:
-    void Navigator1Toggled(bool ticked);
-    void NavigatorCloseBox();
+    void switchNavigator(bool ticked);
+    void switchOffByCloseBox();
 
     CockpitDocument& document_;
     ZoomLevel& zoom_;

@@ -10,11 +10,11 @@
 #include "core/atomic_file.h"
 #include "core/game_picture.h"
 #include "core/palette_files.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/native_path.h"
-#include "gui/common/prompts.h"
-#include "gui/common/settings.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
+#include "gui/files/native_path.h"
+#include "gui/prompts/prompts.h"
+#include "gui/settings/settings.h"
 #include "painting/palette_png.h"
 #include "painting/png_codec.h"
 
@@ -80,7 +80,7 @@ void PaletteExport::exportPalette() {
                                     " does not end in .gpl, .act, .pal or .png.");
         return;
     }
-    if (isGameFileTarget(target, nativePath(Settings::gameExe()))) {
+    if (isGameFileTarget(target, Settings::gameExePath())) {
         prompts_.error(&frame_,
                        "Unable to export the palette: " + path + " is one of the game's files.");
         return;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/editor/status_readout.h"
 
-#include "gui/common/status_sink.h"
 #include "gui/document/cockpit_document.h"
+#include "gui/prompts/status_sink.h"
 
 namespace Pitwright {
 

@@ -4,13 +4,13 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-#include "gui/common/colour_box.h"
-#include "gui/common/command_registry.h"
-#include "gui/common/settings.h"
+#include "gui/commands/command_registry.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/editor_host.h"
 #include "gui/editor/editor_window.h"
 #include "gui/editor/zoom_level.h"
+#include "gui/settings/settings.h"
+#include "gui/widgets/colour_box.h"
 
 namespace Pitwright {
 
@@ -22,23 +22,23 @@ ZoomCommands::ZoomCommands(ZoomLevel& zoom, EditorHost& editor, CommandRegistry&
 }
 
 void ZoomCommands::connectSignals() {
-    commands_.on(Commands::ActualSizeButton, this, [this] { BitBtn6Click(); });
-    commands_.on(Commands::ZoomModeButton, this, [this] { SpeedButton1Click(); });
-    commands_.on(Commands::PointerModeButton, this, [this] { SpeedButton2Click(); });
+    commands_.on(Commands::ShowActualSize, this, [this] { showActualSize(); });
+    commands_.on(Commands::ZoomPointer, this, [this] { useZoomPointer(); });
+    commands_.on(Commands::DefaultPointer, this, [this] { useDefaultPointer(); });
 }
 
-void ZoomCommands::BitBtn6Click() {
+void ZoomCommands::showActualSize() {
     zoom_.setZoomIndex(1);
 }
 
-void ZoomCommands::SpeedButton1Click() {
+void ZoomCommands::useZoomPointer() {
     if (EditorWindow* editor = editor_.window()) {
         editor->showPicture();
         editor->Image1()->setZoomPointer(true);
     }
 }
 
-void ZoomCommands::SpeedButton2Click() {
+void ZoomCommands::useDefaultPointer() {
     if (EditorWindow* editor = editor_.window()) {
         editor->showPicture();
         editor->Image1()->setZoomPointer(false);

@@ -13,9 +13,9 @@
 #include <system_error>
 
 #include "core/atomic_file.h"
-#include "gui/common/app_folders.h"
-#include "gui/common/native_path.h"
-#include "gui/common/settings.h"
+#include "gui/files/native_path.h"
+#include "gui/settings/app_folders.h"
+#include "gui/settings/settings.h"
 
 namespace Pitwright {
 
@@ -86,8 +86,8 @@ DosBoxLaunch dosBoxLaunchFromSettings(const QString& gamePath) {
     DosBoxLaunch launch;
     launch.gameFolder = game.parent_path().string();
     launch.program = game.filename().string();
-    launch.cdFolder = Settings::pathToSetting(Settings::cdPath());
-    launch.cdImage = Settings::pathToSetting(Settings::cdImage());
+    launch.cdFolder = pathToNative(Settings::cdPath());
+    launch.cdImage = pathToNative(Settings::cdImage());
     launch.cycles = Settings::dosBoxCycles().toStdString();
     return launch;
 }

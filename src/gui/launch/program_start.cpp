@@ -6,14 +6,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <span>
 
 #include "core/input_file.h"
-#include "gui/common/native_path.h"
+#include "gui/files/native_path.h"
 #include "gui/launch/dosbox.h"
 
 namespace Pitwright {
@@ -81,12 +80,7 @@ ExecutableKind executableKind(const QString& path) {
 }
 
 bool runsInDosBox(const QString& path) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(path);
-    return false;
-#else
     return executableKind(path) == ExecutableKind::Dos;
-#endif
 }
 
 QString resolveProgram(const QString& configured) {
@@ -106,9 +100,6 @@ StartPlan planStart(const QString& configured, const QStringList& arguments,
     if (path.isEmpty() || !std::filesystem::exists(status)) fail(FileNotFound);
     if (std::filesystem::is_directory(status))
         fail("Error : " + configured + " is a folder, not a program");
-#ifdef Q_OS_WIN
-    return {path, arguments, workingFolder, {}};
-#else
     const ExecutableKind kind = executableKind(path);
     if (kind == ExecutableKind::Dos) {
         // DOSBox mounts the program's folder and runs it; further words on its
@@ -119,7 +110,6 @@ StartPlan planStart(const QString& configured, const QStringList& arguments,
         return {runnerFor(kind, info.fileName()), QStringList{path} + arguments, workingFolder, {}};
     if (!info.isExecutable()) fail("Error : " + configured + " is not a program");
     return {path, arguments, workingFolder, {}};
-#endif
 }
 
 void startDetached(const StartPlan& plan) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/pictureimport/picture_source.h"
 
-#include "gui/common/native_path.h"
+#include "gui/files/native_path.h"
 #include "painting/painting_reader.h"
 
 namespace Pitwright {

@@ -1,30 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/plugins/plugin_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
 #include <system_error>
 
-#include "gui/common/native_path.h"
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "gui/files/native_path.h"
 
 namespace Pitwright {
 
 QString pluginFilePattern() {
-#ifdef Q_OS_WIN
-    return "*.dll";
-#else
     return "*.so";
-#endif
 }
-
-#ifdef Q_OS_UNIX
 
 namespace {
 
@@ -54,23 +46,6 @@ QString unsafeFileReason(const QString& path) {
     if (!S_ISREG(info.st_mode)) return "not a regular file";
     return unsafeOwnerOrMode(info);
 }
-
-#else
-
-QString unsafeFolderReason(const QString& folder) {
-    const QFileInfo info(folder);
-    if (info.exists() && !info.isDir()) return "not a folder";
-    return {};
-}
-
-QString unsafeFileReason(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink() || info.isShortcut() || info.isJunction()) return "a link";
-    if (!info.isFile()) return "not a regular file";
-    return {};
-}
-
-#endif
 
 QStringList safePluginFiles(const QString& folder,
                             const std::function<void(const QString&)>& warn) {

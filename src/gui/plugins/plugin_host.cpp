@@ -8,10 +8,10 @@
 #include <exception>
 #include <optional>
 
-#include "gui/common/prompts.h"
 #include "gui/plugins/plugin_files.h"
 #include "gui/plugins/plugin_module.h"
 #include "gui/plugins/plugin_start_record.h"
+#include "gui/prompts/prompts.h"
 
 namespace Pitwright {
 

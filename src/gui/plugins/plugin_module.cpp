@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "gui/common/native_path.h"
+#include "gui/files/native_path.h"
 
 namespace Pitwright {
 

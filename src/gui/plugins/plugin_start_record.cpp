@@ -10,7 +10,7 @@
 
 #include "core/atomic_file.h"
 #include "core/whole_file_read.h"
-#include "gui/common/native_path.h"
+#include "gui/files/native_path.h"
 
 namespace Pitwright {
 

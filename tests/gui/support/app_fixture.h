@@ -8,7 +8,7 @@
 #include "core/catalogue.h"
 #include "core/ini_file.h"
 #include "gui/app/main_window.h"
-#include "gui/common/command_registry.h"
+#include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/session.h"
 #include "gui/editor/editor_window.h"
@@ -33,7 +33,11 @@ public:
     IniFile settings() const;
     // Builds the main window (done by the constructor unless createWindows is false).
     void createMainWindow(bool createWindows = true);
-    // Triggers the named command; fails the test when there is none.
+    // Triggers the command as the player would (a disabled one does nothing).
+    void trigger(CommandId id);
+    // Triggers an action that is no command of the registry (a recent-file
+    // entry, a menu's own action) by its objectName; fails the test when
+    // there is none.
     void trigger(const QString& name);
     // Writes a patterned 8-bit PCX of the resolution's size under this
     // fixture's folder and opens it with "From PC&X File"; its path.

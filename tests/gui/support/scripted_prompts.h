@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "gui/common/prompts.h"
+#include "gui/prompts/prompts.h"
 
 namespace Pitwright::Testing {
 

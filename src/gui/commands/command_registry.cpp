@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/command_registry.h"
+#include "gui/commands/command_registry.h"
 
 #include <QAction>
 #include <QWidget>
@@ -62,11 +62,9 @@ void CommandRegistry::connectGuarded(CommandId id, QObject* context,
     });
 }
 
-void CommandRegistry::onToggled(CommandId id, QObject* context,
-                                std::function<void(bool)> handler) {
-    connect(command(id), &QAction::toggled, context, [this, handler = std::move(handler)](bool on) {
-        guarded([&] { handler(on); });
-    });
+void CommandRegistry::onToggled(CommandId id, QObject* context, std::function<void(bool)> handler) {
+    connect(command(id), &QAction::toggled, context,
+            [this, handler = std::move(handler)](bool on) { guarded([&] { handler(on); }); });
     handled_.insert(id.objectName());
 }
 

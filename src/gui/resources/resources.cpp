@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/resources.h"
+#include "gui/resources/resources.h"
 
 #include <QtGlobal>
 

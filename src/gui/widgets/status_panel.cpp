@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/status_panel.h"
+#include "gui/widgets/status_panel.h"
 
 #include <QEvent>
 #include <QPainter>

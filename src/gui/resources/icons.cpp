@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/icons.h"
+#include "gui/resources/icons.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <memory>
 
-#include "gui/common/resources.h"
+#include "gui/resources/resources.h"
 
 namespace Pitwright {
 

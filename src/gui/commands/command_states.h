@@ -4,7 +4,7 @@
 #include <span>
 
 #include "core/catalogue.h"
-#include "gui/common/command_ids.h"
+#include "gui/commands/command_ids.h"
 
 namespace Pitwright {
 

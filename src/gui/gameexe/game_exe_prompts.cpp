@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/game_exe_prompts.h"
+#include "gui/gameexe/game_exe_prompts.h"
 
-#include "gui/common/prompts.h"
+#include "gui/prompts/prompts.h"
 
 namespace Pitwright {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/qt_prompts.h"
+#include "gui/prompts/qt_prompts.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gui/common/prompts.h"
+#include "gui/prompts/prompts.h"
 
 namespace Pitwright {
 
@@ -19,8 +19,7 @@ public:
     QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
-                         const QString& filter,
-                         const QString& defaultExtension = QString(),
+                         const QString& filter, const QString& defaultExtension = QString(),
                          QString* chosenFilter = nullptr) override;
     QString existingFolder(QWidget* parent, const QString& title, const QString& folder) override;
     void beep() override;

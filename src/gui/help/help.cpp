@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/help.h"
+#include "gui/help/help.h"
 
 #include <QApplication>
 #include <QPointer>
 
-#include "gui/common/help_window.h"
-#include "gui/common/prompts.h"
+#include "gui/help/help_window.h"
+#include "gui/prompts/prompts.h"
 
 namespace Pitwright {
 
@@ -23,8 +23,7 @@ void openHelpTopic(Prompts& prompts, QWidget* parent, const QString& topic) {
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
     }
     // Called from an always-on-top dialog, the help opens above it too.
-    const bool onTop =
-        parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    const bool onTop = parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
         window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     window->showPage(page);

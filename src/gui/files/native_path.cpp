@@ -1,22 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/native_path.h"
+#include "gui/files/native_path.h"
 
 #include <system_error>
 
 #include "core/utf8.h"
 
 namespace Pitwright {
-
-#ifdef Q_OS_WIN
-
-QString pathFromNative(const std::string& bytes) {
-    return QString::fromStdString(bytes);
-}
-std::string pathToNative(const QString& path) {
-    return path.toStdString();
-}
-
-#else
 
 namespace {
 
@@ -60,8 +49,6 @@ std::string pathToNative(const QString& path) {
     }
     return bytes;
 }
-
-#endif
 
 bool nativePathExists(const QString& path) {
     std::error_code error;

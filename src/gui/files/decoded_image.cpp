@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/decoded_image.h"
+#include "gui/files/decoded_image.h"
 
 #include <QList>
 #include <QString>
 #include <algorithm>
 #include <cstring>
 
-#include "gui/common/native_path.h"
+#include "gui/files/native_path.h"
 
 namespace Pitwright {
 

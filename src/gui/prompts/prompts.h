@@ -45,8 +45,7 @@ public:
     // than one kind of file, chosenFilter (if given) receives the description
     // of the one the user picked, as the filter writes it.
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
-                                 const QString& filter,
-                                 const QString& defaultExtension = QString(),
+                                 const QString& filter, const QString& defaultExtension = QString(),
                                  QString* chosenFilter = nullptr) = 0;
 
     // An existing folder; empty when the user cancelled.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/app_folders.h"
+#include "gui/settings/app_folders.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -19,7 +19,9 @@ inline std::filesystem::path nativePath(const QString& path) {
     return std::filesystem::path(pathToNative(path));
 }
 
-inline QString qtPath(const std::filesystem::path& path) { return pathFromNative(path.string()); }
+inline QString qtPath(const std::filesystem::path& path) {
+    return pathFromNative(path.string());
+}
 
 // Whether a file (or folder) of that name exists, without Qt's lossy conversion.
 bool nativePathExists(const QString& path);

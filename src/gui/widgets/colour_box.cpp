@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/colour_box.h"
+#include "gui/widgets/colour_box.h"
 
 #include <QComboBox>
 #include <QPixmap>

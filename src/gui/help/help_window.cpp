@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/help_window.h"
+#include "gui/help/help_window.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -11,7 +11,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "gui/common/resources.h"
+#include "gui/resources/resources.h"
 
 namespace Pitwright {
 

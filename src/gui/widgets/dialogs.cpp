@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/dialogs.h"
+#include "gui/widgets/dialogs.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/window_placement.h"
+#include "gui/widgets/window_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
