@@ -178,15 +178,21 @@ BENCHMARK(BM_GroupMoveStep)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
-// Keeps the median of each benchmark as it is reported.
+// Keeps the median of each benchmark as it is reported, in wall-clock and
+// in CPU time: on a machine others share, the wall clock also counts their
+// work, and the CPU time is the steadier of the two.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.aggregate_name != "median") continue;
+            medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            cpuMedians[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> medians;
+    std::map<std::string, double> cpuMedians;
 };
 
 }  // namespace
@@ -203,8 +209,16 @@ int main(int argc, char** argv) {
     sceneInstance.reset();  // the windows go before the application object
     std::fflush(stdout);
     for (const auto& [name, median] : reporter.medians) std::printf("median %s: %.1f us\n", name.c_str(), median);
+    const double fullCpu = reporter.cpuMedians["BM_FullRepaint"];
+    const double moveCpu = reporter.cpuMedians["BM_MoveStep"];
+    const double groupCpu = reporter.cpuMedians["BM_GroupMoveStep"];
+    // One figure a line, as scripts/bench reads them: wall clock first, then CPU time.
     if (full > 0 && move > 0) std::printf("move step / full repaint: %.4f\n", move / full);
     if (full > 0 && group > 0) std::printf("group move step / full repaint: %.4f\n", group / full);
+    if (fullCpu > 0 && moveCpu > 0)
+        std::printf("move step / full repaint, CPU time: %.4f\n", moveCpu / fullCpu);
+    if (fullCpu > 0 && groupCpu > 0)
+        std::printf("group move step / full repaint, CPU time: %.4f\n", groupCpu / fullCpu);
     benchmark::Shutdown();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
@@ -15,6 +16,7 @@
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
 #include "gui/editor/navigator_window.h"
+#include "gui/editor/padlock_place.h"
 #include "gui/settings/settings.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/drag.h"
@@ -103,6 +105,21 @@ void dragWith(CockpitShape* shape, QPoint grab, QPoint to, Qt::KeyboardModifiers
                      Qt::LeftButton, modifiers);
     QApplication::sendEvent(shape, &move);
     QTest::mouseRelease(shape, Qt::LeftButton, modifiers, shape->mapFromParent(to));
+}
+
+// What the window shows of the picture, as the program's updates left it,
+// next to the picture painted afresh: they differ where a repaint missed
+// part of an old or new outline, mark or padlock.
+bool showsAFullRepaint(MainWindow& main, CockpitPicture* picture) {
+    QApplication::processEvents();
+    const QPoint origin = picture->mapTo(&main, QPoint(0, 0));
+    const QImage shown =
+        main.screen()
+            ->grabWindow(main.winId(), origin.x(), origin.y(), picture->width(), picture->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage full = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shown.size() == full.size() && shown == full;
 }
 
 QList<QPoint> shifted(const QList<QPoint>& points, QPoint by) {
@@ -297,6 +314,80 @@ private slots:
         QCOMPARE(cockpit.position("rev2led"), QPoint(144, 128));
         QCOMPARE(cockpit.position("rev1led"), QPoint(127, 128));
         QCOMPARE(cockpit.position("rev4led"), QPoint(184, 128));
+    }
+
+    // The rev LEDs stand 9 pixels apart at 100 %: beside rev2 its padlock
+    // would cover a neighbour, so it goes above; at 300 % there is room on
+    // the right. Either way it covers no other display, and it shows.
+    void thePadlockCoversNoOtherDisplay_data() {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QRect>("padlock");
+        QTest::newRow("100%") << 1 << QRect(118, 86, 7, 9);
+        QTest::newRow("300%") << 3 << QRect(398, 298, 7, 9);
+    }
+    void thePadlockCoversNoOtherDisplay() {
+        QFETCH(int, zoom);
+        SelectionCockpit cockpit;
+        cockpit.main().zoomBox()->setCurrentIndex(zoom);
+        cockpit.lock("rev2led");
+        QApplication::processEvents();
+        CockpitShape* rev2 = cockpit.shape("rev2led");
+        QTEST(rev2->padlock(), "padlock");
+        const QRect plate = padlockPlate(rev2->padlock());
+        for (const CockpitShape* other : cockpit.picture()->findChildren<CockpitShape*>())
+            if (other != rev2 && other->isVisible())
+                QVERIFY2(!plate.intersects(other->geometry()), qPrintable(other->objectName()));
+        const QImage shown = cockpit.picture()->grab().toImage();
+        const QPoint corner = rev2->padlock().topLeft();
+        QCOMPARE(shown.pixelColor(corner - QPoint(1, 1)), QColor(Qt::white));
+        QCOMPARE(shown.pixelColor(corner + QPoint(0, 5)), QColor(Qt::black));
+        QCOMPARE(shown.pixelColor(corner + QPoint(3, 6)), QColor(Qt::white));
+        // Unlocked, it goes.
+        cockpit.document().setLocked({&cockpit.instrument("rev2led")}, false);
+        QCOMPARE(rev2->padlock(), QRect());
+    }
+
+    // A drag step repaints only what changed: the old and new place of each
+    // moved display with its halo and handles, and a padlock that makes room
+    // for them. After every step, an undo and an unlock, what the window
+    // shows is exactly the picture painted afresh.
+    void repaintsLeaveNoStalePixels_data() {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("100%") << 1;
+        QTest::newRow("300%") << 3;
+    }
+    void repaintsLeaveNoStalePixels() {
+        QFETCH(int, zoom);
+        SelectionCockpit cockpit;
+        cockpit.main().zoomBox()->setCurrentIndex(zoom);
+        cockpit.selectRevs();
+        cockpit.lock("rev4led");
+        CockpitPicture* picture = cockpit.picture();
+        CockpitShape* rev4 = cockpit.shape("rev4led");
+        QVERIFY(showsAFullRepaint(cockpit.main(), picture));
+        const QRect padlockBefore = rev4->padlock();
+        // rev4 holds; the other three go right until rev3 stands where rev4's
+        // padlock was.
+        CockpitShape* rev2 = cockpit.shape("rev2led");
+        const QPoint grab(2, 2);
+        QTest::mousePress(rev2, Qt::LeftButton, {}, grab);
+        QPoint pointer = rev2->pos() + grab;
+        for (const QPoint step : {QPoint(8, 3), QPoint(8, 3), QPoint(-3, 9), QPoint(1, 0),
+                                  QPoint(13 * zoom, -15), QPoint(9 * zoom, 0)}) {
+            pointer += step;
+            moveHeld(rev2, rev2->mapFromParent(pointer));
+            QVERIFY2(
+                showsAFullRepaint(cockpit.main(), picture),
+                qPrintable(QString("after a step to %1, %2").arg(pointer.x()).arg(pointer.y())));
+        }
+        QTest::mouseRelease(rev2, Qt::LeftButton, {}, rev2->mapFromParent(pointer));
+        QVERIFY(rev4->padlock() != padlockBefore);
+        QVERIFY(showsAFullRepaint(cockpit.main(), picture));
+        cockpit.document().undoStack().undo();
+        QCOMPARE(rev4->padlock(), padlockBefore);
+        QVERIFY(showsAFullRepaint(cockpit.main(), picture));
+        cockpit.document().setLocked({&cockpit.instrument("rev4led")}, false);
+        QVERIFY(showsAFullRepaint(cockpit.main(), picture));
     }
 
     // The marks are black and white whatever the configured colours (red

@@ -158,6 +158,10 @@ private slots:
             auto* list = displays->findChild<QListWidget*>("RxCheckListBox1");
             QCOMPARE(list->font().pointSizeF(), QApplication::font().pointSizeF());
             QVERIFY(displays->width() >= 143);
+            // Its caption whole on a title bar that also holds three boxes.
+            QVERIFY(displays->width() >=
+                    displays->fontMetrics().horizontalAdvance("Displays On/Off") +
+                        6 * displays->fontMetrics().height());
             QCOMPARE(displays->height(), 303);
             const int indicator = list->style()->pixelMetric(QStyle::PM_IndicatorWidth);
             const int room = list->viewport()->width() - list->verticalScrollBar()->width();

@@ -28,6 +28,7 @@
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/cockpit_shape.h"
 #include "gui/editor/navigator_window.h"
+#include "gui/editor/tool_window.h"
 #include "gui/gamelayout/set_default_dialog.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/windows.h"
@@ -192,9 +193,13 @@ private slots:
         QVERIFY(navigator && navigator->isVisible());
         QCOMPARE(navigator->windowTitle(), QString("Navigator"));
         QCOMPARE(navigator->findChild<QSpinBox*>("SpinEdit1")->value(), 7);
-        QCOMPARE(navigator->width(), 100);
+        // 100 pixels, or as wide as its caption needs on a title bar that
+        // also holds an icon and three boxes.
+        QCOMPARE(navigator->width(), std::max(100, captionFittingWidth(*navigator)));
+        QVERIFY(navigator->width() >= navigator->fontMetrics().horizontalAdvance("Navigator") +
+                                          6 * navigator->fontMetrics().height());
         const QRect frame = cockpit.main().frameGeometry();
-        QCOMPARE(navigator->frameGeometry().left(), frame.right() + 1 - 120);
+        QCOMPARE(navigator->frameGeometry().left(), frame.right() + 1 - navigator->width() - 20);
         // Its whole frame sits just above the status bar, overlapping nothing.
         QCOMPARE(navigator->frameGeometry().bottom() + 1,
                  cockpit.main().statusBar()->mapToGlobal(QPoint(0, 0)).y());

@@ -48,8 +48,13 @@ CommandStateKeeper::CommandStateKeeper(CockpitDocument& document, Session& sessi
     update();
 }
 
+// One step of a drag changes the undo stack's index and emits its canUndo and
+// canRedo anew: the states are set again only when a fact has changed.
 void CommandStateKeeper::update() {
-    commands_.applyStates(commandFacts(document_, session_));
+    const CommandFacts facts = commandFacts(document_, session_);
+    if (applied_ == facts) return;
+    applied_ = facts;
+    commands_.applyStates(facts);
 }
 
 }  // namespace Pitwright

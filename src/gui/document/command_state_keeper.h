@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <optional>
 
 #include "gui/commands/command_states.h"
 
@@ -28,6 +29,7 @@ private:
     CockpitDocument& document_;
     Session& session_;
     CommandRegistry& commands_;
+    std::optional<CommandFacts> applied_;
 };
 
 }  // namespace Pitwright

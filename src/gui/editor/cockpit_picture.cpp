@@ -9,6 +9,7 @@
 #include <QRubberBand>
 
 #include "gui/editor/cockpit_shape.h"
+#include "gui/editor/padlock_place.h"
 
 namespace Pitwright {
 
@@ -34,6 +35,31 @@ void CockpitPicture::setScale(const ZoomScale& scale) {
 void CockpitPicture::resizeEvent(QResizeEvent* event) {
     cacheValid_ = false;
     QWidget::resizeEvent(event);
+    placePadlocks();
+}
+
+void CockpitPicture::placePadlocks() {
+    if (lockedShapes_ <= 0) return;
+    std::vector<CockpitShape*> shapes;
+    for (QObject* child : children())
+        if (auto* shape = qobject_cast<CockpitShape*>(child)) shapes.push_back(shape);
+    // The displays shown, with room for the halo a selected one has, and the
+    // padlocks placed before: a padlock covers none of them.
+    std::vector<QRect> padlocks;
+    for (CockpitShape* shape : shapes) {
+        if (!shape->isLocked() || shape->isHidden()) {
+            shape->setPadlock(QRect());
+            continue;
+        }
+        std::vector<QRect> taken = padlocks;
+        for (const CockpitShape* other : shapes)
+            if (other != shape && !other->isHidden())
+                taken.push_back(
+                    other->geometry().adjusted(-HaloWidth, -HaloWidth, HaloWidth, HaloWidth));
+        const QRect padlock = padlockPlace(shape->geometry(), size(), taken);
+        shape->setPadlock(padlock);
+        padlocks.push_back(padlockPlate(padlock));
+    }
 }
 
 void CockpitPicture::setZoomPointer(bool on) {
@@ -66,6 +92,7 @@ void CockpitPicture::paintEvent(QPaintEvent* event) {
     if (!cacheValid_) rebuildCache();
     QPainter painter(this);
     const QRect pictureRect(QPoint(0, 0), cache_.size());
+    const std::vector<const CockpitShape*> marked = markedShapes(event->region().boundingRect());
     for (const QRect& exposed : event->region()) {
         // Clipped to one rectangle, the blit is a plain copy of lines; under
         // an exposed region of several rectangles (a drag step's old and new
@@ -74,19 +101,24 @@ void CockpitPicture::paintEvent(QPaintEvent* event) {
         painter.setClipRect(exposed);
         const QRect inside = exposed & pictureRect;
         if (!inside.isEmpty()) painter.drawPixmap(inside.topLeft(), cache_, inside);
-        for (const QRect& outside : QRegion(exposed).subtracted(QRegion(pictureRect)))
-            painter.fillRect(outside, palette().window());
-        paintMarks(painter, exposed);
+        if (!pictureRect.contains(exposed))
+            for (const QRect& outside : QRegion(exposed).subtracted(QRegion(pictureRect)))
+                painter.fillRect(outside, palette().window());
+        for (const CockpitShape* shape : marked)
+            if (shape->markArea().intersects(exposed)) shape->paintMarks(painter, exposed);
     }
 }
 
-void CockpitPicture::paintMarks(QPainter& painter, const QRect& exposed) {
+// The shown displays with marks that reach into `area`, bottom to top.
+std::vector<const CockpitShape*> CockpitPicture::markedShapes(const QRect& area) const {
+    std::vector<const CockpitShape*> marked;
     for (QObject* child : children()) {
         auto* shape = qobject_cast<CockpitShape*>(child);
         if (!shape || !shape->isVisible()) continue;
         if (shape->selectionMark() == SelectionMark::None && !shape->isLocked()) continue;
-        if (shape->markArea().intersects(exposed)) shape->paintMarks(painter);
+        if (shape->markArea().intersects(area)) marked.push_back(shape);
     }
+    return marked;
 }
 
 void CockpitPicture::mousePressEvent(QMouseEvent* event) {

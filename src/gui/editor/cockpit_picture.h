@@ -4,12 +4,15 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <vector>
 
 #include "gui/editor/zoom_scale.h"
 
 class QRubberBand;
 
 namespace Pitwright {
+
+class CockpitShape;
 
 // The editor's picture control Image1. The cockpit is pixel art: every game
 // pixel is drawn as a crisp square of the zoom, from a pixmap scaled once per
@@ -27,6 +30,12 @@ public:
     const QImage& image() const { return image_; }
     void setScale(const ZoomScale& scale);
     ZoomScale scale() const { return scale_; }
+
+    // The locked displays' padlocks, each beside its display where it covers
+    // no other display shown; run when a display moves, goes, comes or is
+    // locked. Costs nothing while no display is locked.
+    void placePadlocks();
+    void lockCountChanged(int change) { lockedShapes_ += change; }
 
     // Zoom mode: the magnifying-glass pointer, and clicks zoom.
     void setZoomPointer(bool on);
@@ -48,7 +57,7 @@ protected:
 
 private:
     void rebuildCache();
-    void paintMarks(QPainter& painter, const QRect& exposed);
+    std::vector<const CockpitShape*> markedShapes(const QRect& area) const;
 
     QImage image_;
     QPixmap cache_;  // the visible part of the picture at the zoom
@@ -61,6 +70,7 @@ private:
     QRubberBand* band_ = nullptr;
     QPoint bandOrigin_;
     bool bandAdding_ = false;
+    int lockedShapes_ = 0;
 };
 
 // The zoom pointer: a 32 x 32 two-colour magnifying glass, hot spot top-left.

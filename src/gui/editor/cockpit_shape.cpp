@@ -6,20 +6,12 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "gui/editor/cockpit_picture.h"
+#include "gui/editor/padlock_place.h"
+
 namespace Pitwright {
 
 namespace {
-
-// The halo: a black line round the shape and a white one round that, so one
-// of them stands out on any picture.
-constexpr int HaloWidth = 2;
-// The primary display's handles: squares on the halo's corners.
-constexpr int HandleSize = 5;
-constexpr int PrimaryMargin = HaloWidth + HandleSize / 2;
-// The padlock beside a locked display, on a white plate one pixel wider all round.
-constexpr int LockWidth = 7;
-constexpr int LockHeight = 9;
-constexpr int LockGap = PrimaryMargin + 2;
 
 QColor contrastTo(const QColor& colour) {
     return colour.lightness() > 127 ? QColor(Qt::black) : QColor(Qt::white);
@@ -50,6 +42,8 @@ CockpitShape::CockpitShape(const Instrument& instrument, QWidget* picture)
 
 CockpitShape::~CockpitShape() {
     endDrag();
+    if (auto* picture = qobject_cast<CockpitPicture*>(parentWidget()); picture && locked_)
+        picture->lockCountChanged(-1);
 }
 
 QString CockpitShape::hint() const {
@@ -98,53 +92,88 @@ void CockpitShape::setBrushStyle(Qt::BrushStyle style) {
 
 void CockpitShape::setSelectionMark(SelectionMark mark) {
     if (mark_ == mark) return;
-    updateMarks(geometry());
+    updateHalo(geometry());
     mark_ = mark;
-    updateMarks(geometry());
+    updateHalo(geometry());
 }
 
 void CockpitShape::setLocked(bool locked) {
     if (locked_ == locked) return;
-    updateMarks(geometry());
     locked_ = locked;
-    updateMarks(geometry());
+    if (!locked) setPadlock(QRect());
+    if (auto* picture = qobject_cast<CockpitPicture*>(parentWidget()))
+        picture->lockCountChanged(locked ? 1 : -1);
+    placePadlocks();
     update();
 }
 
-QRect CockpitShape::lockMarkAt(const QRect& place) const {
-    const QWidget* picture = parentWidget();
-    // Right of the shape's top, or left of it where the picture ends, and
-    // always on the picture, so a display in a corner still shows its lock.
-    int left = place.right() + LockGap;
-    if (picture && left + LockWidth + 1 > picture->width())
-        left = place.left() - LockGap - LockWidth + 1;
-    int top = place.top() - HaloWidth;
-    if (picture) top = std::min(top, picture->height() - LockHeight - 1);
-    top = std::max(top, 1);
-    return {left, top, LockWidth, LockHeight};
+void CockpitShape::setPadlock(const QRect& padlock) {
+    if (padlock_ == padlock) return;
+    if (isVisible() && parentWidget()) {
+        parentWidget()->update(padlockPlate(padlock_));
+        parentWidget()->update(padlockPlate(padlock));
+    }
+    padlock_ = padlock;
 }
 
-QRect CockpitShape::markAreaAt(const QRect& place) const {
-    QRect area;
+QRect CockpitShape::markArea() const {
+    return haloAt(geometry()) | padlockPlate(padlock_);
+}
+
+QRect CockpitShape::haloAt(const QRect& place) const {
     if (mark_ == SelectionMark::Member)
-        area = place.adjusted(-HaloWidth, -HaloWidth, HaloWidth, HaloWidth);
+        return place.adjusted(-HaloWidth, -HaloWidth, HaloWidth, HaloWidth);
     if (mark_ == SelectionMark::Primary)
-        area = place.adjusted(-PrimaryMargin, -PrimaryMargin, PrimaryMargin, PrimaryMargin);
-    if (locked_) area |= lockMarkAt(place).adjusted(-1, -1, 1, 1);
-    return area;
+        return place.adjusted(-PrimaryMargin, -PrimaryMargin, PrimaryMargin, PrimaryMargin);
+    return {};
 }
 
-void CockpitShape::updateMarks(const QRect& place) {
-    if (mark_ == SelectionMark::None && !locked_) return;
+void CockpitShape::updateHalo(const QRect& place) {
+    if (mark_ == SelectionMark::None) return;
     if (!isVisible() || !parentWidget()) return;
-    parentWidget()->update(markAreaAt(place));
+    parentWidget()->update(haloAt(place));
 }
 
-void CockpitShape::paintMarks(QPainter& painter) const {
+// A drag step's old and new halo mostly overlap: as one rectangle round both
+// they repaint a few more pixels, but the picture and the displays beneath
+// are painted once instead of once for each of the bands Qt cuts the two
+// rectangles into, which costs more than the pixels.
+void CockpitShape::updateHalo(const QRect& from, const QRect& to) {
+    if (mark_ == SelectionMark::None) return;
+    if (!isVisible() || !parentWidget()) return;
+    const QRect before = haloAt(from);
+    const QRect after = haloAt(to);
+    if (before.intersects(after)) {
+        parentWidget()->update(before | after);
+    } else {
+        parentWidget()->update(before);
+        parentWidget()->update(after);
+    }
+}
+
+// Where the padlocks go depends on every display shown: the picture places
+// them all again when one display moves, goes or comes.
+void CockpitShape::placePadlocks() {
+    if (auto* picture = qobject_cast<CockpitPicture*>(parentWidget())) picture->placePadlocks();
+}
+
+void CockpitShape::paintMarks(QPainter& painter, const QRect& exposed) const {
+    // Every strip is a call into the painter, and a repaint of several places
+    // comes here once for each: only what lies in `exposed` is drawn.
+    const auto fill = [&](const QRect& strip, const QColor& colour) {
+        if (strip.intersects(exposed)) painter.fillRect(strip, colour);
+    };
+    const auto frame = [&](const QRect& outer, const QColor& colour) {
+        if (!outer.intersects(exposed) || outer.adjusted(1, 1, -1, -1).contains(exposed)) return;
+        fill({outer.left(), outer.top(), outer.width(), 1}, colour);
+        fill({outer.left(), outer.bottom(), outer.width(), 1}, colour);
+        fill({outer.left(), outer.top(), 1, outer.height()}, colour);
+        fill({outer.right(), outer.top(), 1, outer.height()}, colour);
+    };
     const QRect place = geometry();
     if (mark_ != SelectionMark::None) {
-        drawFrame(painter, place.adjusted(-1, -1, 1, 1), Qt::black);
-        drawFrame(painter, place.adjusted(-2, -2, 2, 2), Qt::white);
+        frame(place.adjusted(-1, -1, 1, 1), Qt::black);
+        frame(place.adjusted(-2, -2, 2, 2), Qt::white);
     }
     if (mark_ == SelectionMark::Primary) {
         const QRect halo = place.adjusted(-HaloWidth, -HaloWidth, HaloWidth, HaloWidth);
@@ -152,20 +181,20 @@ void CockpitShape::paintMarks(QPainter& painter) const {
              {halo.topLeft(), halo.topRight(), halo.bottomLeft(), halo.bottomRight()}) {
             const QRect handle(corner - QPoint(HandleSize / 2, HandleSize / 2),
                                QSize(HandleSize, HandleSize));
+            if (!handle.intersects(exposed)) continue;
             painter.fillRect(handle, Qt::white);
-            drawFrame(painter, handle, Qt::black);
+            frame(handle, Qt::black);
         }
     }
-    if (locked_) {
+    if (locked_ && padlockPlate(padlock_).intersects(exposed)) {
         // A black padlock on a white plate: its shackle, then its body with a keyhole.
-        const QRect lock = lockMarkAt(place);
-        const int x = lock.left();
-        const int y = lock.top();
-        painter.fillRect(lock.adjusted(-1, -1, 1, 1), Qt::white);
+        const int x = padlock_.left();
+        const int y = padlock_.top();
+        painter.fillRect(padlockPlate(padlock_), Qt::white);
         painter.fillRect(x + 2, y, 3, 1, Qt::black);
         painter.fillRect(x + 1, y + 1, 1, 3, Qt::black);
         painter.fillRect(x + 5, y + 1, 1, 3, Qt::black);
-        painter.fillRect(x, y + 4, LockWidth, 5, Qt::black);
+        painter.fillRect(x, y + 4, PadlockWidth, 5, Qt::black);
         painter.fillRect(x + 3, y + 6, 1, 2, Qt::white);
     }
 }
@@ -228,24 +257,26 @@ void CockpitShape::hideEvent(QHideEvent* event) {
     // Hidden now, so its marks go with it.
     if (parentWidget() && (mark_ != SelectionMark::None || locked_))
         parentWidget()->update(markArea());
+    placePadlocks();
 }
 
 void CockpitShape::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    updateMarks(geometry());
+    updateHalo(geometry());
+    placePadlocks();
 }
 
 // The picture paints the marks; it is told where they were and where they go.
 void CockpitShape::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    updateMarks(QRect(event->oldPos(), size()));
-    updateMarks(geometry());
+    updateHalo(QRect(event->oldPos(), size()), geometry());
+    placePadlocks();
 }
 
 void CockpitShape::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    updateMarks(QRect(pos(), event->oldSize()));
-    updateMarks(geometry());
+    updateHalo(QRect(pos(), event->oldSize()), geometry());
+    placePadlocks();
 }
 
 void CockpitShape::endDrag() {

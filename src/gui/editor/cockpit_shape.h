@@ -57,10 +57,14 @@ public:
     void setSelectionMark(SelectionMark mark);
     bool isLocked() const { return locked_; }
     void setLocked(bool locked);
+    // Where the padlock stands (picture pixels), null while none is shown; the
+    // picture places it, clear of the other displays.
+    QRect padlock() const { return padlock_; }
+    void setPadlock(const QRect& padlock);
     // The picture's pixels the marks cover at the shape's place; empty without marks.
-    QRect markArea() const { return markAreaAt(geometry()); }
-    // Paints the marks; the painter draws in the picture's pixels.
-    void paintMarks(QPainter& painter) const;
+    QRect markArea() const;
+    // Paints the marks that lie in `exposed`; the painter draws in the picture's pixels.
+    void paintMarks(QPainter& painter, const QRect& exposed) const;
 
     bool isDragging() const { return dragging_; }
 
@@ -86,9 +90,10 @@ protected:
 
 private:
     void endDrag();
-    QRect markAreaAt(const QRect& place) const;
-    QRect lockMarkAt(const QRect& place) const;
-    void updateMarks(const QRect& place);
+    QRect haloAt(const QRect& place) const;
+    void updateHalo(const QRect& place);
+    void updateHalo(const QRect& from, const QRect& to);
+    void placePadlocks();
 
     const Instrument& instrument_;
     QPoint gamePosition_;
@@ -98,6 +103,7 @@ private:
     bool dragging_ = false;
     SelectionMark mark_ = SelectionMark::None;
     bool locked_ = false;
+    QRect padlock_;
 };
 
 }  // namespace Pitwright

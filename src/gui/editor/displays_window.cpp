@@ -16,6 +16,7 @@
 #include "core/catalogue.h"
 #include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
+#include "gui/editor/tool_window.h"
 
 namespace Pitwright {
 
@@ -30,7 +31,7 @@ const Instrument* instrumentOfLine(int line) {
 
 DisplaysWindow::DisplaysWindow(CockpitDocument& document, CommandRegistry& commands,
                                QWidget* parent)
-    : QWidget(parent, Qt::Tool), document_(document), commands_(commands) {
+    : QWidget(parent, ToolWindowFlags), document_(document), commands_(commands) {
     setObjectName(QStringLiteral("FormDisplaysOnOff"));
     setWindowTitle(QStringLiteral("Displays On/Off"));
     buildControls();
@@ -82,7 +83,7 @@ void DisplaysWindow::fitCaptionsToList() {
                        rxCheckListBox1_->verticalScrollBar()->sizeHint().width() +
                        style->pixelMetric(QStyle::PM_IndicatorWidth) +
                        3 * style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
-    setFixedSize(std::max(143, needed), 303);
+    setFixedSize(std::max({143, needed, captionFittingWidth(*this)}), 303);
 }
 
 // Without a window manager a new window would open at the screen's top-left,

@@ -16,6 +16,7 @@
 #include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/editor/status_readout.h"
+#include "gui/editor/tool_window.h"
 #include "gui/editor/zoom_level.h"
 #include "gui/settings/settings.h"
 
@@ -40,7 +41,8 @@ QToolButton* arrowButton(const char* name, Qt::ArrowType arrow, QWidget* parent)
 
 NavigatorWindow::NavigatorWindow(CockpitDocument& document, ZoomLevel& zoom,
                                  CommandRegistry& commands, QWidget& frame)
-    : QWidget(&frame, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(&frame,
+              ToolWindowFlags | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       document_(document),
       zoom_(zoom),
       commands_(commands) {
@@ -89,7 +91,7 @@ void NavigatorWindow::buildControls() {
     layout->setSpacing(6);
     layout->addLayout(arrows);
     layout->addLayout(fields);
-    setFixedWidth(NavigatorWidth);
+    setFixedWidth(std::max(NavigatorWidth, captionFittingWidth(*this)));
     setFixedHeight(sizeHint().height());
 }
 
@@ -135,7 +137,7 @@ void NavigatorWindow::placeInFrame(const QWidget& frame) {
                            : frame.mapToGlobal(QPoint(0, frame.height())).y();
     const int height = std::max(frameGeometry().height(), this->height());
     const int top = std::max(area.y(), bottom - height);
-    move(area.x() + area.width() - NavigatorWidth - 20, top);
+    move(area.x() + area.width() - width() - 20, top);
 }
 
 void NavigatorWindow::stepUp() {
