@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "core/game_exe.h"
+#include "core/game_exe_table.h"
 #include "demo/demo_game.h"
 #include "gui/files/decoded_image.h"
 #include "gui/options/cockpit_options_dialog.h"

@@ -8,7 +8,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "core/game_exe.h"
+#include "core/game_exe_table.h"
+#include "core/layout_value_text.h"
 
 namespace Pitwright {
 void PrintTo(const GameExeProblem& problem, std::ostream* out) {

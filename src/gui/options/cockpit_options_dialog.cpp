@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "core/catalogue.h"
-#include "core/game_exe.h"
+#include "core/game_exe_reader.h"
 #include "core/game_files.h"
 #include "core/game_picture.h"
 #include "gui/commands/command_registry.h"
