@@ -145,8 +145,7 @@ void CockpitOptionsDialog::ButtonImportClick() {
         try {
             reader.emplace(gameExe_);
         } catch (const GameExeError& error) {
-            throw GameExeError("Cannot read the cockpit options from " + gameExe_.string() + ": " +
-                               error.what() + ".");
+            throw GameExeError(cockpitOptionsReadFailure(gameExe_, error.what()));
         }
         try {
             places = LedPlaces{ledPlaces(*reader, "rev"), ledPlaces(*reader, "warn")};
