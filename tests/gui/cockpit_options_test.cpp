@@ -40,10 +40,6 @@ constexpr std::uint32_t RevSpeed[] = {1284448, 1284444, 1284440, 1284436};      
 const QString Done = "information: GP2 patched successfully!";
 const QString Unable = "error: Unable to patch GP2";
 
-void putLong(Bytes& bytes, std::uint32_t offset, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 enum Colour { Green, Amber, Red };
 
 // A game folder whose GP2.EXE is patterned and holds options that read back
