@@ -8,7 +8,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DPITWRIGHT_WERROR=ON
 endif
 
-.PHONY: all deps deps-packaging configure build test demo run bench fuzz install package reproducible clean
+.PHONY: all deps deps-packaging configure build test demo run bench fuzz format format-check install package reproducible clean
 
 all: build
 
@@ -40,6 +40,13 @@ bench: build
 
 fuzz: deps
 	@scripts/fuzz $(BUILD)
+
+# Formats the C++ with .clang-format; format-check only reports (CI runs it).
+format: deps
+	@scripts/format
+
+format-check: deps
+	@scripts/format --check
 
 install: build
 	cmake --install $(BUILD)

@@ -47,7 +47,7 @@ struct Arranging {
         writePicture(bitmaps + "/CPITHI.PCX", 640, 480);
         writePicture(collection + "/red.pcx", 320, 200);
         Settings::setGameExe(game + "/GP2.EXE");
-        app.trigger("BitBtn11");  // the toolbar button runs "&Arrange Cockpits"
+        app.trigger(Commands::ArrangeCockpits);
         dialog()->setAvailableFolder(collection);
     }
     ArrangeCockpits* dialog() const { return topLevel<ArrangeCockpits>("FormArrangeCockpits"); }
@@ -160,7 +160,7 @@ private slots:
         const QString other = arrange.app.path("other game");
         QDir().mkpath(other);
         Settings::setGameExe(other + "/GP2.EXE");
-        arrange.app.trigger("ArrangeCockpits1");
+        arrange.app.trigger(Commands::ArrangeCockpits);
         QCOMPARE(arrange.dialog()->gameBitmapsFolder(), other + "/bitmaps");
         QCOMPARE(arrange.left()->count(), 0);
         Arranging::select(arrange.right(), "red.pcx");
@@ -259,7 +259,7 @@ private slots:
         { std::ofstream(folder + "/GP2.EXE") << ""; }
         arrange.control<QPushButton>("ButtonOK")->click();
         Settings::setGameExe(pathFromNative(folder + "/GP2.EXE"));
-        arrange.app.trigger("ArrangeCockpits1");
+        arrange.app.trigger(Commands::ArrangeCockpits);
         QCOMPARE(Arranging::names(arrange.left()), QStringList{"CPITHI.PCX"});
         Arranging::select(arrange.right(), "red.pcx");
         arrange.click("BitBtn1");

@@ -69,7 +69,7 @@ struct OptionsGame {
     fs::path exe() const { return game() / "GP2.EXE"; }
 
     CockpitOptionsDialog* open() {
-        app.trigger("CockpitOptions1");
+        app.trigger(Commands::CockpitOptions);
         return topLevel<CockpitOptionsDialog>("FormCockpitOptions");
     }
 
@@ -394,7 +394,7 @@ private slots:
         const fs::path game = app.path("demo").toStdString();
         makeDemoGame(game);
         app.settings().writeString("Paths", "GP2", (game / "GP2.EXE").string());
-        app.trigger("CockpitOptions1");
+        app.trigger(Commands::CockpitOptions);
         auto* dialog = app.main->findChild<CockpitOptionsDialog*>();
         if (!dialog) dialog = topLevelOfType<CockpitOptionsDialog>();
         QVERIFY(dialog);
@@ -427,7 +427,7 @@ private slots:
 
         dialog->ButtonOK->click();
         fs::remove(game / "BITMAPS" / "CPITHI.PCX");
-        app.trigger("CockpitOptions1");
+        app.trigger(Commands::CockpitOptions);
         QVERIFY(dialog->revPreview()->backdrop().image.isNull());
         for (int slot = 1; slot < 4; ++slot)
             QVERIFY(dialog->revPreview()->ledRect(slot).left() >

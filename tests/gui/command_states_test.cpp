@@ -105,11 +105,10 @@ struct Model {
     // start, so the graphics-program button follows the picture.
     bool expects(CommandId id) const {
         const bool patch = picture && shown;
-        if (id == C::PatchGame || id == C::PatchGameButton) return patch;
+        if (id == C::PatchGame) return patch;
         // A layout file holds a layout shown; on these roads a layout shown
         // is what shows the displays too.
-        for (CommandId needsShown : {C::SaveLayoutFile, C::SaveLayoutFileButton, C::HideAllDisplays,
-                                     C::HideAllDisplaysButton, C::SelectAll})
+        for (CommandId needsShown : {C::SaveLayoutFile, C::HideAllDisplays, C::SelectAll})
             if (id == needsShown) return patch;
         if (id == C::PatchGameSvga) return patch && resolution == CockpitResolution::SVGA;
         if (id == C::PatchGameVga) return patch && resolution == CockpitResolution::VGA;
@@ -123,10 +122,9 @@ struct Model {
         if (id == C::HiddenOptionsItem) return false;  // a hidden action is never enabled
         for (CommandId needsPicture :
              {C::ClosePicture, C::HideAllDisplays, C::SaveLayoutFile, C::ExportPicture,
-              C::ExportPalette, C::LoadLayoutFromGame, C::LoadLayoutFromFile,
-              C::SaveLayoutFileButton, C::HideAllDisplaysButton, C::ActualSizeButton,
-              C::ZoomModeButton, C::PointerModeButton, C::LoadLayoutFromGameButton, C::ZoomList,
-              C::LaunchGraphicsProgramButton, C::SelectAll})
+              C::ExportPalette, C::LoadLayoutFromGame, C::LoadLayoutFromFile, C::ShowActualSize,
+              C::ZoomPointer, C::DefaultPointer, C::ZoomList, C::LaunchGraphicsProgramButton,
+              C::SelectAll})
             if (id == needsPicture) return picture;
         return true;
     }
@@ -148,7 +146,7 @@ struct Road {
                                          static_cast<qsizetype>(image.size())));
         }
         app.settings().writeString("Paths", "GP2", exe().string());
-        app.trigger("DefaultSVGACockpit1");
+        app.trigger(Commands::OpenGameSvgaCockpit);
     }
     fs::path game() const { return app.path("game").toStdString(); }
     fs::path exe() const { return game() / "GP2.EXE"; }
@@ -160,32 +158,32 @@ struct Road {
     void run(Event event) {
         switch (event) {
             case Event::Load:
-                app.trigger("LoadMaskfromGP21");
+                app.trigger(Commands::LoadLayoutFromGame);
                 return;
             case Event::Undo:
-                app.trigger("Undo1");
+                app.trigger(Commands::Undo);
                 return;
             case Event::Redo:
-                app.trigger("Redo1");
+                app.trigger(Commands::Redo);
                 return;
             case Event::OpenOther:
                 app.trigger(document().hasPicture() &&
                                     document().resolution() == CockpitResolution::SVGA
-                                ? "DefaultVGACockpit1"
-                                : "DefaultSVGACockpit1");
+                                ? Commands::OpenGameVgaCockpit
+                                : Commands::OpenGameSvgaCockpit);
                 return;
             case Event::Close:
-                app.trigger("FileOpenItem");
+                app.trigger(Commands::ClosePicture);
                 return;
             case Event::LoadZlt:
                 if (!document().hasPicture()) return;  // the command is disabled
                 app.prompts.answerFileDialog(zlt(document().resolution()));
-                app.trigger("LoadMaskfromZLTfile1");
+                app.trigger(Commands::LoadLayoutFromFile);
                 return;
         }
     }
     bool enabled(CommandId id) {
-        if (id == C::ZoomList) return app.main->zoomBox()->isEnabled();
+        if (QWidget* control = app.main->commands().control(id)) return control->isEnabled();
         return app.main->commands().command(id)->isEnabled();
     }
     bool panelEnabled() {
@@ -200,8 +198,8 @@ struct Road {
             app.prompts.answerConfirm(true);
             app.prompts.answerConfirm(true);
         }
-        app.trigger("BitBtn2");
-        app.trigger("PatchGP21");
+        app.main->toolbar()->findChild<QToolButton*>("BitBtn2")->click();
+        app.trigger(Commands::PatchGame);
         const bool written = app.prompts.shown.join('\n').contains("successfully been patched");
         if (!written && readWholeFile(exe()) != before)
             QTest::qFail("bytes written", __FILE__, __LINE__);
@@ -243,7 +241,7 @@ private slots:
             {C::PatchGame, &open, false},
             {C::PatchGame, &shownSvga, true},
             {C::PatchGame, &closedAfterLayout, false},
-            {C::PatchGameButton, &shownVga, true},
+            {C::PatchGame, &shownVga, true},
             {C::PatchGameSvga, &shownSvga, true},
             {C::PatchGameSvga, &shownVga, false},
             {C::PatchGameVga, &shownVga, true},
@@ -251,7 +249,6 @@ private slots:
             {C::SaveLayoutFile, &none, false},
             {C::SaveLayoutFile, &open, false},  // no layout to save yet
             {C::SaveLayoutFile, &shownSvga, true},
-            {C::SaveLayoutFileButton, &open, false},
             {C::SelectAll, &open, false},  // no display shown to select
             {C::HideAllDisplays, &open, false},
             {C::HideAllDisplays, &withDisplays, true},
@@ -348,9 +345,9 @@ private slots:
             QVERIFY2(!names.contains(name), qPrintable(name));
             names << name;
             QVERIFY2(main.commands().has(entry.id), qPrintable(name));
-            if (entry.id == C::ZoomList) {
+            if (QWidget* control = main.commands().control(entry.id)) {
                 QCOMPARE(entry.reach, CommandReach::Toolbar);
-                QVERIFY(main.toolbar()->isAncestorOf(main.zoomBox()));
+                QVERIFY2(main.toolbar()->isAncestorOf(control), qPrintable(name));
                 continue;
             }
             QAction* action = main.commands().command(entry.id);
@@ -372,14 +369,17 @@ private slots:
             }
             switch (entry.reach) {
                 case CommandReach::Menu:
-                    QVERIFY2(inShownMenu && handled, qPrintable(name));
+                    QVERIFY2(inShownMenu && !onToolbar && handled, qPrintable(name));
                     break;
                 case CommandReach::PictureMenu:
                     // No picture is open here: its menu is not shown yet.
                     QVERIFY2(!inShownMenu && inMenu && handled, qPrintable(name));
                     break;
                 case CommandReach::Toolbar:
-                    QVERIFY2(onToolbar && handled, qPrintable(name));
+                    QVERIFY2(!inMenu && onToolbar && handled, qPrintable(name));
+                    break;
+                case CommandReach::MenuToolbar:
+                    QVERIFY2(inShownMenu && onToolbar && handled, qPrintable(name));
                     break;
                 case CommandReach::Code:
                     // Not shown, but its shortcut and trigger work from the frame.
@@ -429,26 +429,29 @@ private slots:
     // Undoing a load leaves nothing to patch: neither the toolbar button nor
     // the menu item writes a byte, whatever came before the load.
     void undoneLoadsPatchNothing_data() {
-        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<CommandSteps>("steps");
         QTest::newRow("SVGA cockpit, mask, undo")
-            << QStringList{"DefaultSVGACockpit1", "LoadMaskfromGP21", "Undo1"};
+            << CommandSteps{{C::OpenGameSvgaCockpit}, {C::LoadLayoutFromGame}, {C::Undo}};
         QTest::newRow("SVGA mask, VGA cockpit and mask, undo")
-            << QStringList{"LoadMaskfromGP21", "DefaultVGACockpit1", "LoadMaskfromGP21", "Undo1"};
+            << CommandSteps{{C::LoadLayoutFromGame},
+                            {C::OpenGameVgaCockpit},
+                            {C::LoadLayoutFromGame},
+                            {C::Undo}};
         QTest::newRow("mask from a layout file, undo")
-            << QStringList{"LoadMaskfromZLTfile1", "Undo1"};
+            << CommandSteps{{C::LoadLayoutFromFile}, {C::Undo}};
     }
     void undoneLoadsPatchNothing() {
-        QFETCH(QStringList, steps);
+        QFETCH(CommandSteps, steps);
         Road road;
-        for (const QString& step : steps) {
-            if (step == "LoadMaskfromZLTfile1")
+        for (const CommandColumn& step : steps) {
+            if (step.id == C::LoadLayoutFromFile)
                 road.app.prompts.answerFileDialog(road.zlt(road.document().resolution()));
-            road.app.trigger(step);
+            road.app.trigger(step.id);
         }
         QVERIFY(!road.patched(false));
         QVERIFY(road.app.prompts.shown.isEmpty());
         // Redo shows the layout again, and then the patch writes it.
-        road.app.trigger("Redo1");
+        road.app.trigger(Commands::Redo);
         QVERIFY(road.patched(true));
     }
 };

@@ -75,7 +75,7 @@ class ConfigurationCenterTest : public QObject {
 private slots:
     void okWritesEveryKeyInOrder() {
         AppFixture app;
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         QVERIFY(center()->isVisible());
         QVERIFY(!app.main->isEnabled());
 
@@ -131,7 +131,7 @@ private slots:
 
     void cancelWritesNothingAndKeepsTheChanges() {
         AppFixture app;
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         const QByteArray before = fileBytes(settingsPath());
         chooseColour("SelectedColour", Qt::yellow);
         control<QCheckBox>("CheckBoxComment")->click();
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(app.main->isEnabled());
         QCOMPARE(fileBytes(settingsPath()), before);
 
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         QCOMPARE(currentColour(control<QComboBox>("SelectedColour")), QColor(Qt::yellow));
         QVERIFY(!control<QCheckBox>("CheckBoxComment")->isChecked());
         QVERIFY(!center()->Comment);
@@ -158,7 +158,7 @@ private slots:
     // editor draws: "Transparent ", so OK leaves the outlines as they are.
     void aCheckBoxChangesOnlyItsFlag() {
         AppFixture app;
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         QVERIFY(control<QRadioButton>("BackgroundTransparent")->isChecked());
         QVERIFY(control<QRadioButton>("OutlineSolid")->isChecked());
         control<QCheckBox>("CheckBoxComment")->click();
@@ -211,7 +211,7 @@ private slots:
 
     void thePlaceholderIsNeverStored() {
         AppFixture app;
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         for (const char* name : {"GP2Path", "GraphicsPath", "GP2EditPath"}) {
             QCOMPARE(control<QLineEdit>(name)->text(), QString());
             QCOMPARE(control<QLineEdit>(name)->placeholderText(),
@@ -228,7 +228,7 @@ private slots:
     void aGamePathStoredLaterIsShownAndKept() {
         AppFixture app(false);
         Settings::setGameExe("/games/gp2/GP2.EXE");
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         QCOMPARE(control<QLineEdit>("GP2Path")->text(), QString("/games/gp2/GP2.EXE"));
         press("ButtonOK");
         QCOMPARE(Settings::gameExe(), QString("/games/gp2/GP2.EXE"));
@@ -236,7 +236,7 @@ private slots:
 
     void browsingFillsTheBox() {
         AppFixture app;
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         app.prompts.answerFileDialog("/games/gp2/GP2.EXE");
         control<QToolButton>("GP2PathBrowse")->click();
         QCOMPARE(control<QLineEdit>("GP2Path")->text(), QString("/games/gp2/GP2.EXE"));
@@ -257,7 +257,7 @@ private slots:
         CockpitShape* shape = editor->shape("gear1");
         QCOMPARE(shape->brushStyle(), Qt::NoBrush);
 
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         chooseColour("UnselectedColour", Qt::blue);
         control<QRadioButton>("OutlineDotted")->click();
         control<QRadioButton>("BackgroundSolid")->click();
@@ -275,12 +275,12 @@ private slots:
         const QByteArray oldPath = qgetenv("PATH");
         const QString bin = app.path("bin");
         qputenv("PATH", bin.toLocal8Bit());
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         QCOMPARE(control<QLabel>("LabelDosBox")->text(),
                  QString("DOSBox: none found; install it with apt install dosbox"));
         press("ButtonCancel");
         writeFile(bin + "/dosbox-x", "#!/bin/sh\n", true);
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         QCOMPARE(control<QLabel>("LabelDosBox")->text(), "DOSBox: " + bin + "/dosbox-x");
         qputenv("PATH", oldPath);
 
@@ -300,11 +300,11 @@ private slots:
         QCOMPARE(ini.readString("Launch", "Cycles", "?"), std::string("max"));
 
         // A number, then back to "DOSBox decides", which stores nothing.
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         control<QComboBox>("ComboCycles")->setEditText("45000");
         press("ButtonOK");
         QCOMPARE(app.settings().readString("Launch", "Cycles", "?"), std::string("45000"));
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         control<QComboBox>("ComboCycles")->setCurrentIndex(0);
         press("ButtonOK");
         QCOMPARE(app.settings().readString("Launch", "Cycles", "?"), std::string());
@@ -314,7 +314,7 @@ private slots:
     // A speed DOSBox does not take keeps the dialog open on the Launch page.
     void aSpeedDosBoxDoesNotTakeIsRefused() {
         AppFixture app;
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         const QByteArray before = fileBytes(settingsPath());
         control<QLineEdit>("EditName")->setText("Someone");
         control<QComboBox>("ComboCycles")->setEditText("fast");
@@ -335,7 +335,7 @@ private slots:
     // stays open and the main window disabled until the user leaves.
     void aRefusedWriteLeavesTheDialogOpen() {
         AppFixture app;
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         QFile::remove(settingsPath());
         QVERIFY(QDir().mkpath(settingsPath()));  // a folder where the file should be
         press("ButtonOK");
@@ -352,7 +352,7 @@ private slots:
     // beside the old ones) and the player is told.
     void aFailedWriteLeavesTheOldFileWhole() {
         AppFixture app;
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         const QByteArray before = fileBytes(settingsPath());
         // The game path comes first and fits; the comment does not.
         control<QLineEdit>("GP2Path")->setText("C:\\G\\GP2.EXE");
@@ -376,7 +376,7 @@ private slots:
         QCOMPARE(Settings::userComment(), QString(400, 'x'));
         const QByteArray written = fileBytes(settingsPath());
         const QDateTime modified = QFileInfo(settingsPath()).lastModified();
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         QTest::qWait(20);
         press("ButtonOK");
         QCOMPARE(fileBytes(settingsPath()), written);

@@ -223,18 +223,18 @@ private slots:
         writeFile(gameFolder + "/GP2.EXE", copyingDosProgram());
         const QByteArray fromCd = "Grand Prix 2 CD\r\n";
         Settings::setGameExe(gameFolder + "/GP2.EXE");
-        app.settings().writeString("Paths", "CD", Settings::pathToSetting(cd));
+        app.settings().writeString("Paths", "CD", pathToNative(cd));
         if (image) {
             writeFile(cd + "/SOURCE.TXT", "the folder, not the image\r\n");
             const QString iso = app.path("CD images/Grand Prix 2.iso");
             writeFile(iso, isoImage("SOURCE.TXT", fromCd));
-            app.settings().writeString("Launch", "CDImage", Settings::pathToSetting(iso));
+            app.settings().writeString("Launch", "CDImage", pathToNative(iso));
         } else {
             writeFile(cd + "/SOURCE.TXT", fromCd);
         }
         app.settings().writeString("Launch", "Cycles", "max");
 
-        app.trigger("PlayGP21");
+        app.trigger(Commands::LaunchGame);
         QCOMPARE(app.prompts.shown, QStringList());
 
         QDeadlineTimer deadline(70000);

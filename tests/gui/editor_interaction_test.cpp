@@ -117,7 +117,7 @@ private slots:
                 QCOMPARE(shown.pixel(game.x() * factor / step + d, game.y() * factor / step + d),
                          picture.pixel(game));
         // Back to 100 % with "1:1".
-        cockpit.app.trigger("BitBtn6");
+        cockpit.app.trigger(Commands::ShowActualSize);
         QCOMPARE(cockpit.main().zoomBox()->currentText(), QString("100%"));
         QCOMPARE(cockpit.editor()->Image1()->size(), svga ? QSize(640, 480) : QSize(320, 200));
         QCOMPARE(cockpit.shape("gear1")->geometry().topLeft(), QPoint(11, 12));
@@ -126,7 +126,7 @@ private slots:
     void zoomModeClicksStepThroughTheList() {
         InteractionCockpit cockpit(true);
         CockpitPicture* picture = cockpit.editor()->Image1();
-        cockpit.app.trigger("SpeedButton1");
+        cockpit.app.trigger(Commands::ZoomPointer);
         QCOMPARE(picture->cursor().shape(), Qt::BitmapCursor);
         QCOMPARE(picture->cursor().hotSpot(), QPoint(0, 0));
         QStringList seen;
@@ -142,7 +142,7 @@ private slots:
         }
         QCOMPARE(seen, QStringList({"300%", "200%", "100%", "50%", "50%"}));
         QCOMPARE(picture->size(), QSize(320, 240));
-        cockpit.app.trigger("SpeedButton2");
+        cockpit.app.trigger(Commands::DefaultPointer);
         QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(cockpit.main().zoomBox()->currentText(), QString("50%"));
     }
@@ -182,6 +182,14 @@ private slots:
         drag(cockpit.shape("gear1"), QPoint(1, 1), {});
         QCOMPARE(cockpit.shape("warn1led")->penColor(), QColor(Qt::red));
         QCOMPARE(cockpit.shape("gear1")->penColor(), QColor(Qt::yellow));
+        // A pick reads no settings: what another program wrote into ZLT.INI
+        // shows once the settings are applied again ("setvalues").
+        cockpit.app.settings().writeInteger("Options", "Color", 0xFF0000);
+        drag(cockpit.shape("warn1led"), QPoint(2, 2), {});
+        QCOMPARE(cockpit.shape("warn1led")->penColor(), QColor(Qt::yellow));
+        cockpit.app.trigger(Commands::ReapplyMaskLook);
+        drag(cockpit.shape("gear1"), QPoint(1, 1), {});
+        QCOMPARE(cockpit.shape("gear1")->penColor(), QColor(Qt::blue));
     }
 
     void draggingStoresGamePixels_data() {
@@ -357,7 +365,7 @@ private slots:
 
         // With the mouse: unticking a line leaves no shape selected, even one
         // that was picked by the same click; ticking it selects and highlights it.
-        cockpit.app.trigger("DisplaySelection1");
+        cockpit.app.trigger(Commands::ShowDisplaySelection);
         QApplication::processEvents();
         clickTickBox(list, 0);
         QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
@@ -367,7 +375,7 @@ private slots:
         QVERIFY(cockpit.shape("gear1")->isVisible());
         QCOMPARE(cockpit.selectedShape(), cockpit.shape("gear1"));
         QCOMPARE(main.statusText(1), QString("Gear Gauge"));
-        cockpit.app.trigger("DisplaySelection1");
+        cockpit.app.trigger(Commands::ShowDisplaySelection);
 
         // Its close box hides it and unticks the View menu item.
         QAction* item = main.command("DisplaySelection1");
@@ -377,7 +385,7 @@ private slots:
         QVERIFY(!window->isVisible());
         QVERIFY(!item->isChecked());
 
-        cockpit.app.trigger("FileOpenItem");
+        cockpit.app.trigger(Commands::ClosePicture);
         QVERIFY(!window->findChild<QWidget*>("Panel1")->isEnabled());
     }
 };

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 
 #include "core/pcx_writer.h"
 #include "gui/app/main_window.h"
@@ -28,13 +29,15 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// A command, or a toolbar control with a rule of its own (BitBtn8).
 bool enabled(MainWindow& main, const char* name) {
-    return main.command(name)->isEnabled();
+    if (QAction* action = main.command(name)) return action->isEnabled();
+    return main.toolbar()->findChild<QWidget*>(name)->isEnabled();
 }
 
 void openPcx(AppFixture& app, const QString& path) {
     app.main->session().setPendingFileName(path);
-    app.trigger("FromPCXFile1");
+    app.trigger(Commands::OpenPicture);
 }
 
 }  // namespace
@@ -98,7 +101,7 @@ private slots:
         app.settings().writeString("Paths", "LastPath", "/pictures/");
         const QString first = writePicture(app.path("a.pcx"), 320, 200);
         app.prompts.answerFileDialog(first);
-        app.trigger("FromPCXFile1");
+        app.trigger(Commands::OpenPicture);
         QCOMPARE(app.prompts.lastDialogTitle, QString("Please select Cockpit File"));
         QCOMPARE(app.prompts.lastDialogFilter, QString("PCX Files (*.PCX)|*.pcx"));
         QCOMPARE(app.prompts.lastDialogFolder, QString("/pictures/"));
@@ -106,7 +109,7 @@ private slots:
         QVERIFY(editor);
 
         app.prompts.answerFileDialog("");  // cancel
-        app.trigger("FromPCXFile1");
+        app.trigger(Commands::OpenPicture);
         QCOMPARE(main.editorWindow(), editor);
         QVERIFY(main.document().hasPicture());
         QVERIFY(app.prompts.unexpected.isEmpty());
@@ -193,7 +196,7 @@ private slots:
         openPcx(app,
                 writePicture(app.path("vga.pcx"), 320, 200));  // replaced without closing steps
         main.session().setPendingFileName("/left/alone.zlt");
-        app.trigger("DefaultSVGACockpit1");
+        app.trigger(Commands::OpenGameSvgaCockpit);
 
         EditorWindow* editor = main.editorWindow();
         QVERIFY(editor);
@@ -215,7 +218,7 @@ private slots:
         AppFixture app;
         MainWindow& main = *app.main;
         app.settings().writeString("Paths", "GP2", "C:\\GP2\\GP2.EXE");
-        app.trigger("DefaultVGACockpit1");
+        app.trigger(Commands::OpenGameVgaCockpit);
         // No such file here: the editor opens empty, without a message.
         QVERIFY(app.prompts.shown.isEmpty());
         QCOMPARE(main.editorWindow()->windowTitle(), QString("cpitlow.pcx (C:\\GP2\\bitmaps)"));
@@ -227,7 +230,7 @@ private slots:
 
     void currentCockpitWithoutAGamePathOpensNothing() {
         AppFixture app;
-        app.trigger("DefaultSVGACockpit1");
+        app.trigger(Commands::OpenGameSvgaCockpit);
         QCOMPARE(
             app.prompts.shown,
             QStringList{QString::fromUtf8(
@@ -243,20 +246,20 @@ private slots:
         app.settings().writeString("Paths", "LastZLTPath", "/designs/");
         const QString pcx = writePicture(app.path("c.PCX"), 320, 200);
         app.prompts.answerFileDialog(pcx);
-        app.trigger("BitBtn1");
+        app.trigger(Commands::OpenCockpitFile);
         QCOMPARE(app.prompts.lastDialogFilter, QString("Pitwright Files|*.zlt|PCX Files|*.pcx"));
         QCOMPARE(app.prompts.lastDialogFolder, QString("/designs/"));
         QCOMPARE(main.document().picturePath(), pcx);
 
         QSignalSpy zlt(main.command("FromZLTFile1"), &QAction::triggered);
         app.prompts.answerFileDialog(app.path("design.zlt"));
-        app.trigger("BitBtn1");
+        app.trigger(Commands::OpenCockpitFile);
         QCOMPARE(zlt.size(), 1);
         QCOMPARE(main.session().RecentFiles().value(0), app.path("design.zlt"));
 
         // The pending name served one command only: the menu asks again.
         app.prompts.answerFileDialog("");
-        app.trigger("FromPCXFile1");
+        app.trigger(Commands::OpenPicture);
         QVERIFY(app.prompts.unexpected.isEmpty());
     }
 
@@ -276,7 +279,7 @@ private slots:
         main.setStatusText(1, "Gear Gauge");
         main.setStatusText(3, "77");
         app.prompts.answerChoice("&Discard");  // the changed value is in no file
-        app.trigger("FileOpenItem");
+        app.trigger(Commands::ClosePicture);
 
         QVERIFY(!main.editorWindow());
         QVERIFY(main.mdiArea()->subWindowList().isEmpty());

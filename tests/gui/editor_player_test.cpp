@@ -137,7 +137,7 @@ private slots:
         QVERIFY(!editor->isMinimized());
         QVERIFY(editor->height() > 960);
         editor->showMinimized();
-        cockpit.app.trigger("SpeedButton1");
+        cockpit.app.trigger(Commands::ZoomPointer);
         QVERIFY(!editor->isMinimized());
     }
 
@@ -145,7 +145,7 @@ private slots:
         PlayerCockpit cockpit;
         CockpitDocument& document = cockpit.main().document();
         QListWidget* list = cockpit.list();
-        cockpit.app.trigger("DisplaySelection1");
+        cockpit.app.trigger(Commands::ShowDisplaySelection);
         QApplication::processEvents();
 
         emit list->itemClicked(list->item(6));  // a line: warn1led
@@ -204,7 +204,7 @@ private slots:
 
         // Zoom mode: the magnifier over the picture, the arrow over a display.
         cockpit.main().document().setAllVisible(true, "All On");
-        cockpit.app.trigger("SpeedButton1");
+        cockpit.app.trigger(Commands::ZoomPointer);
         QCOMPARE(picture->cursor().shape(), Qt::BitmapCursor);
         QCOMPARE(gear->cursor().shape(), Qt::ArrowCursor);
     }

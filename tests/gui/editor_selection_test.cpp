@@ -205,7 +205,7 @@ private slots:
         QTest::keyClick(cockpit.editor(), Qt::Key_Down, Qt::ShiftModifier);
         QCOMPARE(cockpit.revs(), shifted(before, QPoint(1, 10)));
 
-        cockpit.app.trigger("Navigator1");
+        cockpit.app.trigger(Commands::ShowNavigator);
         NavigatorWindow* navigator = cockpit.main().findChild<NavigatorHost*>()->window();
         QCOMPARE(navigator->findChild<QLabel*>("LabelSelection")->text(), QString("4 displays"));
         navigator->setStep(5);
@@ -246,7 +246,7 @@ private slots:
         // Alone it moves neither by keys nor by the navigator.
         cockpit.document().select(&cockpit.instrument("rev2led"));
         QTest::keyClick(cockpit.editor(), Qt::Key_Up);
-        cockpit.app.trigger("Navigator1");
+        cockpit.app.trigger(Commands::ShowNavigator);
         cockpit.main()
             .findChild<NavigatorHost*>()
             ->window()

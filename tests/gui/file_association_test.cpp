@@ -243,7 +243,7 @@ private slots:
     void theCenterReportsTheOutcome() {
         AppFixture app;
         Desktop desktop;
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         QWidget* center = topLevel("FormConfigurationCenter");
         QVERIFY(center);
         auto press = [center](const char* name) { center->findChild<QPushButton*>(name)->click(); };

@@ -153,7 +153,7 @@ private slots:
             // Displays On/Off: the desktop's font, every caption whole, and
             // placed in the main window's work area rather than over its menus.
             DisplaysWindow* displays = main.displaysWindow();
-            app.trigger("DisplaySelection1");
+            app.trigger(Commands::ShowDisplaySelection);
             QApplication::processEvents();
             auto* list = displays->findChild<QListWidget*>("RxCheckListBox1");
             QCOMPARE(list->font().pointSizeF(), QApplication::font().pointSizeF());

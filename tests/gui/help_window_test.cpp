@@ -181,7 +181,7 @@ private slots:
 
     void helpMenuOpensTheContentsEvenWhileTheMainWindowIsDisabled() {
         AppFixture app;
-        app.trigger("Help2");
+        app.trigger(Commands::Help);
         QCOMPARE(shownPage(), QString("pitwright.html"));
         theHelpWindow()->close();
         // Dialogs disable the main window while they are open; their help stays usable.

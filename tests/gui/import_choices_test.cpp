@@ -53,7 +53,7 @@ struct ChoosingImport {
     }
     PictureImportDialog* open() {
         app.prompts.answerFileDialog(painting);
-        app.trigger("ImportPicture1");
+        app.trigger(Commands::ImportPicture);
         return topLevel<PictureImportDialog>("FormImportPicture");
     }
     // What the core makes of the painting for the choice, at VGA size.

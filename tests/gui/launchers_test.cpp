@@ -170,7 +170,7 @@ private slots:
         QDir().mkpath(cd);
         launch.app.settings().writeString("Paths", "CD", cd.toStdString());
         launch.app.settings().writeString("Launch", "Cycles", "max");
-        launch.app.trigger("BitBtn10");  // the toolbar button runs "Launch GP2"
+        launch.app.trigger(Commands::LaunchGame);
 
         const QStringList words = recorded(launch.bin + "/dosbox");
         QCOMPARE(words.size(), 4);
@@ -206,7 +206,7 @@ private slots:
         for (const QString& name : installed) launch.addDosBox(name);
         launch.addGame();
         launch.app.prompts.tickDontAskAgain();
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         const QStringList words = recorded(launch.bin + "/" + used);
         QCOMPARE(words.mid(1, options.size()), options);
         QCOMPARE(words.size(), options.size() + 2);
@@ -225,19 +225,19 @@ private slots:
             "information (don't ask again): Grand Prix 2 needs its CD, and no CD folder or CD "
             "image is set: the game starts without a D: drive. Set the CD on the \"Launch\" page "
             "of the Configuration Center.";
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         QCOMPARE(launch.app.prompts.shown, QStringList{notice});
         QVERIFY(!readAll(launch.bin + "/dosbox.conf").contains("mount d"));
         QCOMPARE(recorded(launch.bin + "/dosbox").size(), 4);
 
         QFile::remove(launch.bin + "/dosbox.record");
         launch.app.prompts.tickDontAskAgain();
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         QCOMPARE(recorded(launch.bin + "/dosbox").size(), 4);
         QVERIFY(!launch.app.settings().readBool("Launch", "CDNotice", true));
 
         QFile::remove(launch.bin + "/dosbox.record");
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         QCOMPARE(recorded(launch.bin + "/dosbox").size(), 4);
         QCOMPARE(launch.app.prompts.shown, (QStringList{notice, notice}));
     }
@@ -251,7 +251,7 @@ private slots:
         writeFile(image, "FILE \"gp2.bin\" BINARY\n");
         launch.app.settings().writeString("Paths", "CD", launch.app.path("no such CD").toStdString());
         launch.app.settings().writeString("Launch", "CDImage", image.toStdString());
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         QCOMPARE(recorded(launch.bin + "/dosbox").size(), 4);
         const QByteArray configuration = readAll(launch.bin + "/dosbox.conf");
         QVERIFY(configuration.contains("mount -u d\nimgmount d \"" + image.toUtf8() + "\" -t cdrom\n"));
@@ -301,7 +301,7 @@ private slots:
         launch.app.settings().writeString("Paths", "CD", inRoot(cdFolder).toStdString());
         launch.app.settings().writeString("Launch", "CDImage", inRoot(cdImage).toStdString());
         launch.app.settings().writeString("Launch", "Cycles", cycles.toStdString());
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         QCOMPARE(launch.app.prompts.shown, QStringList{inRoot(message)});
         QVERIFY(!QFileInfo::exists(launch.bin + "/dosbox.record"));
         QCOMPARE(launch.configurations(), QStringList());
@@ -316,7 +316,7 @@ private slots:
         launch.app.settings().writeBool("Launch", "CDNotice", false);
         QDir().mkpath(QFileInfo(launch.cache).path());
         writeFile(launch.cache, "a file, not a folder");
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         QCOMPARE(launch.app.prompts.shown,
                  QStringList{"plain: Unable to write the DOSBox configuration: cannot create " +
                              launch.cache});
@@ -339,7 +339,7 @@ private slots:
         QVERIFY(oldFile.setFileTime(QDateTime::currentDateTime().addSecs(-120),
                                     QFileDevice::FileModificationTime));
         oldFile.close();
-        launch.app.trigger("PlayGP21");
+        launch.app.trigger(Commands::LaunchGame);
         QCOMPARE(recorded(launch.bin + "/dosbox").size(), 4);
         QVERIFY(!QFileInfo::exists(old));
         QVERIFY(QFileInfo::exists(fresh));
@@ -351,7 +351,7 @@ private slots:
         const QString editor = launch.app.path("tools/GP2Edit.exe");
         writeFile(editor, executable(Pe));
         Settings::setGp2EditProgram(editor);
-        launch.app.trigger("LaunchGP2Edit1");  // the menu item presses BitBtn5
+        launch.app.trigger(Commands::LaunchGameEditor);
         QCOMPARE(recorded(launch.bin + "/wine"), (QStringList{launch.app.path("tools"), editor}));
         QCOMPARE(QDir::currentPath(), launch.here);
     }
@@ -365,7 +365,7 @@ private slots:
 
         // Never a picture loaded: no argument at all, whatever ZLT.INI holds.
         Settings::setCurrentPicture(launch.app.path("other copy.pcx"));
-        launch.app.trigger("LaunchGraphicsProgram1");
+        launch.app.trigger(Commands::LaunchGraphicsProgram);
         QCOMPARE(recorded(launch.bin + "/paint"), QStringList{launch.here});
         QFile::remove(launch.bin + "/paint.record");
 
@@ -376,36 +376,33 @@ private slots:
         writePcxFile(picture.toStdString(), Testing::pcxPatternPicture(8, 1, 640, 480),
                      TargetOwner::GameOperation);
         launch.app.main->session().setPendingFileName(picture);
-        launch.app.trigger("FromPCXFile1");
+        launch.app.trigger(Commands::OpenPicture);
         Settings::setCurrentPicture(launch.app.path("other copy.pcx"));
-        launch.app.trigger("BitBtn8");
+        launch.app.trigger(Commands::LaunchGraphicsProgram);
         QCOMPARE(recorded(launch.bin + "/paint"), (QStringList{launch.here, picture}));
         QCOMPARE(launch.app.prompts.shown, QStringList());
     }
 
     void failuresAreNamed_data() {
-        QTest::addColumn<QString>("command");
+        QTest::addColumn<CommandColumn>("command");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         QTest::newRow("no DOSBox of any build")
-            << "PlayGP21"
-            << "GP2.EXE" << executable({})
+            << CommandColumn{Commands::LaunchGame} << "GP2.EXE" << executable({})
             << "plain: GP2.EXE is a DOS program; install DOSBox (apt install dosbox) to start it "
                "from here.";
         QTest::newRow("no wine")
-            << "BitBtn5"
-            << "GP2Edit.exe" << executable(Pe)
+            << CommandColumn{Commands::LaunchGameEditor} << "GP2Edit.exe" << executable(Pe)
             << "plain: GP2Edit.exe is a Windows program; install Wine (apt install wine) to start "
                "it from here.";
-        QTest::newRow("missing game") << "PlayGP21"
-                                      << "" << QByteArray() << "plain: Error : File not found";
+        QTest::newRow("missing game") << CommandColumn{Commands::LaunchGame} << ""
+                                      << QByteArray() << "plain: Error : File not found";
         QTest::newRow("not a program")
-            << "LaunchGraphicsProgram1"
-            << "notes.txt" << QByteArray("text") << "plain: Error : %1 is not a program";
+            << CommandColumn{Commands::LaunchGraphicsProgram} << "notes.txt" << QByteArray("text") << "plain: Error : %1 is not a program";
     }
     void failuresAreNamed() {
-        QFETCH(QString, command);
+        QFETCH(CommandColumn, command);
         QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
@@ -416,15 +413,15 @@ private slots:
         Settings::setGameExe(path);
         Settings::setGp2EditProgram(path);
         Settings::setGraphicsProgram(path);
-        launch.app.trigger(command);
+        launch.app.trigger(command.id);
         QCOMPARE(launch.app.prompts.shown,
                  QStringList{message.contains("%1") ? message.arg(path) : message});
     }
 
     void unconfiguredToolsAskForConfiguration() {
         Launching launch;
-        launch.app.trigger("BitBtn5");
-        launch.app.trigger("BitBtn8");
+        launch.app.trigger(Commands::LaunchGameEditor);
+        launch.app.trigger(Commands::LaunchGraphicsProgram);
         QCOMPARE(
             launch.app.prompts.shown,
             (QStringList{"error: Unable to launch GP2Edit. Please configure correctly.",

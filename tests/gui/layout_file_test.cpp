@@ -69,7 +69,7 @@ QString writeZlt(const QString& path, CockpitResolution resolution, const std::s
 
 void openPcx(AppFixture& app, const QString& path) {
     app.main->session().setPendingFileName(path);
-    app.trigger("FromPCXFile1");
+    app.trigger(Commands::OpenPicture);
 }
 
 int word(const QByteArray& bytes, int offset) {
@@ -107,7 +107,7 @@ private slots:
         const CockpitLayout layout = Testing::zltFixtureLayout(SVGA);
         app.showLayout(layout, 230);
 
-        app.trigger("LoadMask1");
+        app.trigger(Commands::SaveLayoutFile);
         auto* save = topLevel<SaveLayoutDialog>("FormSaveToZLT");
         QVERIFY(save && save->isVisible());
         QVERIFY(!app.main->isEnabled());
@@ -168,7 +168,7 @@ private slots:
         app.prompts.clear();
         app.prompts.answerFileDialog(zlt);
         app.prompts.answerFileDialog(extracted);
-        app.trigger("FromZLTFile1");
+        app.trigger(Commands::OpenLayoutFile);
         QCOMPARE(app.prompts.lastDialogTitle,
                  QString("Please enter filename for Cockpit PCX File"));
         QCOMPARE(app.prompts.lastDialogFilter, QString("PCX File Format (*.PCX)|*.pcx"));
@@ -211,7 +211,7 @@ private slots:
         AppFixture app;
         openPcx(app, writeMarkedPicture(app.path("p.pcx"), 640, 480));
         app.showLayout(Testing::zltFixtureLayout(SVGA), 230);
-        app.trigger("LoadMask1");
+        app.trigger(Commands::SaveLayoutFile);
         auto* save = topLevel<SaveLayoutDialog>("FormSaveToZLT");
         const QString fits = QString(74, 'a') + "\n" + QString(74, 'b');  // 150 stored
         save->MemoComment->setPlainText(fits);
@@ -234,7 +234,7 @@ private slots:
                                      Testing::zltFixtureLayout(VGA));
         app.prompts.answerFileDialog(zlt);
         app.prompts.answerFileDialog(app.path("out/low.pcx"));
-        app.trigger("FromZLTFile1");
+        app.trigger(Commands::OpenLayoutFile);
         topLevel<LoadLayoutDialog>("FormLoadFromZLT")->ButtonOK->click();
         QCOMPARE(app.main->document().resolution(), VGA);
         QCOMPARE(app.main->document().LcdUnitX(), 110);
@@ -250,7 +250,7 @@ private slots:
         app.showLayout(layout, 110);
         const QString zlt = app.path("low.zlt");
         auto save = [&] {
-            app.trigger("BitBtn3");
+            app.trigger(Commands::SaveLayoutFile);
             return topLevel<SaveLayoutDialog>("FormSaveToZLT");
         };
         SaveLayoutDialog* dialog = save();
@@ -304,7 +304,7 @@ private slots:
         const QString target = app.path(targetName);
         const QByteArray before = fileBytes(target);
 
-        app.trigger("LoadMask1");
+        app.trigger(Commands::SaveLayoutFile);
         auto* save = topLevel<SaveLayoutDialog>("FormSaveToZLT");
         save->EditPicture->setText(app.path(pictureName));
         app.prompts.answerFileDialog(target);
@@ -354,7 +354,7 @@ private slots:
 
         app.main->session().setPendingFileName(zlt);
         if (proposed.isEmpty()) {
-            app.trigger("FromZLTFile1");
+            app.trigger(Commands::OpenLayoutFile);
             QCOMPARE(app.prompts.shown, QStringList{"error: Unable to open " + zlt});
             QVERIFY(!topLevel<LoadLayoutDialog>("FormLoadFromZLT")->isVisible());
             QVERIFY(!app.main->editorWindow());
@@ -365,7 +365,7 @@ private slots:
         }
         const QString chosen = app.path("out/chosen.pcx");
         app.prompts.answerFileDialog(chosen);
-        app.trigger("FromZLTFile1");
+        app.trigger(Commands::OpenLayoutFile);
         QCOMPARE(app.prompts.lastDialogFolder,
                  proposed == "/" ? app.path("in") + "/" : app.path("in/") + proposed);
         QCOMPARE(fileBytes(chosen), fileBytes(picture));
@@ -381,14 +381,14 @@ private slots:
                                      Testing::zltFixtureLayout(SVGA));
         app.prompts.answerFileDialog(zlt);
         app.prompts.answerFileDialog("");
-        app.trigger("FromZLTFile1");
+        app.trigger(Commands::OpenLayoutFile);
         QVERIFY(!app.main->editorWindow());
         QVERIFY(!topLevel<LoadLayoutDialog>("FormLoadFromZLT")->isVisible());
         QVERIFY(app.main->isEnabled());
         QVERIFY(!enabled(app, "BitBtn3"));
         // Nothing is pending afterwards: the next picture command asks.
         app.prompts.answerFileDialog("");
-        app.trigger("FromPCXFile1");
+        app.trigger(Commands::OpenPicture);
         QCOMPARE(app.prompts.shown.last(), QString("open: Please select Cockpit File"));
     }
 
@@ -408,7 +408,7 @@ private slots:
         });
         const auto start = std::chrono::steady_clock::now();
         app.main->session().setPendingFileName(fifo);
-        app.trigger("FromZLTFile1");
+        app.trigger(Commands::OpenLayoutFile);
         done = true;
         watchdog.join();
         QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(4));
@@ -431,7 +431,7 @@ private slots:
                                       Testing::zltFixtureLayout(SVGA));
 
         app.prompts.answerFileDialog(vga);
-        app.trigger("LoadMaskfromZLTfile1");
+        app.trigger(Commands::LoadLayoutFromFile);
         QCOMPARE(app.prompts.lastDialogTitle, QString("Please Select ZLT File"));
         QCOMPARE(app.prompts.lastDialogFilter, QString("Pitwright Files (*.ZLT)|*.ZLT"));
         QCOMPARE(app.prompts.shown.last(),
@@ -440,18 +440,18 @@ private slots:
         QVERIFY(app.layout() == before);
 
         app.prompts.answerFileDialog(app.path("missing.zlt"));
-        app.trigger("LoadMaskfromZLTfile1");
+        app.trigger(Commands::LoadLayoutFromFile);
         QCOMPARE(app.prompts.shown.last(), "error: Unable to open " + app.path("missing.zlt"));
         QVERIFY(app.layout() == before);
 
         app.prompts.answerFileDialog(svga);
-        app.trigger("LoadMaskfromZLTfile1");
+        app.trigger(Commands::LoadLayoutFromFile);
         QVERIFY(app.layout() == Testing::zltFixtureLayout(SVGA));
         QCOMPARE(app.main->document().LcdUnitX(), 99);
 
         openPcx(app, vgaPicture);
         app.prompts.answerFileDialog(svga);
-        app.trigger("LoadMaskfromZLTfile1");
+        app.trigger(Commands::LoadLayoutFromFile);
         QCOMPARE(app.prompts.shown.last(),
                  QString("error: ZLT file has a highresolution (SVGA) cockpit layout\r\n\r\nYou "
                          "must load a lowresolution (VGA) cockpit layout with a VGA PCX file"));
@@ -477,7 +477,7 @@ private slots:
         writeFile(svgaFile, zeroLcd);
         svgaLayout[0] = 322;
 
-        app.trigger("DirectPatch1");
+        app.trigger(Commands::DirectPatch);
         auto* patch = topLevel<DirectPatchDialog>("FormDirectPatch");
         QVERIFY(patch && patch->isVisible());
         QVERIFY(!app.main->isEnabled());
@@ -574,7 +574,7 @@ private slots:
         writeFile(app.path("empty.pcx"), QByteArray());
         const QString zlt = writeZlt(app.path("e.zlt"), SVGA, "e.pcx", app.path("empty.pcx"),
                                      Testing::zltFixtureLayout(SVGA));
-        app.trigger("DirectPatch1");
+        app.trigger(Commands::DirectPatch);
         auto* patch = topLevel<DirectPatchDialog>("FormDirectPatch");
         for (bool yes : {false, true}) {
             app.prompts.clear();
@@ -602,7 +602,7 @@ private slots:
         const QString picture = writeMarkedPicture(app.path("p.pcx"), 640, 480);
         const QString zlt =
             writeZlt(app.path("s.zlt"), SVGA, "p.pcx", picture, Testing::zltFixtureLayout(SVGA));
-        app.trigger("DirectPatch1");
+        app.trigger(Commands::DirectPatch);
         auto* patch = topLevel<DirectPatchDialog>("FormDirectPatch");
         app.prompts.answerFileDialog(zlt);
         patch->ButtonLoad->click();

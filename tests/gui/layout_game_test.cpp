@@ -62,7 +62,7 @@ struct GameOnScreen {
         app.settings().writeString("Paths", "GP2", exe().string());
         app.main->resize(1400, 1000);
         app.main->show();
-        app.trigger(svga ? "DefaultSVGACockpit1" : "DefaultVGACockpit1");
+        app.trigger(svga ? Commands::OpenGameSvgaCockpit : Commands::OpenGameVgaCockpit);
     }
 
     fs::path game() const { return app.path("game").toStdString(); }
@@ -73,7 +73,7 @@ struct GameOnScreen {
     bool enabled(const char* command) { return app.main->command(command)->isEnabled(); }
     void exportLayout(bool yes) {
         app.prompts.answerConfirm(yes);
-        app.trigger("BitBtn2");
+        app.trigger(Commands::PatchGame);
     }
 
     AppFixture app;
@@ -109,7 +109,7 @@ private slots:
             } else if (step == "pcx") {
                 main.session().setPendingFileName(
                     QString::fromStdString((road.game() / "BITMAPS" / "CPITHI.PCX").string()));
-                road.app.trigger("FromPCXFile1");
+                road.app.trigger(Commands::OpenPicture);
             } else if (step == "cut GP2.EXE") {
                 Bytes bytes = readWholeFile(road.exe());
                 bytes.resize(GameExeLayoutTable::offset(CockpitResolution::SVGA, 20));
@@ -138,11 +138,11 @@ private slots:
     // (never zeros), and the patch then writes only what moved.
     void reopeningThePictureKeepsTheLayoutForThePatch() {
         GameOnScreen road(true);
-        road.app.trigger("LoadMaskfromGP21");
-        road.app.trigger("DefaultSVGACockpit1");
+        road.app.trigger(Commands::LoadLayoutFromGame);
+        road.app.trigger(Commands::OpenGameSvgaCockpit);
         QVERIFY(!road.app.main->command("BitBtn2")->isEnabled());
         QVERIFY(!road.app.main->command("PatchGP21")->isEnabled());
-        road.app.trigger("LoadMaskfromGP21");
+        road.app.trigger(Commands::LoadLayoutFromGame);
         auto* list = road.app.main->displaysWindow()->findChild<QListWidget*>("RxCheckListBox1");
         list->item(2)->setCheckState(Qt::Unchecked);  // "Rev 1"
         list->item(2)->setCheckState(Qt::Checked);
@@ -175,7 +175,7 @@ private slots:
         QVERIFY(!road.enabled("BitBtn2"));
         road.app.showLayout(CockpitLayout{}, 0);
 
-        road.app.trigger("Button1");  // the toolbar's "Import mask from GP2"
+        road.app.trigger(Commands::LoadLayoutFromGame);
         const CockpitLayout shipped = demoLayout(road.resolution);
         QCOMPARE(road.layout(), shipped);
         QCOMPARE(road.app.main->document().LcdUnitX(), svga ? 230 : 112);
@@ -204,7 +204,7 @@ private slots:
 
     void answeringNoWritesNothing() {
         GameOnScreen road(true);
-        road.app.trigger("LoadMaskfromGP21");
+        road.app.trigger(Commands::LoadLayoutFromGame);
         road.app.setLayoutValue(1, road.layout()[1] + 7);
         const Bytes before = readWholeFile(road.exe());
         road.exportLayout(false);
@@ -215,9 +215,9 @@ private slots:
     void withoutPromptPatchesAtOnce() {
         GameOnScreen road(false);
         road.app.settings().writeBool("Options", "Prompt", false);
-        road.app.trigger("LoadMaskfromGP21");
+        road.app.trigger(Commands::LoadLayoutFromGame);
         road.app.setLayoutValue(1, 33);
-        road.app.trigger("PatchGP21");  // the menu's "&Patch GP2"
+        road.app.trigger(Commands::PatchGame);
         QCOMPARE(road.app.prompts.shown, QStringList({VgaDone}));
         QCOMPARE(GameExeReader(road.exe()).value(CockpitResolution::VGA, 1), 33);
     }
@@ -263,7 +263,7 @@ private slots:
         };
         for (const Fault& fault : faults) {
             GameOnScreen road(true);
-            road.app.trigger("LoadMaskfromGP21");
+            road.app.trigger(Commands::LoadLayoutFromGame);
             road.app.setLayoutValue(3, road.layout()[3] + 5);
             const fs::path exe = road.exe();
             const bool hadFile = fs::exists(exe);
@@ -274,7 +274,7 @@ private slots:
             QStringList shown = fault.shown;
             for (QString& line : shown) line.replace("<exe>", QString::fromStdString(exe.string()));
             if (shown.first() == AskPatch) road.app.prompts.answerConfirm(true);
-            road.app.trigger("BitBtn2");
+            road.app.trigger(Commands::PatchGame);
             QVERIFY2(road.app.prompts.shown == shown,
                      qPrintable(QString(fault.what) + ": " + road.app.prompts.shown.join(" | ")));
             QVERIFY2(fs::exists(exe) == hasFile && hadFile, fault.what);
@@ -290,7 +290,7 @@ private slots:
         GameOnScreen road(true);
         const fs::path backup = road.game() / "GP2.EXE.bak";
         fs::remove(backup);  // the fixture's own set-up patched the file
-        road.app.trigger("LoadMaskfromGP21");
+        road.app.trigger(Commands::LoadLayoutFromGame);
         const Bytes original = readWholeFile(road.exe());
         road.app.setLayoutValue(3, road.layout()[3] + 5);
         road.exportLayout(true);
@@ -310,7 +310,7 @@ private slots:
     // player says Yes to the question.
     void aForeignFileIsPatchedOnlyOnYes() {
         GameOnScreen road(true);
-        road.app.trigger("LoadMaskfromGP21");
+        road.app.trigger(Commands::LoadLayoutFromGame);
         road.app.setLayoutValue(3, road.layout()[3] + 5);
         Bytes foreign = readWholeFile(road.exe());
         foreign.at(1282428) ^= 0x01;  // the last of the four identity values
@@ -322,7 +322,7 @@ private slots:
 
         road.app.prompts.answerConfirm(true);
         road.app.prompts.answerConfirm(false);
-        road.app.trigger("BitBtn2");
+        road.app.trigger(Commands::PatchGame);
         QCOMPARE(road.app.prompts.shown, QStringList({AskPatch, question}));
         QVERIFY(readWholeFile(road.exe()) == foreign);
         QVERIFY(!fs::exists(road.game() / "GP2.EXE.bak"));
@@ -331,7 +331,7 @@ private slots:
         road.app.prompts.clear();
         road.app.prompts.answerConfirm(true);
         road.app.prompts.answerConfirm(true);
-        road.app.trigger("BitBtn2");
+        road.app.trigger(Commands::PatchGame);
         QCOMPARE(road.app.prompts.shown, QStringList({AskPatch, question, SvgaDone}));
         QCOMPARE(GameExeReader(road.exe()).value(CockpitResolution::SVGA, 3),
                  demoLayout(CockpitResolution::SVGA)[3] + 5);
@@ -342,7 +342,7 @@ private slots:
     // success, and the layout stays unsaved.
     void aReadBackMismatchIsAFailure() {
         GameOnScreen road(true);
-        road.app.trigger("LoadMaskfromGP21");
+        road.app.trigger(Commands::LoadLayoutFromGame);
         road.app.setLayoutValue(3, road.layout()[3] + 5);
         const std::uint32_t spoiled = GameExeLayoutTable::offset(CockpitResolution::SVGA, 3);
         setGameExeReadBackHookForTesting([spoiled](const fs::path& exe) {
@@ -361,19 +361,19 @@ private slots:
 
     void loadWithoutAGameExe() {
         GameOnScreen road(true);
-        road.app.trigger("ClearMask1");
+        road.app.trigger(Commands::HideAllDisplays);
         for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(!shape->isVisible());
         const CockpitLayout before = road.layout();
 
         // No path: nothing at all happens.
         road.app.settings().writeString("Paths", "GP2", "");
-        road.app.trigger("LoadMaskfromGP21");
+        road.app.trigger(Commands::LoadLayoutFromGame);
         QVERIFY(road.app.prompts.shown.isEmpty());
         QVERIFY(!road.editor()->shapes()[0]->isVisible());
 
         // A path without a file: the error, every shape shown, nothing enabled.
         road.app.settings().writeString("Paths", "GP2", (road.game() / "gone.exe").string());
-        road.app.trigger("LoadMaskfromGP21");
+        road.app.trigger(Commands::LoadLayoutFromGame);
         QCOMPARE(road.app.prompts.shown, QStringList({"error: Unable to load mask"}));
         for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(shape->isVisible());
         QCOMPARE(road.layout(), before);
@@ -382,11 +382,11 @@ private slots:
 
     void clearMaskThenLoadShowsEveryShapeAgain() {
         GameOnScreen road(true);
-        road.app.trigger("LoadMaskfromGP21");
-        road.app.trigger("BitBtn7");  // the toolbar's "Clear Mask"
+        road.app.trigger(Commands::LoadLayoutFromGame);
+        road.app.trigger(Commands::HideAllDisplays);
         for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(!shape->isVisible());
         QCOMPARE(road.layout(), demoLayout(CockpitResolution::SVGA));
-        road.app.trigger("LoadMaskfromGP21");
+        road.app.trigger(Commands::LoadLayoutFromGame);
         for (CockpitShape* shape : road.editor()->shapes()) QVERIFY(shape->isVisible());
         QCOMPARE(road.shape("gear1")->pos(), QPoint(demoLayout(CockpitResolution::SVGA)[1],
                                                     demoLayout(CockpitResolution::SVGA)[2]));

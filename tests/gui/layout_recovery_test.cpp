@@ -154,7 +154,7 @@ private slots:
         QVERIFY(!recoveryFiles().contains(left));
         // One undo step.
         QCOMPARE(document.undoStack().count(), 1);
-        app.trigger("Undo1");
+        app.trigger(Commands::Undo);
         QVERIFY(!document.isVisible(displayNamed("rev1led")));
         QVERIFY(!document.isLocked(displayNamed("gear1")));
         QVERIFY(app.prompts.unexpected.isEmpty());
@@ -176,9 +176,9 @@ private slots:
         app.main->document().moveInstrument(rev, QPoint(100, 100));
         QVERIFY(recoveryFiles().isEmpty());  // not at once: a moment later
         QVERIFY(waitForRecoveryFiles(1));
-        app.trigger("Undo1");
+        app.trigger(Commands::Undo);
         QVERIFY(recoveryFiles().isEmpty());
-        app.trigger("Redo1");
+        app.trigger(Commands::Redo);
         QVERIFY(waitForRecoveryFiles(1));
         const QString first = app.main->layoutRecovery()->recoveryFilePath();
 
@@ -197,7 +197,7 @@ private slots:
 
         // A patch saves the layout: its file goes.
         app.prompts.answerConfirm(true);
-        app.trigger("BitBtn2");
+        app.trigger(Commands::PatchGame);
         QVERIFY(!QFileInfo::exists(first));
         // A clean exit takes the other's.
         prompts->answerChoice("&Discard");
@@ -244,7 +244,7 @@ private slots:
         writeFile(file, recoveryFileText(recovered));
         app.prompts.clear();
         app.prompts.answerChoice("&Discard");  // the unsaved restored layout
-        app.trigger("FileOpenItem");
+        app.trigger(Commands::ClosePicture);
         app.prompts.clear();
         app.prompts.answerChoice("&Restore");
         app.main->offerLeftLayouts();

@@ -11,11 +11,13 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 
 #include "gui/app/about_box.h"
 #include "gui/app/first_run_dialog.h"
@@ -103,6 +105,37 @@ private slots:
         // Paths/Application is written at every start, with its trailing separator.
         const std::string folder = app.settings().readString("Paths", "Application", "");
         QVERIFY(!folder.empty() && folder.back() == '/');
+    }
+
+    // A toolbar button that does what a menu item does is a view of that
+    // item's one action: its tooltip is the button's hint, a press runs the
+    // menu's command once, and both are enabled together.
+    void toolbarButtonsShowTheMenuCommands() {
+        AppFixture app;
+        MainWindow& main = *app.main;
+        const std::pair<const char*, const char*> views[] = {
+            {"BitBtn3", "LoadMask1"},        {"BitBtn11", "ArrangeCockpits1"},
+            {"Button1", "LoadMaskfromGP21"}, {"BitBtn2", "PatchGP21"},
+            {"BitBtn7", "ClearMask1"},       {"BitBtn10", "PlayGP21"},
+            {"BitBtn5", "LaunchGP2Edit1"},   {"BitBtn4", "Help2"},
+        };
+        for (const auto& [button, item] : views) {
+            auto* view = main.toolbar()->findChild<QToolButton*>(button);
+            QVERIFY2(view && view->defaultAction(), button);
+            QCOMPARE(view->defaultAction()->objectName(), QString(item));
+            QCOMPARE(main.command(button), view->defaultAction());
+        }
+        QCOMPARE(main.command("BitBtn2")->toolTip(), QString("Export mask to GP2"));
+        QCOMPARE(main.command("PatchGP21")->text(), QString("&Patch GP2"));
+        // The graphics program's button has its own enabled rule and presses
+        // the menu's command.
+        auto* graphics = main.toolbar()->findChild<QToolButton*>("BitBtn8");
+        QSignalSpy pressed(main.command(Commands::LaunchGraphicsProgram), &QAction::triggered);
+        graphics->click();
+        QCOMPARE(pressed.size(), 1);
+        QCOMPARE(
+            app.prompts.shown,
+            QStringList{"error: Unable to launch graphics program. Please configure correctly."});
     }
 
     void commandStatesFollowTheEvents() {
@@ -330,7 +363,7 @@ private slots:
         std::unique_ptr<SplashWindow> splash(startUp(main, QString(), {0, 0}));
         QCOMPARE(splash->ProgressBar1->value(), 11);
         QVERIFY(!main.isEnabled());
-        splash->Timer1Timer();
+        splash->finishStartup();
         FirstRunDialog* dialog = main.firstRunDialog();
         QVERIFY(dialog->isVisible());
         QVERIFY(!main.isEnabled());  // the first-run dialog must be answered first
@@ -396,7 +429,7 @@ private slots:
         QObject::connect(app.main->command("FromZLTFile1"), &QAction::triggered, [&] { ++opened; });
         const QString picture = app.path("cockpit.pcx");
         std::unique_ptr<SplashWindow> splash(startUp(*app.main, picture, {0, 0}));
-        splash->Timer1Timer();
+        splash->finishStartup();
         QCOMPARE(opened, 1);
         // Read as a layout file, without a question, and not left pending.
         QCOMPARE(app.prompts.shown, QStringList{"error: Unable to open " + picture});
@@ -408,10 +441,10 @@ private slots:
         AppFixture app;
         app.main->show();
         QVERIFY(app.main->toolbar()->isVisible());
-        app.trigger("Toolbar1");
+        app.trigger(Commands::ShowToolbar);
         QVERIFY(!app.main->toolbar()->isVisible());
         QVERIFY(!app.main->command("Toolbar1")->isChecked());
-        app.trigger("All1");
+        app.trigger(Commands::ShowAllToolWindows);
         QVERIFY(app.main->toolbar()->isVisible());
         QVERIFY(app.main->command("Toolbar1")->isChecked());
         QVERIFY(app.main->command("DisplaySelection1")->isChecked());
@@ -420,7 +453,7 @@ private slots:
     void aboutBoxFollowsTheDialogConvention() {
         AppFixture app;
         app.main->show();
-        app.trigger("AboutPitwright1");
+        app.trigger(Commands::About);
         QWidget* about = app.main->aboutBox();
         QVERIFY(about->isVisible());
         QVERIFY(!app.main->isEnabled());

@@ -88,7 +88,7 @@ private slots:
             for (const QKeySequence& key : action->shortcuts())
                 QVERIFY2(keys.insert(key.toString()).second, qPrintable(key.toString()));
 
-        app.trigger("FileOpenItem");
+        app.trigger(Commands::ClosePicture);
         QVERIFY(!mask->menuAction()->isVisible());
     }
 
@@ -133,43 +133,43 @@ private slots:
 
         // Rows apart, then lined up by the menu: one step, undone by the menu.
         const CockpitLayout before = document.CurrentLayout();
-        cockpit.app.trigger("AlignTop1");
+        cockpit.app.trigger(Commands::AlignTop);
         QCOMPARE(document.position(named("rev1led")).y(), document.position(named("rev3led")).y());
         QCOMPARE(document.position(named("rev2led")).y(), document.position(named("rev3led")).y());
         // The primary stays: the step names the two that moved.
         QCOMPARE(cockpit.main().command("Undo1")->text(), QString("&Undo Align Top of 2 displays"));
-        cockpit.app.trigger("Undo1");
+        cockpit.app.trigger(Commands::Undo);
         QCOMPARE(document.CurrentLayout(), before);
 
         // Locking the two besides the primary leaves nothing to align.
         document.select(&named("rev1led"));
         cockpit.pick({"rev2led"});
-        cockpit.app.trigger("LockPosition1");
+        cockpit.app.trigger(Commands::LockPosition);
         QCOMPARE(cockpit.main().command("Undo1")->text(),
                  QString("&Undo Lock Position of 2 displays"));
         cockpit.pick({"rev3led"});
         QCOMPARE(cockpit.enabledSelectionCommands(),
                  QStringList({"Deselect1", "LockPosition1", "UnlockPosition1"}));
-        cockpit.app.trigger("AlignLeft1");  // disabled: does nothing
+        cockpit.app.trigger(Commands::AlignLeft);  // disabled: does nothing
         QCOMPARE(document.CurrentLayout(), before);
 
         // Undo takes the locks back, and with them what the commands allow.
-        cockpit.app.trigger("Undo1");
+        cockpit.app.trigger(Commands::Undo);
         QVERIFY(!document.isLocked(named("rev1led")));
         QCOMPARE(cockpit.enabledSelectionCommands(), QStringList({"Deselect1"}) + AlignCommands +
                                                          DistributeCommands +
                                                          QStringList({"LockPosition1"}));
-        cockpit.app.trigger("Redo1");
+        cockpit.app.trigger(Commands::Redo);
         QCOMPARE(cockpit.enabledSelectionCommands(),
                  QStringList({"Deselect1", "LockPosition1", "UnlockPosition1"}));
-        cockpit.app.trigger("UnlockPosition1");
+        cockpit.app.trigger(Commands::UnlockPosition);
         QVERIFY(!document.isLocked(named("rev1led")) && !document.isLocked(named("rev2led")));
 
         // Closing the picture: nothing selected, the commands off, and the
         // locks gone with the picture they were made on.
         document.select(&named("gear1"));
-        cockpit.app.trigger("LockPosition1");
-        cockpit.app.trigger("FileOpenItem");
+        cockpit.app.trigger(Commands::LockPosition);
+        cockpit.app.trigger(Commands::ClosePicture);
         QVERIFY(cockpit.enabledSelectionCommands().isEmpty());
         QVERIFY(!cockpit.enabled("SelectAll1"));
         QVERIFY(!document.isLocked(named("gear1")));
@@ -182,13 +182,13 @@ private slots:
         QCOMPARE(snap->text(), QString("&Snap to Grid"));
         QVERIFY(!snap->shortcut().isEmpty());
         QCOMPARE(Settings::gridSize(), 4);
-        app.trigger("SnapToGrid1");
+        app.trigger(Commands::SnapToGrid);
         QVERIFY(snap->isChecked());
         QCOMPARE(app.settings().readInteger("Options", "SnapToGrid", 0), 1);
         // The next start shows it on.
         app.createMainWindow();
         QVERIFY(app.main->command("SnapToGrid1")->isChecked());
-        app.trigger("SnapToGrid1");
+        app.trigger(Commands::SnapToGrid);
         QCOMPARE(app.settings().readInteger("Options", "SnapToGrid", 1), 0);
         // A grid no picture can have is read as the default.
         for (const char* size : {"0", "-3", "100000", "x"}) {

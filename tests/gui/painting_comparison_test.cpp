@@ -88,7 +88,7 @@ private slots:
         writeFile(file, painting);
 
         app.prompts.answerFileDialog(file);
-        app.trigger("ImportPicture1");
+        app.trigger(Commands::ImportPicture);
         auto* dialog = openImportDialog();
         QVERIFY(dialog);
         QVERIFY2(!dialog->pcx().empty(), qPrintable(dialog->noteText()));

@@ -32,7 +32,7 @@ private slots:
         const PcxPalette palette = pcxDistinctPalette();
 
         app.prompts.answerFileDialog(app.path("colours.pal"));
-        app.trigger("ExportPalette1");
+        app.trigger(Commands::ExportPalette);
         QCOMPARE(fileBytes(app.path("colours.pal")), bytesOf(jascPaletteFile(palette)));
         QCOMPARE(app.prompts.lastDialogTitle, QString("Export Palette"));
         QCOMPARE(app.prompts.lastDialogFolder, app.path("cockpit.gpl"));
@@ -40,11 +40,11 @@ private slots:
         // No extension: the file type chosen in the dialog gives it.
         app.prompts.chooseFilter("Adobe Colour Table (*.act)");
         app.prompts.answerFileDialog(app.path("colours"));
-        app.trigger("ExportPalette1");
+        app.trigger(Commands::ExportPalette);
         QCOMPARE(fileBytes(app.path("colours.act")), bytesOf(adobeColourTableFile(palette)));
 
         app.prompts.answerFileDialog(app.path("colours.gpl"));
-        app.trigger("ExportPalette1");
+        app.trigger(Commands::ExportPalette);
         QCOMPARE(fileBytes(app.path("colours.gpl")), bytesOf(gimpPaletteFile(palette, "cockpit")));
 
         // The picture itself is never written, even through a link of a palette's name.
@@ -52,7 +52,7 @@ private slots:
         QVERIFY(QFile::link(picture, app.path("link.png")));
         app.prompts.clear();
         app.prompts.answerFileDialog(app.path("link.png"));
-        app.trigger("ExportPalette1");
+        app.trigger(Commands::ExportPalette);
         QCOMPARE(fileBytes(picture), before);
     }
 };

@@ -91,7 +91,7 @@ struct Importing {
     // File > "Import Picture..." on the painting.
     PictureImportDialog* open(const QString& painting) {
         app.prompts.answerFileDialog(painting);
-        app.trigger("ImportPicture1");
+        app.trigger(Commands::ImportPicture);
         return dialog();
     }
     PictureImportDialog* dialog() const {
@@ -196,7 +196,7 @@ private slots:
         writePainting(busy, 640, 480,
                       [&](int x, int y) { return paletteColour(palette, 0xC0 + (x + y) % 2); });
         importing.app.prompts.answerFileDialog(busy);
-        dialog->PictureButtonClick();
+        dialog->choosePicture();
         QCOMPARE(dialog->pcx().size(), std::size_t(128 + 480 * 640 * 2 + 1 + 768));
         QCOMPARE(dialog->sizeText(),
                  QString("The PCX is 615297 bytes: too large for a layout file (at most 150001 "
@@ -319,14 +319,14 @@ private slots:
         importing.app.main->show();
         const QString cockpit = writePicture(importing.mine + "/cockpit.pcx", 640, 480);
         importing.app.main->session().setPendingFileName(cockpit);
-        importing.app.trigger("FromPCXFile1");
+        importing.app.trigger(Commands::OpenPicture);
         const QString game = importing.game + "/BITMAPS/CPITHI.PCX";
         const QByteArray before = fileBytes(game);
         for (const QString& target : {game, importing.game + "/BITMAPS/cpitlow.pcx"}) {
             importing.app.prompts.clear();
             importing.app.prompts.chooseFilter("Cockpit picture alone, at its own size (*.png)");
             importing.app.prompts.answerFileDialog(target);
-            importing.app.trigger("ExportPicture1");
+            importing.app.trigger(Commands::ExportPicture);
             QVERIFY2(importing.app.prompts.shown.join("\n").contains("one of the game's files"),
                      qPrintable(importing.app.prompts.shown.join("\n")));
         }
@@ -341,12 +341,12 @@ private slots:
         importing.app.main->show();
         const QString cockpit = writePicture(importing.mine + "/cockpit.pcx", 640, 480);
         importing.app.main->session().setPendingFileName(cockpit);
-        importing.app.trigger("FromPCXFile1");
+        importing.app.trigger(Commands::OpenPicture);
         importing.app.main->zoomBox()->setCurrentIndex(3);
 
         importing.app.prompts.chooseFilter("Cockpit picture alone, at its own size (*.png)");
         importing.app.prompts.answerFileDialog(importing.mine + "/out");
-        importing.app.trigger("ExportPicture1");
+        importing.app.trigger(Commands::ExportPicture);
         const QImage exported = QImageReader(importing.mine + "/out.png").read();
         QCOMPARE(exported.size(), QSize(640, 480));
         for (int y = 0; y < 480; y += 7)

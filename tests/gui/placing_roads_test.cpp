@@ -52,8 +52,8 @@ struct RoadsCockpit {
         app.settings().writeBool("Options", "Prompt", false);
         app.main->resize(1400, 1000);
         app.main->show();
-        app.trigger(svga ? "DefaultSVGACockpit1" : "DefaultVGACockpit1");
-        app.trigger("LoadMaskfromGP21");
+        app.trigger(svga ? Commands::OpenGameSvgaCockpit : Commands::OpenGameVgaCockpit);
+        app.trigger(Commands::LoadLayoutFromGame);
     }
 
     fs::path game() const { return app.path("game").toStdString(); }
@@ -80,7 +80,7 @@ struct RoadsCockpit {
     // back what the document holds.
     void verifyReadBack(const QString& road) {
         app.prompts.clear();
-        app.trigger("PatchGP21");
+        app.trigger(Commands::PatchGame);
         QVERIFY2(app.prompts.shown.size() == 1 &&
                      app.prompts.shown[0].startsWith("information: GP2 has successfully"),
                  qPrintable(road + ": " + app.prompts.shown.join(" | ")));
@@ -105,7 +105,7 @@ struct RoadsCockpit {
                                     .arg(filed[index])
                                     .arg(shown[index])));
         // Loading it back from the game shows the same layout.
-        app.trigger("LoadMaskfromGP21");
+        app.trigger(Commands::LoadLayoutFromGame);
         QVERIFY2(document().CurrentLayout() == shown, qPrintable(road + ": load"));
     }
 
@@ -205,7 +205,7 @@ private slots:
 
         // The navigator: its arrows to the top left, numbers far beyond the
         // bottom right typed into its boxes.
-        cockpit.app.trigger("Navigator1");
+        cockpit.app.trigger(Commands::ShowNavigator);
         NavigatorWindow* navigator = cockpit.app.main->findChild<NavigatorHost*>()->window();
         QVERIFY(navigator);
         navigator->setStep(99);
@@ -242,8 +242,8 @@ private slots:
             document.moveInstrument(gear, high ? cockpit.highest(gear) : cockpit.lowest(gear));
             document.selectAllVisible();
             document.setSelection(document.selection(), &gear);
-            cockpit.app.trigger(high ? "AlignRight1" : "AlignLeft1");
-            cockpit.app.trigger(high ? "AlignBottom1" : "AlignTop1");
+            cockpit.app.trigger(high ? Commands::AlignRight : Commands::AlignLeft);
+            cockpit.app.trigger(high ? Commands::AlignBottom : Commands::AlignTop);
             cockpit.verifyCorners("align", high);
             cockpit.verifyReadBack("align");
         }
@@ -255,8 +255,8 @@ private slots:
         document.moveInstrument(*instrumentByShapeName("rev1led"),
                                 cockpit.highest(*instrumentByShapeName("rev1led")));
         document.selectAllVisible();
-        cockpit.app.trigger("DistributeHorizontally1");
-        cockpit.app.trigger("DistributeVertically1");
+        cockpit.app.trigger(Commands::DistributeHorizontally);
+        cockpit.app.trigger(Commands::DistributeVertically);
         cockpit.verifyReadBack("distribute");
 
         // A group goes as far as its first display can, and the group's LCD

@@ -62,7 +62,7 @@ struct PlacingCockpit {
     void zoomTo(int index) { main().zoomBox()->setCurrentIndex(index); }
     int steps() { return document().undoStack().count(); }
     NavigatorWindow* openNavigator() {
-        if (!main().command("Navigator1")->isChecked()) app.trigger("Navigator1");
+        if (!main().command("Navigator1")->isChecked()) app.trigger(Commands::ShowNavigator);
         return navigator();
     }
     NavigatorWindow* navigator() { return main().findChild<NavigatorHost*>()->window(); }
@@ -198,12 +198,12 @@ private slots:
         QCOMPARE(cockpit.position("gear1"), QPoint(11, 12));
 
         // "All" keeps the one navigator.
-        cockpit.app.trigger("All1");
+        cockpit.app.trigger(Commands::ShowAllToolWindows);
         QCOMPARE(cockpit.navigator(), navigator);
 
         // Switched off by the menu: the step is not kept.
         navigator->setStep(3);
-        cockpit.app.trigger("Navigator1");
+        cockpit.app.trigger(Commands::ShowNavigator);
         QVERIFY(!cockpit.navigator());
         QCOMPARE(cockpit.app.settings().readInteger("Config", "Scalemode", 0), 7);
         // Closed by its close box: the step is kept and the item unticked.
@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(cockpit.box("Edit1"), QString("112"));
         cockpit.typeInto("Edit2", "100");
         QCOMPARE(cockpit.position("displayunit"), QPoint(112, 126));
-        cockpit.app.trigger("Undo1");
+        cockpit.app.trigger(Commands::Undo);
         QCOMPARE(cockpit.position("displayunit"), QPoint(112, 150));
         QCOMPARE(cockpit.box("Edit2"), QString("150"));
     }
@@ -280,9 +280,9 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Up, Qt::ShiftModifier);
         QCOMPARE(cockpit.position("displayunit"), QPoint(112, 126));
 
-        cockpit.app.trigger("Undo1");
+        cockpit.app.trigger(Commands::Undo);
         QCOMPARE(cockpit.position("displayunit"), QPoint(112, 150));
-        cockpit.app.trigger("Undo1");
+        cockpit.app.trigger(Commands::Undo);
         QCOMPARE(cockpit.position("gear1"), QPoint(11, 12));
         QCOMPARE(cockpit.shape("gear1")->pos(), QPoint(22, 24));
     }
@@ -307,7 +307,7 @@ private slots:
         QCOMPARE(selectedLine(), 0);
         QCOMPARE(cockpit.main().statusText(1), QString("Gear Gauge"));
         // With every display hidden there is nothing to walk to.
-        cockpit.app.trigger("ClearMask1");
+        cockpit.app.trigger(Commands::HideAllDisplays);
         cockpit.document().select(nullptr);
         QTest::keyClick(editor, Qt::Key_Tab);
         QCOMPARE(selectedLine(), -1);
@@ -341,25 +341,25 @@ private slots:
         QVERIFY(layouts[1] != layouts[0] && layouts[2] != layouts[1] && layouts[3] != layouts[2]);
 
         for (int i = 2; i >= 0; --i) {
-            cockpit.app.trigger("Undo1");
+            cockpit.app.trigger(Commands::Undo);
             QCOMPARE(cockpit.app.layout(), layouts[static_cast<std::size_t>(i)]);
         }
         QCOMPARE(redo->text(), QString("&Redo Move 1st Rev LED"));
         QCOMPARE(cockpit.shape("rev1led")->pos(), QPoint(13, 14));
         for (std::size_t i = 1; i <= 3; ++i) {
-            cockpit.app.trigger("Redo1");
+            cockpit.app.trigger(Commands::Redo);
             QCOMPARE(cockpit.app.layout(), layouts[i]);
         }
         QVERIFY(!redo->isEnabled());
 
         // Hiding is a step too; another picture starts a fresh history.
-        cockpit.app.trigger("ClearMask1");
+        cockpit.app.trigger(Commands::HideAllDisplays);
         QCOMPARE(undo->text(), QString("&Undo Clear Mask"));
-        cockpit.app.trigger("Undo1");
+        cockpit.app.trigger(Commands::Undo);
         QVERIFY(cockpit.shape("gear1")->isVisible());
         cockpit.main().session().setPendingFileName(cockpit.app.path("cockpit.pcx"));
         cockpit.app.prompts.answerChoice("&Discard");  // the moves are in no file
-        cockpit.app.trigger("FromPCXFile1");
+        cockpit.app.trigger(Commands::OpenPicture);
         QVERIFY(!undo->isEnabled());
         QCOMPARE(undo->text(), QString("&Undo"));
     }
@@ -402,7 +402,7 @@ private slots:
         cockpit.zoomTo(2);
         const QString target = cockpit.app.path("design");
         cockpit.app.prompts.answerFileDialog(target);
-        cockpit.app.trigger("ExportPicture1");
+        cockpit.app.trigger(Commands::ExportPicture);
         QCOMPARE(cockpit.app.prompts.lastDialogTitle, QString("Export Picture"));
         QCOMPARE(cockpit.app.prompts.lastDialogFolder, cockpit.app.path("cockpit.png"));
         QImageReader reader(target + ".png");
@@ -418,12 +418,12 @@ private slots:
         const auto pictureBytes = readWholeFile(picture.toStdString());
         cockpit.app.prompts.clear();
         cockpit.app.prompts.answerFileDialog(picture);
-        cockpit.app.trigger("ExportPicture1");
+        cockpit.app.trigger(Commands::ExportPicture);
         QCOMPARE(cockpit.app.prompts.shown.size(), 2);
         QVERIFY(cockpit.app.prompts.shown[1].startsWith("error: Unable to export the picture"));
         QVERIFY(readWholeFile(picture.toStdString()) == pictureBytes);
 
-        cockpit.app.trigger("FileOpenItem");
+        cockpit.app.trigger(Commands::ClosePicture);
         QVERIFY(!cockpit.main().command("ExportPicture1")->isEnabled());
     }
 
@@ -450,7 +450,7 @@ private slots:
         SetDefaultDialog* dialog = setDefaultDialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->objectName(), QString("FormSetDefault"));
-        app.trigger("SetMasktodefault1");
+        app.trigger(Commands::RestoreShippedLayout);
         QVERIFY(dialog->isVisible());
         QVERIFY(!app.main->isEnabled());
         // No CD key: the game's own relative name, with the system's separator.
@@ -461,7 +461,7 @@ private slots:
 
         // The CD's GP2\GP2.EXE is found in the letter case the CD shows.
         app.settings().writeString("Paths", "CD", (root / "cd").string() + "/");
-        app.trigger("SetMasktodefault1");
+        app.trigger(Commands::RestoreShippedLayout);
         QCOMPARE(dialog->sourcePath(), QString::fromStdString(shipped.string()));
         QCOMPARE(dialog->differencesText(),
                  QString("SVGA: 3 of 59 values differ\nVGA: 3 of 59 values differ"));
@@ -480,7 +480,7 @@ private slots:
         QVERIFY(readWholeFile(exe) != before);
 
         // A source that cannot be read writes nothing and keeps the dialog open.
-        app.trigger("SetMasktodefault1");
+        app.trigger(Commands::RestoreShippedLayout);
         dialog->setSourcePath(app.path("nowhere.exe"));
         QCOMPARE(dialog->differencesText(), QString("SVGA: the original GP2.EXE cannot be read\n"
                                                     "VGA: the original GP2.EXE cannot be read"));
@@ -529,7 +529,7 @@ private slots:
             "found on the CD and were not restored: " +
             QString::fromStdString((cdBitmaps / "CPITLOW.PCX").string()) + " (not found).";
 
-        app.trigger("SetMasktodefault1");
+        app.trigger(Commands::RestoreShippedLayout);
         app.prompts.answerConfirm(false);
         dialog->findChild<QPushButton*>("ButtonRestore")->click();
         QCOMPARE(app.prompts.shown, (QStringList{question, notFound}));
@@ -537,7 +537,7 @@ private slots:
         QCOMPARE(readWholeFile(bitmaps / "CPITHI.PCX"), own);
 
         app.prompts.clear();
-        app.trigger("SetMasktodefault1");
+        app.trigger(Commands::RestoreShippedLayout);
         app.prompts.answerConfirm(true);
         dialog->findChild<QPushButton*>("ButtonRestore")->click();
         QCOMPARE(app.prompts.shown, (QStringList{question, notFound}));

@@ -64,15 +64,15 @@ private slots:
         cockpit.pick({"rev1led", "rev2led"});
         QTest::keyClick(cockpit.editor(), Qt::Key_Right);
         QTest::keyClick(cockpit.editor(), Qt::Key_Right);
-        cockpit.app.trigger("Deselect1");
+        cockpit.app.trigger(Commands::ClearSelection);
         cockpit.pick({"warn1led", "warn2led"});
         for (int i = 0; i < 3; ++i) QTest::keyClick(cockpit.editor(), Qt::Key_Right);
         QCOMPARE(cockpit.steps(), steps + 2);
-        cockpit.app.trigger("Undo1");
+        cockpit.app.trigger(Commands::Undo);
         QCOMPARE(cockpit.at("warn1led"), warn);
         QCOMPARE(cockpit.at("rev1led"), rev + QPoint(2, 0));
 
-        cockpit.app.trigger("Navigator1");
+        cockpit.app.trigger(Commands::ShowNavigator);
         NavigatorWindow* navigator = cockpit.app.main->findChild<NavigatorHost*>()->window();
         navigator->setStep(1);
         cockpit.pick({"gear1"});
@@ -81,7 +81,7 @@ private slots:
         cockpit.pick({"rev3led"});
         navigator->findChild<QToolButton*>("BitBtn4")->click();
         QCOMPARE(cockpit.document().undoStack().undoText(), QString("Move 3rd Rev LED"));
-        cockpit.app.trigger("Undo1");
+        cockpit.app.trigger(Commands::Undo);
         QCOMPARE(cockpit.document().undoStack().undoText(), QString("Move Gear Gauge"));
     }
 
@@ -90,9 +90,9 @@ private slots:
     // nothing shown records nothing.
     void commandsThatCanDoNothingAreOff() {
         ExpectationsCockpit cockpit;
-        cockpit.app.trigger("SelectAll1");
+        cockpit.app.trigger(Commands::SelectAll);
         QCOMPARE(cockpit.document().selectionCount(), InstrumentCount);
-        cockpit.app.trigger("Undo1");  // the layout shown
+        cockpit.app.trigger(Commands::Undo);  // the layout shown
         QCOMPARE(cockpit.document().selectionCount(), 0);
         QCOMPARE(cockpit.app.main->statusText(1), QString());
         for (const char* command : {"LockPosition1", "SelectAll1", "ClearMask1", "LoadMask1"})
@@ -101,7 +101,7 @@ private slots:
         cockpit.document().setAllVisible(false, "Clear Mask");
         QCOMPARE(cockpit.steps(), steps);
         QVERIFY(cockpit.enabled("Redo1"));  // the redo history is still there
-        cockpit.app.trigger("Redo1");
+        cockpit.app.trigger(Commands::Redo);
         QVERIFY(cockpit.enabled("SelectAll1") && cockpit.enabled("ClearMask1"));
     }
 
@@ -115,9 +115,12 @@ private slots:
         cockpit.pick({"gear1"});
         cockpit.editor()->setFocus();
         QCOMPARE(main.focusWidget(), cockpit.editor());
-        for (const char* command : {"SetPaths1", "AboutPitwright1", "CockpitOptions1"}) {
+        for (CommandId id :
+             {Commands::ConfigurationCenter, Commands::About, Commands::CockpitOptions}) {
+            const QByteArray name = id.objectName().toLatin1();
+            const char* command = name.constData();
             const QPoint before = cockpit.at("gear1");
-            cockpit.app.trigger(command);
+            cockpit.app.trigger(id);
             QVERIFY2(!main.isEnabled(), command);
             QWidget* dialog = QApplication::activeModalWidget();
             for (QWidget* window : QApplication::topLevelWidgets())
@@ -139,12 +142,12 @@ private slots:
         ExpectationsCockpit cockpit;
         const QString painting = cockpit.app.openPatternPicture("painting.pcx", true);
         cockpit.app.prompts.answerFileDialog(painting);
-        cockpit.app.trigger("ImportPicture1");
+        cockpit.app.trigger(Commands::ImportPicture);
         QWidget* dialog = topLevel("FormImportPicture");
         QVERIFY(dialog && dialog->isVisible());
         dialog->showMinimized();
         cockpit.app.prompts.clear();
-        cockpit.app.trigger("ImportPicture1");
+        cockpit.app.trigger(Commands::ImportPicture);
         QVERIFY(cockpit.app.prompts.shown.isEmpty());
         QVERIFY(dialog->isVisible() && !dialog->isMinimized());
         dialog->close();

@@ -28,7 +28,7 @@ void openPicture(AppFixture& app, const QString& name) {
     const QString path = app.path(name);
     writePcxFile(path.toStdString(), pcxPatternPicture(8, 1, 640, 480), TargetOwner::GameOperation);
     app.main->session().setPendingFileName(path);
-    app.trigger("FromPCXFile1");
+    app.trigger(Commands::OpenPicture);
 }
 
 CockpitLayout someLayout() {
@@ -51,7 +51,7 @@ private slots:
         openPicture(app, "c.pcx");
         app.showLayout(someLayout(), 230);
         app.setLayoutValue(1, -62);
-        app.trigger("LoadMask1");
+        app.trigger(Commands::SaveLayoutFile);
         auto* save = topLevel<SaveLayoutDialog>("FormSaveToZLT");
         QVERIFY(save && save->isVisible());
         save->EditName->setText("Jo");
@@ -72,7 +72,7 @@ private slots:
         AppFixture app;
         openPicture(app, "a.pcx");
         app.showLayout(someLayout(), 230);
-        app.trigger("Navigator1");
+        app.trigger(Commands::ShowNavigator);
         auto* navigator = topLevel<NavigatorWindow>("FormNavigator");
         QVERIFY(navigator);
         auto box = [&](const char* name) { return navigator->findChild<QLineEdit*>(name)->text(); };
@@ -87,7 +87,7 @@ private slots:
 
         app.showLayout(someLayout(), 230);
         app.main->document().select(instrumentByShapeName("rev1led"));
-        app.trigger("FileOpenItem");
+        app.trigger(Commands::ClosePicture);
         QCOMPARE(app.main->document().selected(), nullptr);
         for (int panel : {1, 3, 5}) QCOMPARE(app.main->statusText(panel), QString());
         QCOMPARE(box("Edit1"), QString());
@@ -102,12 +102,12 @@ private slots:
     void aMinimisedDialogComesBack() {
         AppFixture app;
         app.main->show();
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         QWidget* centre = topLevel("FormConfigurationCenter");
         QVERIFY(centre && centre->isVisible());
         centre->showMinimized();
         QVERIFY(centre->isMinimized());
-        app.trigger("SetPaths1");
+        app.trigger(Commands::ConfigurationCenter);
         QVERIFY(!centre->isMinimized());
         QVERIFY(centre->isVisible());
     }
@@ -117,7 +117,7 @@ private slots:
     void theDefaultErrorOpensOverTheWindowInFront() {
         AppFixture app;
         app.main->show();
-        app.trigger("CockpitOptions1");
+        app.trigger(Commands::CockpitOptions);
         QWidget* options = topLevel("FormCockpitOptions");
         QVERIFY(options && options->isVisible());
         options->activateWindow();

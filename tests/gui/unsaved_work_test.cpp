@@ -46,8 +46,8 @@ struct UnsavedRoad {
         writePicture(otherPicture(), 640, 480);
         app.settings().writeString("Paths", "GP2", exe().string());
         app.main->show();
-        app.trigger("DefaultSVGACockpit1");
-        app.trigger("LoadMaskfromGP21");
+        app.trigger(Commands::OpenGameSvgaCockpit);
+        app.trigger(Commands::LoadLayoutFromGame);
     }
     fs::path game() const { return app.path("game").toStdString(); }
     fs::path exe() const { return game() / "GP2.EXE"; }
@@ -76,35 +76,35 @@ const std::vector<DiscardRoad>& discardRoads() {
     static const std::vector<DiscardRoad> roads{
         {"close the program", [](UnsavedRoad& r) { r.app.main->close(); },
          [](UnsavedRoad& r) { return !r.app.main->isVisible(); }, false},
-        {"Close File", [](UnsavedRoad& r) { r.app.trigger("FileOpenItem"); },
+        {"Close File", [](UnsavedRoad& r) { r.app.trigger(Commands::ClosePicture); },
          [](UnsavedRoad& r) { return !r.document().hasPicture(); }, false},
         {"the editor's close box", [](UnsavedRoad& r) { r.app.main->editorWindow()->close(); },
          [](UnsavedRoad& r) { return !r.document().hasPicture(); }, false},
         {"From PCX File",
          [](UnsavedRoad& r) {
              r.app.main->session().setPendingFileName(r.otherPicture());
-             r.app.trigger("FromPCXFile1");
+             r.app.trigger(Commands::OpenPicture);
          },
          [](UnsavedRoad& r) { return r.document().picturePath() == r.otherPicture(); }, false},
-        {"Current VGA Cockpit", [](UnsavedRoad& r) { r.app.trigger("DefaultVGACockpit1"); },
+        {"Current VGA Cockpit", [](UnsavedRoad& r) { r.app.trigger(Commands::OpenGameVgaCockpit); },
          [](UnsavedRoad& r) { return r.document().resolution() == CockpitResolution::VGA; }, false},
         // Asked before its file dialog; the dialog cancelled leaves the layout.
         {"From ZLT File",
          [](UnsavedRoad& r) {
              r.app.prompts.answerFileDialog(QString());
-             r.app.trigger("FromZLTFile1");
+             r.app.trigger(Commands::OpenLayoutFile);
          },
          [](UnsavedRoad& r) {
              return r.app.prompts.shown.last() == "open: Please select ZLT File";
          },
          false},
-        {"Load Mask from GP2", [](UnsavedRoad& r) { r.app.trigger("LoadMaskfromGP21"); },
+        {"Load Mask from GP2", [](UnsavedRoad& r) { r.app.trigger(Commands::LoadLayoutFromGame); },
          [](UnsavedRoad& r) { return r.app.layout() == demoLayout(CockpitResolution::SVGA); },
          true},
         {"Load Mask from ZLT file",
          [](UnsavedRoad& r) {
              r.app.prompts.answerFileDialog(r.zlt());
-             r.app.trigger("LoadMaskfromZLTfile1");
+             r.app.trigger(Commands::LoadLayoutFromFile);
          },
          [](UnsavedRoad& r) { return r.app.layout() == zltFixtureLayout(CockpitResolution::SVGA); },
          true},
@@ -139,7 +139,7 @@ private slots:
 
         if (undoFirst) {
             // Undo back to what GP2.EXE holds: nothing to lose, nothing asked.
-            r.app.trigger("Undo1");
+            r.app.trigger(Commands::Undo);
             QVERIFY(!r.marked());
             discarding.take(r);
             QVERIFY(!r.app.prompts.shown.contains(UnsavedQuestion));
@@ -159,9 +159,9 @@ private slots:
         QVERIFY(r.marked());
         QCOMPARE(r.app.main->command("Undo1")->text(), QString("&Undo Move 1st Rev LED"));
         // Undo clears the mark and redo brings it back.
-        r.app.trigger("Undo1");
+        r.app.trigger(Commands::Undo);
         QVERIFY(!r.marked());
-        r.app.trigger("Redo1");
+        r.app.trigger(Commands::Redo);
         QVERIFY(r.marked());
 
         r.app.prompts.clear();
@@ -172,7 +172,7 @@ private slots:
         if (discarding.undoable) {
             // A mask loaded over the changes: Undo gives them back, marked.
             QVERIFY(!r.marked());
-            r.app.trigger("Undo1");
+            r.app.trigger(Commands::Undo);
             QCOMPARE(r.app.layout(), changed);
             QVERIFY(r.marked());
         }
@@ -188,7 +188,7 @@ private slots:
         r.app.prompts.clear();
         r.app.prompts.answerChoice("&Patch GP2");
         r.app.prompts.answerConfirm(false);
-        r.app.trigger("FileOpenItem");
+        r.app.trigger(Commands::ClosePicture);
         QVERIFY(r.document().hasPicture());
         QVERIFY(r.marked());
         QCOMPARE(GameExeReader(r.exe()).value(CockpitResolution::SVGA, 3),
@@ -197,7 +197,7 @@ private slots:
         r.app.prompts.clear();
         r.app.prompts.answerChoice("&Patch GP2");
         r.app.prompts.answerConfirm(true);
-        r.app.trigger("FileOpenItem");
+        r.app.trigger(Commands::ClosePicture);
         QCOMPARE(
             r.app.prompts.shown,
             QStringList({UnsavedQuestion,
@@ -249,14 +249,14 @@ private slots:
         std::vector<std::uint8_t> bytes = readWholeFile(r.exe());
         bytes.resize(GameExeLayoutTable::offset(CockpitResolution::SVGA, 20));
         writeWholeFile(r.exe(), bytes);
-        r.app.trigger("FileOpenItem");
-        r.app.trigger("DefaultSVGACockpit1");
-        r.app.trigger("LoadMaskfromGP21");
+        r.app.trigger(Commands::ClosePicture);
+        r.app.trigger(Commands::OpenGameSvgaCockpit);
+        r.app.trigger(Commands::LoadLayoutFromGame);
         QVERIFY(!r.app.main->command("PatchGP21")->isEnabled());
         QVERIFY(r.marked());
         r.app.prompts.clear();
         r.app.prompts.answerChoice("Cancel");
-        r.app.trigger("FileOpenItem");
+        r.app.trigger(Commands::ClosePicture);
         QCOMPARE(r.app.prompts.shown,
                  QStringList{"choose: " + UnsavedLayoutGuard::question("CPITHI.PCX") +
                              " [&Save to ZLT File...|&Discard|Cancel]"});

@@ -9,14 +9,16 @@
 #include <QVBoxLayout>
 
 #include "gui/app/logo.h"
+#include "gui/commands/command_registry.h"
+#include "gui/widgets/dialogs.h"
 #include "gui/widgets/window_placement.h"
 
 namespace Pitwright {
 
-AboutBox::AboutBox(QWidget& frame)
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      frame_(frame) {
+AboutBox::AboutBox(CommandRegistry& commands, QWidget& frame)
+    : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("FormAbout");
+    reenableWhenHidden(frame, this);
     setWindowTitle("About Pitwright");
     setFixedSize(389, 239);
 
@@ -57,7 +59,7 @@ AboutBox::AboutBox(QWidget& frame)
     ok->setObjectName("Button1");
     ok->setGeometry(157, 200, 75, 27);
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    commands.onSignal(ok, &QPushButton::clicked, this, &QWidget::close);
     centreOnScreen(this);
 }
 
@@ -72,11 +74,6 @@ void AboutBox::fitNotice(QLabel* notice) {
         if (font.pointSizeF() <= 7) return;
         font.setPointSizeF(font.pointSizeF() - 0.5);
     }
-}
-
-void AboutBox::hideEvent(QHideEvent* event) {
-    frame_.setEnabled(true);
-    QWidget::hideEvent(event);
 }
 
 }  // namespace Pitwright

@@ -7,19 +7,16 @@ class QLabel;
 
 namespace Pitwright {
 
+class CommandRegistry;
+
 // "About Pitwright" ("FormAbout"): logo, version and the legal notice.
 class AboutBox : public QWidget {
     Q_OBJECT
 public:
-    explicit AboutBox(QWidget& frame);
-
-protected:
-    void hideEvent(QHideEvent* event) override;
+    AboutBox(CommandRegistry& commands, QWidget& frame);
 
 private:
     static void fitNotice(QLabel* notice);
-
-    QWidget& frame_;
 };
 
 }  // namespace Pitwright

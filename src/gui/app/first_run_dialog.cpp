@@ -74,10 +74,11 @@ FirstRunDialog::FirstRunDialog(Prompts& prompts, CommandRegistry& commands, QWid
 }
 
 void FirstRunDialog::connectSignals() {
-    connect(Edit1, &QLineEdit::textChanged, this, &FirstRunDialog::Edit1Change);
-    connect(ButtonBrowse, &QPushButton::clicked, this, &FirstRunDialog::ButtonBrowseClick);
-    connect(ButtonOK, &QPushButton::clicked, this, &FirstRunDialog::ButtonOKClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &FirstRunDialog::ButtonCancelClick);
+    connect(Edit1, &QLineEdit::textChanged, this, &FirstRunDialog::enableOk);
+    commands_.onSignal(ButtonBrowse, &QPushButton::clicked, this,
+                       &FirstRunDialog::browseForGameExe);
+    commands_.onSignal(ButtonOK, &QPushButton::clicked, this, &FirstRunDialog::confirmGamePath);
+    commands_.onSignal(ButtonCancel, &QPushButton::clicked, this, &FirstRunDialog::cancelAndQuit);
     // However the dialog is left (Cancel, Esc, close box, OK), the program ends
     // unless a path was stored.
     connect(this, &QDialog::finished, this, [this] {
@@ -85,17 +86,17 @@ void FirstRunDialog::connectSignals() {
     });
 }
 
-void FirstRunDialog::Edit1Change() {
+void FirstRunDialog::enableOk() {
     ButtonOK->setEnabled(true);
 }
 
-void FirstRunDialog::ButtonBrowseClick() {
+void FirstRunDialog::browseForGameExe() {
     const QString file = prompts_.openFileName(this, "Please select GP2.EXE on your hard drive",
                                                QString(), "GP2 Executable (GP2.EXE)|GP2.EXE");
     if (!file.isEmpty()) Edit1->setText(file);
 }
 
-void FirstRunDialog::ButtonOKClick() {
+void FirstRunDialog::confirmGamePath() {
     const QString path = Edit1->text();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         prompts_.error(this, "Can not find GP2.EXE in " +
@@ -110,11 +111,10 @@ void FirstRunDialog::ButtonOKClick() {
         commands_.reportError(QString::fromStdString(error.what()));
         return;
     }
-    frame_.setEnabled(true);
     accept();
 }
 
-void FirstRunDialog::ButtonCancelClick() {
+void FirstRunDialog::cancelAndQuit() {
     reject();
     frame_.close();
 }

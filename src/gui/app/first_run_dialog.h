@@ -20,10 +20,10 @@ public:
 
     bool PathConfirmed = false;
 
-    void Edit1Change();
-    void ButtonBrowseClick();
-    void ButtonOKClick();
-    void ButtonCancelClick();
+    void enableOk();
+    void browseForGameExe();
+    void confirmGamePath();
+    void cancelAndQuit();
 
 private:
     void connectSignals();

@@ -12,11 +12,20 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "gui/app/about_box.h"
 #include "gui/app/first_run_dialog.h"
 #include "gui/arrange/arrange_cockpits.h"
 #include "gui/commands/command_registry.h"
+#include "gui/files/decoded_image.h"
+#include "gui/help/help.h"
+#include "gui/prompts/prompts.h"
+#include "gui/resources/icons.h"
+#include "gui/settings/app_folders.h"
+#include "gui/settings/settings.h"
+#include "gui/widgets/colour_box.h"
+#include "gui/widgets/dialogs.h"
 #include "gui/config/configuration_center.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/document/command_state_keeper.h"
@@ -28,6 +37,7 @@
 #include "gui/document/unsaved_layout_guard.h"
 #include "gui/editor/displays_window.h"
 #include "gui/editor/editor_host.h"
+#include "gui/editor/editor_window.h"
 #include "gui/editor/navigator_window.h"
 #include "gui/editor/palette_export.h"
 #include "gui/editor/picture_export.h"
@@ -35,21 +45,13 @@
 #include "gui/editor/status_readout.h"
 #include "gui/editor/zoom_commands.h"
 #include "gui/editor/zoom_level.h"
-#include "gui/files/decoded_image.h"
 #include "gui/gamelayout/layout_commands.h"
 #include "gui/gamelayout/set_default_dialog.h"
-#include "gui/help/help.h"
 #include "gui/launch/launchers.h"
 #include "gui/layoutfile/layout_file_commands.h"
 #include "gui/options/cockpit_options_dialog.h"
 #include "gui/pictureimport/picture_import_dialog.h"
 #include "gui/plugins/plugin_host.h"
-#include "gui/prompts/prompts.h"
-#include "gui/resources/icons.h"
-#include "gui/settings/app_folders.h"
-#include "gui/settings/settings.h"
-#include "gui/widgets/colour_box.h"
-#include "gui/widgets/dialogs.h"
 
 namespace Pitwright {
 
@@ -156,26 +158,13 @@ void MainWindow::creationHandler() {
 void MainWindow::connectSignals() {
     namespace C = Commands;
     auto on = [this](CommandId id, auto handler) { commands_->on(id, this, handler); };
-    auto runs = [this, on](CommandId id, CommandId target) {
-        on(id, [this, target] { commands_->trigger(target); });
-    };
-    runs(C::PatchGame, C::PatchGameButton);
-    runs(C::LaunchGameEditor, C::LaunchGameEditorButton);
-    runs(C::ArrangeCockpitsButton, C::ArrangeCockpits);
-    runs(C::LoadLayoutFromGameButton, C::LoadLayoutFromGame);
-    runs(C::HideAllDisplaysButton, C::HideAllDisplays);
-    runs(C::LaunchGameButton, C::LaunchGame);
-    runs(C::LaunchGraphicsProgramButton, C::LaunchGraphicsProgram);
-    runs(C::HelpButton, C::Help);
     on(C::Exit, [this] { close(); });
     on(C::Help, [this] { openHelpTopic(prompts_, this, "Pitwright"); });
     on(C::About, [this] { showDialog(about_); });
-    on(C::ShowToolbar,
-       [this] { ViewToggle(commands_->command(C::ShowToolbar), speedPanel_); });
-    on(C::ShowDisplaySelection, [this] {
-        ViewToggle(commands_->command(C::ShowDisplaySelection), displaysWindow_);
-    });
-    on(C::ShowAllToolWindows, [this] { All1Click(); });
+    on(C::ShowToolbar, [this] { showWhenTicked(commands_->command(C::ShowToolbar), speedPanel_); });
+    on(C::ShowDisplaySelection,
+       [this] { showWhenTicked(commands_->command(C::ShowDisplaySelection), displaysWindow_); });
+    on(C::ShowAllToolWindows, [this] { showAllToolWindows(); });
     // The Mask menu works on the displays of the open picture.
     connect(document_, &CockpitDocument::pictureChanged, this,
             [this] { maskMenu_->menuAction()->setVisible(document_->hasPicture()); });
@@ -203,7 +192,12 @@ void MainWindow::connectToolbar() {
     connect(zoomBox_, &QComboBox::currentIndexChanged, this,
             [this](int index) { commands_->guarded([&] { zoom_->setZoomIndex(index); }); });
     connect(colourBox_, &QComboBox::currentIndexChanged, this, [this] {
-        commands_->guarded([this] { Settings::setSelectedMaskColour(currentColour(colourBox_)); });
+        commands_->guarded([this] {
+            const QColor colour = currentColour(colourBox_);
+            Settings::setSelectedMaskColour(colour);
+            // The open editor takes it at its next highlight.
+            if (EditorWindow* editor = editorWindow()) editor->setSelectedColour(colour);
+        });
     });
     // Pressed after the mask's look changed in the settings.
     commands_->on(Commands::ReapplyMaskLook, this, [this] {
@@ -218,6 +212,8 @@ EditorWindow* MainWindow::editorWindow() const {
 
 QAction* MainWindow::command(const QString& name) const {
     if (QAction* action = commands_->find(name)) return action;
+    // A toolbar button that shows a menu command ("BitBtn2" is "&Patch GP2").
+    if (auto* button = speedPanel_->findChild<QToolButton*>(name)) return button->defaultAction();
     return findChild<QAction*>(name);  // a menu's own action ("Plugins1")
 }
 
@@ -237,7 +233,7 @@ void MainWindow::createStartupWindows(const std::function<void(int)>& progress) 
         if (window && !window->parent()) startupWindows_ << window;
         if (progress) progress(step);
     };
-    about_ = new AboutBox(*this);
+    about_ = new AboutBox(*commands_, *this);
     created(about_, 2);
     created(new ConfigurationCenter(*commands_, prompts_, *this), 3);
     firstRun_ = new FirstRunDialog(prompts_, *commands_, *this);
@@ -274,13 +270,13 @@ void MainWindow::rebuildRecentFileMenu() {
         entry->setObjectName(QString("RecentFile%1").arg(i + 1));
         entry->setData(path);
         connect(entry, &QAction::triggered, this,
-                [this, path] { commands_->guarded([&] { RecentFileClick(path); }); });
+                [this, path] { commands_->guarded([&] { openRecentFile(path); }); });
         recentActions_ << entry;
     }
     fileMenu_->insertActions(exitSeparator, recentActions_);
 }
 
-void MainWindow::RecentFileClick(const QString& path) {
+void MainWindow::openRecentFile(const QString& path) {
     const QString extension = QFileInfo(path).suffix().toUpper();
     if (extension != "ZLT" && extension != "PCX") return;
     session_->setPendingFileName(path);
@@ -325,12 +321,12 @@ void MainWindow::showDefaultError(const QString& text) {
     prompts_.defaultError(front && front->isVisible() ? front : this, message);
 }
 
-void MainWindow::ViewToggle(QAction* item, QWidget* window) {
+void MainWindow::showWhenTicked(QAction* item, QWidget* window) {
     // The action has already flipped its tick; the window follows it.
     if (window) window->setVisible(item->isChecked());
 }
 
-void MainWindow::All1Click() {
+void MainWindow::showAllToolWindows() {
     command(Commands::ShowDisplaySelection)->setChecked(true);
     if (displaysWindow_) displaysWindow_->show();
     command(Commands::ShowToolbar)->setChecked(true);

@@ -102,9 +102,9 @@ private:
     void connectToolbar();
     void creationHandler();
     void rebuildRecentFileMenu();
-    void RecentFileClick(const QString& path);
-    void ViewToggle(QAction* item, QWidget* window);
-    void All1Click();
+    void openRecentFile(const QString& path);
+    void showWhenTicked(QAction* item, QWidget* window);
+    void showAllToolWindows();
     QAction* addCommand(CommandId id, const QString& text);
 
     Prompts& prompts_;

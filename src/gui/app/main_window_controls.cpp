@@ -35,22 +35,15 @@ constexpr MenuEntry separator(const char* name) {
     return {CommandId(name), nullptr};
 }
 
-// Menu items that do what a toolbar button does carry its picture.
+// Menu items whose command has a toolbar button take its picture from the
+// button's action; these do what a button of their own does.
 struct MenuPicture {
     CommandId id;
     const char* icon;
 };
 constexpr MenuPicture MenuPictures[] = {
     {C::OpenPicture, "document-open"},
-    {C::LoadLayoutFromGame, "mask-import"},
-    {C::PatchGame, "mask-export"},
-    {C::SaveLayoutFile, "document-save"},
-    {C::HideAllDisplays, "edit-clear"},
-    {C::ArrangeCockpits, "arrange-cockpits"},
-    {C::LaunchGame, "launch-gp2"},
-    {C::LaunchGameEditor, "launch-gp2edit"},
     {C::LaunchGraphicsProgram, "graphics-program"},
-    {C::Help, "help-contents"},
 };
 
 }  // namespace
@@ -176,47 +169,67 @@ void MainWindow::buildToolbar() {
     panel->setMinimumWidth(650);
     speedPanel_->addWidget(panel);
 
+    // A button is a view of its command's action: a menu command's button
+    // carries the toolbar's own control name, a toolbar-only command's action
+    // is made here under the same name.
     struct ButtonEntry {
         int x;
         CommandId id;
+        const char* buttonName;  // null: the command's own name
         const char* hint;
         const char* icon;
         const char* caption;
     };
     const ButtonEntry buttons[] = {
-        {4, C::OpenFileButton, "Load Cockpit File", "document-open", nullptr},
-        {28, C::SaveLayoutFileButton, "Save to ZLT file", "document-save", nullptr},
-        {60, C::ArrangeCockpitsButton, "Arrange Cockpits", "arrange-cockpits", nullptr},
-        {160, C::ActualSizeButton, "Set view to 100%", nullptr, "1:1"},
-        {184, C::ZoomModeButton, "Zoom", "zoom-in", nullptr},
-        {208, C::PointerModeButton, "Default", "pointer", nullptr},
-        {244, C::LoadLayoutFromGameButton, "Import mask from GP2", "mask-import", nullptr},
-        {268, C::PatchGameButton, "Export mask to GP2", "mask-export", nullptr},
-        {292, C::HideAllDisplaysButton, "Clear Mask", "edit-clear", nullptr},
-        {528, C::LaunchGameButton, "Launch GP2", "launch-gp2", nullptr},
-        {552, C::LaunchGameEditorButton, "Launch GP2Edit", "launch-gp2edit", nullptr},
-        {576, C::LaunchGraphicsProgramButton, "Launch Graphics Program", "graphics-program",
-         nullptr},
-        {616, C::HelpButton, "Help", "help-contents", nullptr},
+        {4, C::OpenCockpitFile, nullptr, "Load Cockpit File", "document-open", nullptr},
+        {28, C::SaveLayoutFile, "BitBtn3", "Save to ZLT file", "document-save", nullptr},
+        {60, C::ArrangeCockpits, "BitBtn11", "Arrange Cockpits", "arrange-cockpits", nullptr},
+        {160, C::ShowActualSize, nullptr, "Set view to 100%", nullptr, "1:1"},
+        {184, C::ZoomPointer, nullptr, "Zoom", "zoom-in", nullptr},
+        {208, C::DefaultPointer, nullptr, "Default", "pointer", nullptr},
+        {244, C::LoadLayoutFromGame, "Button1", "Import mask from GP2", "mask-import", nullptr},
+        {268, C::PatchGame, "BitBtn2", "Export mask to GP2", "mask-export", nullptr},
+        {292, C::HideAllDisplays, "BitBtn7", "Clear Mask", "edit-clear", nullptr},
+        {528, C::LaunchGame, "BitBtn10", "Launch GP2", "launch-gp2", nullptr},
+        {552, C::LaunchGameEditor, "BitBtn5", "Launch GP2Edit", "launch-gp2edit", nullptr},
+        {616, C::Help, "BitBtn4", "Help", "help-contents", nullptr},
+    };
+    auto placeButton = [&](QToolButton* button, int x) {
+        button->setIconSize(QSize(18, 18));
+        button->setAutoRaise(true);
+        button->setGeometry(x, 5, 23, 23);
     };
     for (const ButtonEntry& entry : buttons) {
-        QAction* action = addCommand(entry.id, entry.caption ? entry.caption : entry.hint);
+        QAction* action = entry.buttonName
+                              ? commands_->command(entry.id)
+                              : addCommand(entry.id, entry.caption ? entry.caption : entry.hint);
+        // Menus show no tooltips: the hint is the button's.
         action->setToolTip(entry.hint);
         if (entry.icon) action->setIcon(commandIcon(entry.icon));
         auto* button = new QToolButton(panel);
-        button->setObjectName(entry.id.objectName());
+        button->setObjectName(entry.buttonName ? QString::fromLatin1(entry.buttonName)
+                                               : entry.id.objectName());
         button->setDefaultAction(action);
         button->setToolButtonStyle(entry.caption ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
-        button->setIconSize(QSize(18, 18));
-        button->setAutoRaise(true);
-        button->setGeometry(entry.x, 5, 23, 23);
+        placeButton(button, entry.x);
     }
+    // Enabled by a rule of its own, so it presses the menu's command rather
+    // than showing its action.
+    auto* graphics = new QToolButton(panel);
+    graphics->setObjectName(C::LaunchGraphicsProgramButton.objectName());
+    graphics->setToolTip("Launch Graphics Program");
+    graphics->setIcon(commandIcon("graphics-program"));
+    placeButton(graphics, 576);
+    connect(graphics, &QToolButton::clicked, commands_->command(C::LaunchGraphicsProgram),
+            &QAction::trigger);
+    commands_->addControl(C::LaunchGraphicsProgramButton, graphics);
+
     auto* modes = new QActionGroup(this);
-    for (CommandId id : {C::ZoomModeButton, C::PointerModeButton}) {
+    for (CommandId id : {C::ZoomPointer, C::DefaultPointer}) {
         commands_->command(id)->setCheckable(true);
         modes->addAction(commands_->command(id));
     }
-    commands_->command(C::PointerModeButton)->setChecked(true);
+    commands_->command(C::DefaultPointer)->setChecked(true);
 
     zoomBox_ = new QComboBox(panel);
     zoomBox_->setObjectName(C::ZoomList.objectName());

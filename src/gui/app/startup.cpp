@@ -57,14 +57,14 @@ SplashWindow::SplashWindow(MainWindow& main, QString fileArgument, const Startup
     Timer1->setObjectName("Timer1");
     Timer1->setSingleShot(true);
     Timer1->setInterval(timing.splashStepMs);
-    connect(Timer1, &QTimer::timeout, this, &SplashWindow::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &SplashWindow::finishStartup);
 
     centreOnScreen(this);
     show();
     main_.setEnabled(false);
 }
 
-void SplashWindow::Timer1Timer() {
+void SplashWindow::finishStartup() {
     Timer1->stop();
     // The first-run dialog keeps the main window disabled until it is answered.
     const bool firstRun = !Settings::configured();

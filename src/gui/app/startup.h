@@ -27,7 +27,7 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
     QTimer* Timer1 = nullptr;
 
-    void Timer1Timer();
+    void finishStartup();
 
 private:
     MainWindow& main_;

@@ -39,14 +39,13 @@ namespace Pitwright {
 namespace {
 
 // The game's folder for "bitmaps", found in whatever letter case it has.
-QString bitmapsFolderOf(const QString& gameExe) {
-    if (gameExe.isEmpty()) return QString();
-    if (folderPart(Settings::pathToSetting(gameExe)).empty()) return QString();
-    return qtPath(gameBitmapsFolder(nativePath(gameExe)));
+QString bitmapsFolderOf(const std::filesystem::path& gameExe) {
+    if (gameExe.empty() || folderPart(gameExe.string()).empty()) return QString();
+    return qtPath(gameBitmapsFolder(gameExe));
 }
 
-QString gameFolderOf(const QString& gameExe) {
-    return Settings::pathFromSetting(folderPart(Settings::pathToSetting(gameExe)));
+QString gameFolderOf(const std::filesystem::path& gameExe) {
+    return pathFromNative(folderPart(gameExe.string()));
 }
 
 // The selected line's file name; empty when nothing is selected.
@@ -119,11 +118,11 @@ ArrangeCockpits::ArrangeCockpits(CommandRegistry& commands, Prompts& prompts, QW
     setFixedSize(516, 323);
     buildControls();
     connectSignals();
-    gameFolder_ = bitmapsFolderOf(Settings::gameExe());
+    gameFolder_ = bitmapsFolderOf(Settings::gameExePath());
     if (auto* left = findChild<QGroupBox*>("GroupBitmaps")) left->setToolTip(gameFolder_);
     fillPlaces();
-    const QString gameExe = Settings::gameExe();
-    setAvailableFolder(gameExe.isEmpty() ? QDir::homePath() : gameFolderOf(gameExe));
+    const std::filesystem::path gameExe = Settings::gameExePath();
+    setAvailableFolder(gameExe.empty() ? QDir::homePath() : gameFolderOf(gameExe));
     readLists();
     centreOnScreen(this);
 }
@@ -195,16 +194,16 @@ void ArrangeCockpits::buildControls() {
     CheckBoxMove->setObjectName("CheckBoxMove");
     CheckBoxMove->setGeometry(100, 18, 80, 20);
 
-    BitBtn1 = new QToolButton(this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    BitBtn1->setToolTip("Copy to GP2\\Bitmaps");
-    BitBtn1->setGeometry(166, 256, 90, 28);
+    copyIntoGameButton_ = new QToolButton(this);
+    copyIntoGameButton_->setObjectName("BitBtn1");
+    copyIntoGameButton_->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    copyIntoGameButton_->setToolTip("Copy to GP2\\Bitmaps");
+    copyIntoGameButton_->setGeometry(166, 256, 90, 28);
     // The other button's hint, "Copy to ", was never shown: it has no tooltip.
-    BitBtn2 = new QToolButton(this);
-    BitBtn2->setObjectName("BitBtn2");
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    BitBtn2->setGeometry(261, 256, 90, 28);
+    copyOutOfGameButton_ = new QToolButton(this);
+    copyOutOfGameButton_->setObjectName("BitBtn2");
+    copyOutOfGameButton_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    copyOutOfGameButton_->setGeometry(261, 256, 90, 28);
 
     ButtonHelp = new QPushButton("&Help", this);
     ButtonHelp->setObjectName("ButtonHelp");
@@ -218,28 +217,26 @@ void ArrangeCockpits::buildControls() {
 
 void ArrangeCockpits::connectSignals() {
     commands_.on(Commands::ArrangeCockpits, this, [this] { showDialog(frame_, this); });
-    connect(FileListBox1, &QListWidget::itemClicked, this, &ArrangeCockpits::FileListBox1Click);
-    connect(FileListBox2, &QListWidget::itemClicked, this, &ArrangeCockpits::FileListBox2Click);
-    connect(CheckBoxCopy, &QCheckBox::clicked, this, &ArrangeCockpits::CheckBoxCopyClick);
-    connect(CheckBoxMove, &QCheckBox::clicked, this, &ArrangeCockpits::CheckBoxMoveClick);
-    connect(DriveComboBox1, &QComboBox::activated, this, &ArrangeCockpits::DriveComboBox1Change);
+    connect(FileListBox1, &QListWidget::itemClicked, this, &ArrangeCockpits::previewGamePicture);
+    connect(FileListBox2, &QListWidget::itemClicked, this,
+            &ArrangeCockpits::previewAvailablePicture);
+    connect(CheckBoxCopy, &QCheckBox::clicked, this, &ArrangeCockpits::chooseCopy);
+    connect(CheckBoxMove, &QCheckBox::clicked, this, &ArrangeCockpits::chooseMove);
+    connect(DriveComboBox1, &QComboBox::activated, this, &ArrangeCockpits::showDrive);
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &ArrangeCockpits::DirectoryListBox1Change);
-    auto guarded = [this](void (ArrangeCockpits::*handler)()) {
-        return [this, handler] { commands_.guarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(BitBtn1, &QToolButton::clicked, this, guarded(&ArrangeCockpits::BitBtn1Click));
-    connect(BitBtn2, &QToolButton::clicked, this, guarded(&ArrangeCockpits::BitBtn2Click));
-    connect(ButtonHelp, &QPushButton::clicked, this, &ArrangeCockpits::ButtonHelpClick);
-    connect(ButtonOK, &QPushButton::clicked, this, &ArrangeCockpits::ButtonOKClick);
+            &ArrangeCockpits::showChosenFolder);
+    commands_.onSignal(copyIntoGameButton_, &QToolButton::clicked, this, &ArrangeCockpits::copyIntoGame);
+    commands_.onSignal(copyOutOfGameButton_, &QToolButton::clicked, this, &ArrangeCockpits::copyOutOfGame);
+    commands_.onSignal(ButtonHelp, &QPushButton::clicked, this, &ArrangeCockpits::showHelp);
+    commands_.onSignal(ButtonOK, &QPushButton::clicked, this, &ArrangeCockpits::closeDialog);
 }
 
 // The drive box of old: home, the game's folder and mounted media.
 void ArrangeCockpits::fillPlaces() {
     DriveComboBox1->clear();
     DriveComboBox1->addItem("Home", QDir::cleanPath(QDir::homePath()));
-    const QString gameExe = Settings::gameExe();
-    if (!gameExe.isEmpty())
+    const std::filesystem::path gameExe = Settings::gameExePath();
+    if (!gameExe.empty())
         DriveComboBox1->addItem("Game folder", QDir::cleanPath(gameFolderOf(gameExe)));
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
@@ -269,7 +266,7 @@ void ArrangeCockpits::setAvailableFolder(const QString& folder) {
 }
 
 void ArrangeCockpits::showEvent(QShowEvent* event) {
-    gameFolder_ = bitmapsFolderOf(Settings::gameExe());
+    gameFolder_ = bitmapsFolderOf(Settings::gameExePath());
     if (auto* left = findChild<QGroupBox*>("GroupBitmaps")) left->setToolTip(gameFolder_);
     fillPlaces();
     const int place = DriveComboBox1->findData(availableFolder_);
@@ -290,31 +287,31 @@ void ArrangeCockpits::preview(const QString& path) {
     PanelPath->setToolTip(path);
 }
 
-void ArrangeCockpits::FileListBox1Click() {
+void ArrangeCockpits::previewGamePicture() {
     if (const QString name = selectedName(FileListBox1); !name.isEmpty())
         preview(QDir(gameFolder_).filePath(name));
 }
 
-void ArrangeCockpits::FileListBox2Click() {
+void ArrangeCockpits::previewAvailablePicture() {
     if (const QString name = selectedName(FileListBox2); !name.isEmpty())
         preview(QDir(availableFolder_).filePath(name));
 }
 
-void ArrangeCockpits::CheckBoxCopyClick() {
+void ArrangeCockpits::chooseCopy() {
     CheckBoxMove->setChecked(!CheckBoxCopy->isChecked());
 }
 
-void ArrangeCockpits::CheckBoxMoveClick() {
+void ArrangeCockpits::chooseMove() {
     CheckBoxCopy->setChecked(!CheckBoxMove->isChecked());
 }
 
-void ArrangeCockpits::DriveComboBox1Change(int index) {
+void ArrangeCockpits::showDrive(int index) {
     const QString place = DriveComboBox1->itemData(index).toString();
     DirectoryListBox1->setRootIndex(folders_->index(place));
     setAvailableFolder(place);
 }
 
-void ArrangeCockpits::DirectoryListBox1Change() {
+void ArrangeCockpits::showChosenFolder() {
     const QModelIndex current = DirectoryListBox1->currentIndex();
     if (current.isValid()) setAvailableFolder(folders_->filePath(current));
 }
@@ -326,7 +323,7 @@ TransferMode ArrangeCockpits::mode() const {
 // A picture from the collection replaces the game picture selected on the
 // left under that picture's own name, letter case and all; with nothing
 // selected there it keeps its own name.
-void ArrangeCockpits::BitBtn1Click() {
+void ArrangeCockpits::copyIntoGame() {
     const QString name = selectedName(FileListBox2);
     if (name.isEmpty()) {
         prompts_.error(this, "Please select a picture in the list of available cockpits.");
@@ -347,7 +344,7 @@ void ArrangeCockpits::BitBtn1Click() {
     transferIntoGame(QDir(availableFolder_).filePath(name), target);
 }
 
-void ArrangeCockpits::BitBtn2Click() {
+void ArrangeCockpits::copyOutOfGame() {
     const QString name = selectedName(FileListBox1);
     if (name.isEmpty()) {
         prompts_.error(this, "Please select a picture in the game's bitmaps folder.");
@@ -434,11 +431,11 @@ void ArrangeCockpits::transferIntoGame(const QString& source, const GamePictureP
     readLists();
 }
 
-void ArrangeCockpits::ButtonHelpClick() {
+void ArrangeCockpits::showHelp() {
     openHelpTopic(prompts_, this, "Arrange");
 }
 
-void ArrangeCockpits::ButtonOKClick() {
+void ArrangeCockpits::closeDialog() {
     hide();
 }
 

@@ -35,16 +35,16 @@ public:
     QString availableFolder() const { return availableFolder_; }
     void setAvailableFolder(const QString& folder);
 
-    void FileListBox1Click();
-    void FileListBox2Click();
-    void CheckBoxCopyClick();
-    void CheckBoxMoveClick();
-    void DriveComboBox1Change(int index);
-    void DirectoryListBox1Change();
-    void BitBtn1Click();  // right to left, into the game
-    void BitBtn2Click();  // left to right, out of the game
-    void ButtonHelpClick();
-    void ButtonOKClick();
+    void previewGamePicture();
+    void previewAvailablePicture();
+    void chooseCopy();
+    void chooseMove();
+    void showDrive(int index);
+    void showChosenFolder();
+    void copyIntoGame();   // right to left, into the game
+    void copyOutOfGame();  // left to right, out of the game
+    void showHelp();
+    void closeDialog();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,8 +74,8 @@ private:
     QLabel* PanelPath = nullptr;
     QCheckBox* CheckBoxCopy = nullptr;
     QCheckBox* CheckBoxMove = nullptr;
-    QToolButton* BitBtn1 = nullptr;
-    QToolButton* BitBtn2 = nullptr;
+    QToolButton* copyIntoGameButton_ = nullptr;
+    QToolButton* copyOutOfGameButton_ = nullptr;
     QPushButton* ButtonHelp = nullptr;
     QPushButton* ButtonOK = nullptr;
 };

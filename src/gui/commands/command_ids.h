@@ -73,21 +73,17 @@ inline constexpr CommandId SnapToGrid{"SnapToGrid1"};
 inline constexpr CommandId ConfigurationCenter{"SetPaths1"};
 inline constexpr CommandId Help{"Help2"};
 inline constexpr CommandId About{"AboutPitwright1"};
-// Toolbar
-inline constexpr CommandId OpenFileButton{"BitBtn1"};
-inline constexpr CommandId SaveLayoutFileButton{"BitBtn3"};
-inline constexpr CommandId ArrangeCockpitsButton{"BitBtn11"};
+// Toolbar-only commands and controls. The toolbar's other buttons are views
+// of the menu commands above and carry their own control names as
+// objectNames (BitBtn2 shows "&Patch GP2").
+inline constexpr CommandId OpenCockpitFile{"BitBtn1"};
 inline constexpr CommandId ZoomList{"ComboBox1"};  // a control, not an action
-inline constexpr CommandId ActualSizeButton{"BitBtn6"};
-inline constexpr CommandId ZoomModeButton{"SpeedButton1"};
-inline constexpr CommandId PointerModeButton{"SpeedButton2"};
-inline constexpr CommandId LoadLayoutFromGameButton{"Button1"};
-inline constexpr CommandId PatchGameButton{"BitBtn2"};
-inline constexpr CommandId HideAllDisplaysButton{"BitBtn7"};
-inline constexpr CommandId LaunchGameButton{"BitBtn10"};
-inline constexpr CommandId LaunchGameEditorButton{"BitBtn5"};
+inline constexpr CommandId ShowActualSize{"BitBtn6"};
+inline constexpr CommandId ZoomPointer{"SpeedButton1"};
+inline constexpr CommandId DefaultPointer{"SpeedButton2"};
+// A button that presses "Launch Graphics Program" but is enabled by a rule
+// of its own (off once a picture was closed), so a control, not a view.
 inline constexpr CommandId LaunchGraphicsProgramButton{"BitBtn8"};
-inline constexpr CommandId HelpButton{"BitBtn4"};
 // Never shown: pressed by other parts of the program
 inline constexpr CommandId LoadChosenLayoutFile{"loadzlt"};
 inline constexpr CommandId PatchGameSvga{"ButtonPatchSVGA"};
@@ -98,6 +94,7 @@ inline constexpr CommandId ReapplyMaskLook{"setvalues"};
 // How a player reaches a command.
 enum class CommandReach {
     Menu,         // an item of a menu that is shown
+    MenuToolbar,  // an item of a menu that is shown, and a toolbar button
     PictureMenu,  // an item of a menu shown while a picture is open (Mask)
     Toolbar,      // a toolbar control
     Code,         // never shown; other parts of the program press it

@@ -7,6 +7,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <type_traits>
 
 #include "gui/commands/command_ids.h"
 #include "gui/commands/command_states.h"
@@ -46,6 +47,8 @@ public:
 
     // The command's action; raises when it is not registered.
     QAction* command(CommandId id) const;
+    // The control registered under the id (the zoom list), null if none.
+    QWidget* control(CommandId id) const { return controls_.value(id.objectName(), nullptr); }
     // The action of that objectName, null if none (for lookups by control name).
     QAction* find(const QString& controlName) const;
     void trigger(CommandId id) const;
@@ -62,6 +65,21 @@ public:
     bool hasHandler(CommandId id) const { return handled_.contains(id.objectName()); }
     // Runs a body inside the same wrapper (for handlers of other signals).
     void guarded(const std::function<void()>& body) const;
+    // Connects a control's signal (a dialog's button, a box's Enter) to a
+    // handler inside the same wrapper: a member function of the receiver,
+    // or a callable. The signal's arguments are not passed on.
+    template <typename Sender, typename Signal, typename Receiver, typename Handler>
+    QMetaObject::Connection onSignal(Sender* sender, Signal signal, Receiver* receiver,
+                                     Handler handler) const {
+        return QObject::connect(sender, signal, receiver, [this, receiver, handler] {
+            guarded([&] {
+                if constexpr (std::is_member_function_pointer_v<Handler>)
+                    (receiver->*handler)();
+                else
+                    handler();
+            });
+        });
+    }
 
     void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
     void setDiscardCheck(DiscardCheck check) { discardCheck_ = std::move(check); }

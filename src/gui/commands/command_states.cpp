@@ -11,18 +11,16 @@ using enum Requirement;
 namespace C = Commands;
 
 constexpr std::array Rules{
-    // A layout file holds the layout shown: before one is, there is none.
-    CommandStateRule{C::SaveLayoutFileButton, ShownLayout},
+    // The toolbar's button is off once a picture was closed; the menu item
+    // "Launch Graphics Program" stays on.
     CommandStateRule{C::LaunchGraphicsProgramButton, OpenPictureOrNoneYet},
-    CommandStateRule{C::HideAllDisplaysButton, ShownDisplay},
-    CommandStateRule{C::ActualSizeButton, OpenPicture},
+    CommandStateRule{C::ShowActualSize, OpenPicture},
     CommandStateRule{C::ZoomList, OpenPicture},
-    CommandStateRule{C::ZoomModeButton, OpenPicture},
-    CommandStateRule{C::PointerModeButton, OpenPicture},
-    CommandStateRule{C::LoadLayoutFromGameButton, OpenPicture},
-    CommandStateRule{C::PatchGameButton, ShownLayout},
+    CommandStateRule{C::ZoomPointer, OpenPicture},
+    CommandStateRule{C::DefaultPointer, OpenPicture},
     CommandStateRule{C::ClosePicture, OpenPicture},
     CommandStateRule{C::HideAllDisplays, ShownDisplay},
+    // A layout file holds the layout shown: before one is, there is none.
     CommandStateRule{C::SaveLayoutFile, ShownLayout},
     CommandStateRule{C::ExportPicture, OpenPicture},
     CommandStateRule{C::ExportPalette, OpenPicture},

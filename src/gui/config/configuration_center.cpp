@@ -85,7 +85,7 @@ void ConfigurationCenter::buildControls() {
     PageControl1->addTab(buildGeneralPage(), "General");
     PageControl1->addTab(buildUserPage(), "User Info");
     PageControl1->addTab(buildMaskPage(), "Mask ");
-    launchPage_ = new LaunchPage(prompts_);
+    launchPage_ = new LaunchPage(commands_, prompts_);
     PageControl1->addTab(launchPage_, "Launch");
 
     auto addButton = [this](const QString& text, const char* name, int x) {
@@ -155,8 +155,8 @@ QLineEdit* ConfigurationCenter::addPathBox(QWidget* parent, int y, const QString
     browse->setObjectName(QString(name) + "Browse");
     browse->setText("...");
     browse->setGeometry(364, y + 16, 26, 22);
-    connect(browse, &QToolButton::clicked, this,
-            [this, box, title, filter] { BrowseClick(box, title, filter); });
+    commands_.onSignal(browse, &QToolButton::clicked, this,
+                       [this, box, title, filter] { browseForFile(box, title, filter); });
     return box;
 }
 
@@ -246,20 +246,20 @@ void ConfigurationCenter::readSettings() {
 
 void ConfigurationCenter::connectSignals() {
     commands_.on(Commands::ConfigurationCenter, this, [this] { showDialog(frame_, this); });
-    connect(CheckBoxMask, &QCheckBox::clicked, this, &ConfigurationCenter::CheckBoxMaskClick);
-    connect(CheckBoxPrompt, &QCheckBox::clicked, this, &ConfigurationCenter::CheckBoxPromptClick);
-    connect(CheckBoxUserinfo, &QCheckBox::clicked, this,
-            &ConfigurationCenter::CheckBoxUserinfoClick);
-    connect(CheckBoxComment, &QCheckBox::clicked, this, &ConfigurationCenter::CheckBoxCommentClick);
+    connect(CheckBoxMask, &QCheckBox::clicked, this, &ConfigurationCenter::takeMaskOption);
+    connect(CheckBoxPrompt, &QCheckBox::clicked, this, &ConfigurationCenter::takePromptOption);
+    connect(CheckBoxUserinfo, &QCheckBox::clicked, this, &ConfigurationCenter::takeUserinfoOption);
+    connect(CheckBoxComment, &QCheckBox::clicked, this, &ConfigurationCenter::takeCommentOption);
     connect(GP2Path, &QLineEdit::textEdited, this, [this] { gamePathChanged_ = true; });
     connect(OutlineGroup, &QButtonGroup::idClicked, this, [this](int id) { outline_ = id; });
     connect(BackgroundGroup, &QButtonGroup::idClicked, this, [this](int id) { background_ = id; });
-    connect(ButtonRegister, &QPushButton::clicked, this, &ConfigurationCenter::ButtonRegisterClick);
-    connect(ButtonUnregister, &QPushButton::clicked, this,
-            &ConfigurationCenter::ButtonUnregisterClick);
-    connect(ButtonOK, &QPushButton::clicked, this, &ConfigurationCenter::ButtonOKClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &ConfigurationCenter::ButtonCancelClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, &ConfigurationCenter::ButtonHelpClick);
+    commands_.onSignal(ButtonRegister, &QPushButton::clicked, this,
+                       &ConfigurationCenter::registerLayoutFiles);
+    commands_.onSignal(ButtonUnregister, &QPushButton::clicked, this,
+                       &ConfigurationCenter::unregisterLayoutFiles);
+    commands_.onSignal(ButtonOK, &QPushButton::clicked, this, &ConfigurationCenter::applyAndClose);
+    commands_.onSignal(ButtonCancel, &QPushButton::clicked, this, &ConfigurationCenter::cancel);
+    commands_.onSignal(ButtonHelp, &QPushButton::clicked, this, &ConfigurationCenter::showHelp);
 }
 
 void ConfigurationCenter::showEvent(QShowEvent* event) {
@@ -271,20 +271,21 @@ void ConfigurationCenter::showEvent(QShowEvent* event) {
     ButtonOK->setFocus();
 }
 
-void ConfigurationCenter::CheckBoxMaskClick() {
+void ConfigurationCenter::takeMaskOption() {
     Mask = CheckBoxMask->isChecked();
 }
-void ConfigurationCenter::CheckBoxPromptClick() {
+void ConfigurationCenter::takePromptOption() {
     Prompt = CheckBoxPrompt->isChecked();
 }
-void ConfigurationCenter::CheckBoxUserinfoClick() {
+void ConfigurationCenter::takeUserinfoOption() {
     Userinfo = CheckBoxUserinfo->isChecked();
 }
-void ConfigurationCenter::CheckBoxCommentClick() {
+void ConfigurationCenter::takeCommentOption() {
     Comment = CheckBoxComment->isChecked();
 }
 
-void ConfigurationCenter::BrowseClick(QLineEdit* box, const QString& title, const QString& filter) {
+void ConfigurationCenter::browseForFile(QLineEdit* box, const QString& title,
+                                        const QString& filter) {
     const QString folder = box->text().isEmpty() ? QString() : QFileInfo(box->text()).path();
     const QString file = prompts_.openFileName(this, title, folder, filter);
     if (file.isEmpty()) return;
@@ -292,7 +293,7 @@ void ConfigurationCenter::BrowseClick(QLineEdit* box, const QString& title, cons
     if (box == GP2Path) gamePathChanged_ = true;
 }
 
-void ConfigurationCenter::ButtonRegisterClick() {
+void ConfigurationCenter::registerLayoutFiles() {
     try {
         FileAssociation::registerLayoutFiles(QCoreApplication::applicationFilePath());
     } catch (const AssociationError& error) {
@@ -302,7 +303,7 @@ void ConfigurationCenter::ButtonRegisterClick() {
     prompts_.plain(this, ".ZLT file extension successfully registered to Pitwright");
 }
 
-void ConfigurationCenter::ButtonUnregisterClick() {
+void ConfigurationCenter::unregisterLayoutFiles() {
     try {
         FileAssociation::unregisterLayoutFiles();
     } catch (const AssociationError& error) {
@@ -331,7 +332,7 @@ void ConfigurationCenter::writeSettings() {
     launchPage_->writeSettings();
 }
 
-void ConfigurationCenter::ButtonOKClick() {
+void ConfigurationCenter::applyAndClose() {
     // A refused write ends the command in the default error box; the dialog
     // stays open with what the player entered, and ZLT.INI as it was.
     if (!launchPage_->checkInput()) {
@@ -350,7 +351,6 @@ void ConfigurationCenter::ButtonOKClick() {
                                   ". No setting was changed");
             return;
         }
-        frame_.setEnabled(true);
         // Whoever shows the mask's look (the editor, the toolbar's colour box)
         // reads it again from the settings just written.
         commands_.trigger(Commands::ReapplyMaskLook);
@@ -358,11 +358,11 @@ void ConfigurationCenter::ButtonOKClick() {
     });
 }
 
-void ConfigurationCenter::ButtonCancelClick() {
+void ConfigurationCenter::cancel() {
     hide();
 }
 
-void ConfigurationCenter::ButtonHelpClick() {
+void ConfigurationCenter::showHelp() {
     openHelpTopic(prompts_, this, "Configure");
 }
 

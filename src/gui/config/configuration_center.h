@@ -38,16 +38,16 @@ public:
     bool Userinfo = true;
     bool Comment = true;
 
-    void CheckBoxMaskClick();
-    void CheckBoxPromptClick();
-    void CheckBoxUserinfoClick();
-    void CheckBoxCommentClick();
-    void BrowseClick(QLineEdit* box, const QString& title, const QString& filter);
-    void ButtonRegisterClick();
-    void ButtonUnregisterClick();
-    void ButtonOKClick();
-    void ButtonCancelClick();
-    void ButtonHelpClick();
+    void takeMaskOption();
+    void takePromptOption();
+    void takeUserinfoOption();
+    void takeCommentOption();
+    void browseForFile(QLineEdit* box, const QString& title, const QString& filter);
+    void registerLayoutFiles();
+    void unregisterLayoutFiles();
+    void applyAndClose();
+    void cancel();
+    void showHelp();
 
 protected:
     void showEvent(QShowEvent* event) override;

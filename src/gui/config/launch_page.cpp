@@ -9,9 +9,10 @@
 #include <QToolButton>
 
 #include "core/dosbox_config.h"
-#include "gui/launch/dosbox.h"
+#include "gui/commands/command_registry.h"
 #include "gui/prompts/prompts.h"
 #include "gui/settings/settings.h"
+#include "gui/launch/dosbox.h"
 
 namespace Pitwright {
 
@@ -21,7 +22,8 @@ const QString DosBoxDecides = QStringLiteral("DOSBox decides");
 
 }  // namespace
 
-LaunchPage::LaunchPage(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(prompts) {
+LaunchPage::LaunchPage(CommandRegistry& commands, Prompts& prompts, QWidget* parent)
+    : QWidget(parent), commands_(commands), prompts_(prompts) {
     setObjectName("LaunchPage");
     buildControls();
 }
@@ -60,8 +62,8 @@ void LaunchPage::buildControls() {
 
     auto* cdBrowse = findChild<QToolButton*>("CDPathBrowse");
     auto* imageBrowse = findChild<QToolButton*>("CDImagePathBrowse");
-    connect(cdBrowse, &QToolButton::clicked, this, &LaunchPage::CDPathBrowseClick);
-    connect(imageBrowse, &QToolButton::clicked, this, &LaunchPage::CDImagePathBrowseClick);
+    commands_.onSignal(cdBrowse, &QToolButton::clicked, this, &LaunchPage::browseForCdFolder);
+    commands_.onSignal(imageBrowse, &QToolButton::clicked, this, &LaunchPage::browseForCdImage);
 }
 
 QLineEdit* LaunchPage::addPathBox(int y, const QString& label, const char* name) {
@@ -118,12 +120,12 @@ void LaunchPage::writeSettings() {
     if (cycles() != Settings::dosBoxCycles()) Settings::setDosBoxCycles(cycles());
 }
 
-void LaunchPage::CDPathBrowseClick() {
+void LaunchPage::browseForCdFolder() {
     const QString folder = prompts_.existingFolder(this, "Browse to the game's CD", CDPath->text());
     if (!folder.isEmpty()) CDPath->setText(folder);
 }
 
-void LaunchPage::CDImagePathBrowseClick() {
+void LaunchPage::browseForCdImage() {
     const QString current = CDImagePath->text();
     const QString image =
         prompts_.openFileName(this, "Browse to an image of the game's CD",

@@ -9,6 +9,7 @@ class QLineEdit;
 
 namespace Pitwright {
 
+class CommandRegistry;
 class Prompts;
 
 // The Configuration Center's page "Launch": which DOSBox "Launch GP2" uses,
@@ -17,7 +18,7 @@ class Prompts;
 class LaunchPage : public QWidget {
     Q_OBJECT
 public:
-    explicit LaunchPage(Prompts& prompts, QWidget* parent = nullptr);
+    LaunchPage(CommandRegistry& commands, Prompts& prompts, QWidget* parent = nullptr);
 
     void readSettings();
     // Shows the DOSBox that a launch would use now.
@@ -31,13 +32,14 @@ public:
     // The chosen speed as it is stored: "" for "DOSBox decides".
     QString cycles() const;
 
-    void CDPathBrowseClick();
-    void CDImagePathBrowseClick();
+    void browseForCdFolder();
+    void browseForCdImage();
 
 private:
     void buildControls();
     QLineEdit* addPathBox(int y, const QString& label, const char* name);
 
+    CommandRegistry& commands_;
     Prompts& prompts_;
     QLabel* LabelDosBox = nullptr;
     QLineEdit* CDPath = nullptr;

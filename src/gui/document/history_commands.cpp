@@ -34,8 +34,8 @@ HistoryCommands::HistoryCommands(CockpitDocument& document, CommandRegistry& com
 }
 
 void HistoryCommands::connectSignals() {
-    commands_.on(Commands::Undo, this, [this] { Undo1Click(); });
-    commands_.on(Commands::Redo, this, [this] { Redo1Click(); });
+    commands_.on(Commands::Undo, this, [this] { undo(); });
+    commands_.on(Commands::Redo, this, [this] { redo(); });
     QUndoStack& stack = document_.undoStack();
     connect(&stack, &QUndoStack::indexChanged, this, &HistoryCommands::showState);
     connect(&stack, &QUndoStack::canUndoChanged, this, &HistoryCommands::showState);
@@ -44,11 +44,11 @@ void HistoryCommands::connectSignals() {
     connect(&stack, &QUndoStack::redoTextChanged, this, &HistoryCommands::showState);
 }
 
-void HistoryCommands::Undo1Click() {
+void HistoryCommands::undo() {
     document_.undoStack().undo();
 }
 
-void HistoryCommands::Redo1Click() {
+void HistoryCommands::redo() {
     document_.undoStack().redo();
 }
 

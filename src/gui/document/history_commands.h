@@ -20,8 +20,8 @@ public:
 
 private:
     void connectSignals();
-    void Undo1Click();
-    void Redo1Click();
+    void undo();
+    void redo();
     void showState();
 
     CockpitDocument& document_;

@@ -52,16 +52,16 @@ void DisplaysWindow::buildControls() {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
-    button1_ = new QPushButton(QStringLiteral("&All On"), panel1_);
-    button1_->setObjectName(QStringLiteral("Button1"));
-    button2_ = new QPushButton(QStringLiteral("All &Off"), panel1_);
-    button2_->setObjectName(QStringLiteral("Button2"));
+    allOnButton_ = new QPushButton(QStringLiteral("&All On"), panel1_);
+    allOnButton_->setObjectName(QStringLiteral("Button1"));
+    allOffButton_ = new QPushButton(QStringLiteral("All &Off"), panel1_);
+    allOffButton_->setObjectName(QStringLiteral("Button2"));
 
     auto* panelLayout = new QVBoxLayout(panel1_);
     panelLayout->setContentsMargins(4, 4, 4, 4);
     panelLayout->addWidget(rxCheckListBox1_);
-    panelLayout->addWidget(button1_);
-    panelLayout->addWidget(button2_);
+    panelLayout->addWidget(allOnButton_);
+    panelLayout->addWidget(allOffButton_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel1_);
@@ -102,15 +102,13 @@ void DisplaysWindow::showEvent(QShowEvent* event) {
 void DisplaysWindow::connectSignals() {
     connect(rxCheckListBox1_, &QListWidget::itemPressed, this,
             [this] { tickedByPress_ = nullptr; });
-    connect(rxCheckListBox1_, &QListWidget::itemClicked, this,
-            &DisplaysWindow::RxCheckListBox1Click);
-    connect(rxCheckListBox1_, &QListWidget::itemChanged, this,
-            &DisplaysWindow::RxCheckListBox1ClickCheck);
-    connect(button1_, &QPushButton::clicked, this, &DisplaysWindow::Button1Click);
-    connect(button2_, &QPushButton::clicked, this, &DisplaysWindow::Button2Click);
+    connect(rxCheckListBox1_, &QListWidget::itemClicked, this, &DisplaysWindow::selectClickedLine);
+    connect(rxCheckListBox1_, &QListWidget::itemChanged, this, &DisplaysWindow::applyLineTick);
+    commands_.onSignal(allOnButton_, &QPushButton::clicked, this, &DisplaysWindow::tickAllLines);
+    commands_.onSignal(allOffButton_, &QPushButton::clicked, this, &DisplaysWindow::untickAllLines);
     // Arrow keys (and Home, End, ...) move the current line: that selects its display.
     connect(rxCheckListBox1_, &QListWidget::currentRowChanged, this,
-            &DisplaysWindow::RxCheckListBox1KeyMove);
+            &DisplaysWindow::selectLineByKey);
     // Whoever selected it (the picture, this list, the navigator), the
     // current line is the selected display.
     connect(&document_, &CockpitDocument::selectionChanged, this,
@@ -137,20 +135,20 @@ void DisplaysWindow::selectLine(int line) {
     rxCheckListBox1_->setCurrentRow(line, QItemSelectionModel::ClearAndSelect);
 }
 
-void DisplaysWindow::RxCheckListBox1KeyMove(int line) {
+void DisplaysWindow::selectLineByKey(int line) {
     if (const Instrument* instrument = instrumentOfLine(line)) document_.select(instrument);
 }
 
-void DisplaysWindow::RxCheckListBox1Click(QListWidgetItem* item) {
+void DisplaysWindow::selectClickedLine(QListWidgetItem* item) {
     document_.select(instrumentOfLine(rxCheckListBox1_->row(item)));
     // The list reports a tick the mouse changed before the click itself. The
     // click picks the line first and the tick has the last word: an unticked
     // line leaves nothing selected.
-    if (item == tickedByPress_) RxCheckListBox1ClickCheck(item);
+    if (item == tickedByPress_) applyLineTick(item);
     tickedByPress_ = nullptr;
 }
 
-void DisplaysWindow::RxCheckListBox1ClickCheck(QListWidgetItem* item) {
+void DisplaysWindow::applyLineTick(QListWidgetItem* item) {
     tickedByPress_ = item;  // a mouse press on a line clears it again
     const bool ticked = item->checkState() == Qt::Checked;
     const Instrument* instrument = instrumentOfLine(rxCheckListBox1_->row(item));
@@ -159,11 +157,11 @@ void DisplaysWindow::RxCheckListBox1ClickCheck(QListWidgetItem* item) {
     document_.select(ticked ? instrument : nullptr);
 }
 
-void DisplaysWindow::Button1Click() {
+void DisplaysWindow::tickAllLines() {
     setAllLines(true);
 }
 
-void DisplaysWindow::Button2Click() {
+void DisplaysWindow::untickAllLines() {
     setAllLines(false);
 }
 

@@ -37,19 +37,19 @@ private:
     void fitCaptionsToList();
     void buildControls();
     void connectSignals();
-    void RxCheckListBox1Click(QListWidgetItem* item);
-    void RxCheckListBox1ClickCheck(QListWidgetItem* item);
-    void RxCheckListBox1KeyMove(int line);
-    void Button1Click();
-    void Button2Click();
+    void selectClickedLine(QListWidgetItem* item);
+    void applyLineTick(QListWidgetItem* item);
+    void selectLineByKey(int line);
+    void tickAllLines();
+    void untickAllLines();
     void setAllLines(bool ticked);
 
     CockpitDocument& document_;
     CommandRegistry& commands_;
     QFrame* panel1_ = nullptr;
     QListWidget* rxCheckListBox1_ = nullptr;
-    QPushButton* button1_ = nullptr;
-    QPushButton* button2_ = nullptr;
+    QPushButton* allOnButton_ = nullptr;
+    QPushButton* allOffButton_ = nullptr;
     // The line whose tick changed since the last mouse press on the list.
     QListWidgetItem* tickedByPress_ = nullptr;
     bool placed_ = false;

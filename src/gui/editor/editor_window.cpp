@@ -23,16 +23,6 @@ namespace Pitwright {
 
 namespace {
 
-struct MaskLook {
-    QColor backColor;
-    long long outline;
-    long long background;
-};
-
-MaskLook readMaskLook() {
-    return {Settings::maskColour(), Settings::maskOutline(), Settings::maskBackground()};
-}
-
 // The file name first and its folder after it: a title bar as narrow as the
 // VGA picture cuts the end of the caption, and the name must stay readable.
 QString editorCaption(const QString& path) {
@@ -67,6 +57,7 @@ EditorWindow::EditorWindow(CockpitDocument& document, ZoomLevel& zoom)
     image1_->installEventFilter(this);
     for (CockpitShape* shape : shapes_) shape->installEventFilter(this);
     image1_->setImage(document.picture());
+    readMaskLook();
     applyZoom();
 }
 
@@ -87,11 +78,11 @@ void EditorWindow::connectSignals() {
     for (CockpitShape* shape : shapes_) {
         connect(shape, &CockpitShape::dragStarted, this, &EditorWindow::shapeStartDrag);
         connect(shape, &CockpitShape::dragMoved, this, &EditorWindow::shapeDragOver);
-        connect(shape, &CockpitShape::toggleClicked, this, &EditorWindow::shapeToggleClick);
+        connect(shape, &CockpitShape::toggleClicked, this, &EditorWindow::toggleShapeSelected);
     }
-    connect(image1_, &CockpitPicture::leftClicked, this, &EditorWindow::Image1Click);
-    connect(image1_, &CockpitPicture::bandDrawn, this, &EditorWindow::Image1BandSelect);
-    connect(image1_, &CockpitPicture::rightReleased, this, &EditorWindow::Image1MouseUp);
+    connect(image1_, &CockpitPicture::leftClicked, this, &EditorWindow::zoomIn);
+    connect(image1_, &CockpitPicture::bandDrawn, this, &EditorWindow::selectInsideBand);
+    connect(image1_, &CockpitPicture::rightReleased, this, &EditorWindow::zoomOut);
     connect(&document_, &CockpitDocument::layoutReset, this, [this] {
         showPicture();
         Zoom();
@@ -185,7 +176,7 @@ void EditorWindow::centreInArea() {
 }
 
 void EditorWindow::Zoom() {
-    setvalues();
+    applyMaskLook();
     layOut(zoom_.scale());
 }
 
@@ -212,15 +203,26 @@ void EditorWindow::follow(const Instrument& instrument) {
 }
 
 void EditorWindow::setvalues() {
-    const MaskLook look = readMaskLook();
+    readMaskLook();
+    applyMaskLook();
+}
+
+void EditorWindow::readMaskLook() {
+    unselectedColour_ = Settings::maskColour();
+    outline_ = Settings::maskOutline();
+    background_ = Settings::maskBackground();
+    selectedColour_ = Settings::selectedMaskColour();
+}
+
+void EditorWindow::applyMaskLook() {
     for (CockpitShape* shape : shapes_) {
-        shape->setPenColor(look.backColor);
-        if (look.outline == 1) shape->setPenStyle(Qt::SolidLine);
-        if (look.outline == 0) shape->setPenStyle(Qt::DotLine);
-        if (look.background == 0) shape->setBrushStyle(Qt::NoBrush);
-        if (look.background == 1) {
+        shape->setPenColor(unselectedColour_);
+        if (outline_ == 1) shape->setPenStyle(Qt::SolidLine);
+        if (outline_ == 0) shape->setPenStyle(Qt::DotLine);
+        if (background_ == 0) shape->setBrushStyle(Qt::NoBrush);
+        if (background_ == 1) {
             shape->setBrushStyle(Qt::SolidPattern);
-            shape->setBrushColor(look.backColor);
+            shape->setBrushColor(unselectedColour_);
         }
     }
 }
@@ -234,13 +236,11 @@ void EditorWindow::setcolor() {
                                                                    : SelectionMark::None);
     }
     // With nothing selected (Esc) every outline takes the unselected colour.
-    const MaskLook look = readMaskLook();
-    const QColor maskColor = Settings::selectedMaskColour();
     for (CockpitShape* shape : shapes_) {
         const bool selected = document_.isSelected(shape->instrument());
-        const QColor colour = selected ? maskColor : look.backColor;
+        const QColor colour = selected ? selectedColour_ : unselectedColour_;
         shape->setPenColor(colour);
-        if (look.background == 1) {
+        if (background_ == 1) {
             if (selected) shape->setBrushStyle(Qt::SolidPattern);
             shape->setBrushColor(colour);
         }
@@ -337,22 +337,22 @@ void EditorWindow::shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint gra
         shape->setWindowTop(window.y(), scale);
 }
 
-void EditorWindow::shapeToggleClick(CockpitShape* shape) {
+void EditorWindow::toggleShapeSelected(CockpitShape* shape) {
     document_.toggleSelected(shape->instrument());
 }
 
-void EditorWindow::Image1Click() {
+void EditorWindow::zoomIn() {
     if (zoom_.ZoomIndex() < ZoomEntryCount - 1) zoom_.setZoomIndex(zoom_.ZoomIndex() + 1);
 }
 
-void EditorWindow::Image1MouseUp() {
+void EditorWindow::zoomOut() {
     if (zoom_.ZoomIndex() > 0) zoom_.setZoomIndex(zoom_.ZoomIndex() - 1);
 }
 
 // The visible displays wholly inside the band; with Ctrl they join the
 // selection, else they replace it. The primary stays when it is still
 // selected, else it is the first of the band in the Displays On/Off list.
-void EditorWindow::Image1BandSelect(QRect area, bool adding) {
+void EditorWindow::selectInsideBand(QRect area, bool adding) {
     std::vector<const Instrument*> inside;
     for (int line = 0; line < InstrumentCount; ++line) {
         const Instrument& instrument = instrumentByListLine(line);

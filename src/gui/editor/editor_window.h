@@ -34,15 +34,19 @@ public:
     // Restores a minimised window: whatever changes the picture shows it.
     void showPicture();
 
-    // Lays every shape out from the layout at the zoom (runs setvalues first).
+    // Lays every shape out from the layout at the zoom, in the mask's look.
     void Zoom();
     // Lays the shapes out at scale 1.
     void Default();
-    // Applies the outline look of the settings to all shapes.
+    // Reads the mask's look from the settings (they changed, or the window
+    // is new) and applies it to all shapes.
     void setvalues();
     // Highlights the selected displays: the configured colour, the selection
-    // marks, the primary one on top.
+    // marks, the primary one on top. Reads no settings.
     void setcolor();
+    // The colour the next highlight gives the selected displays (the
+    // toolbar's colour box changed it); nothing is redrawn now.
+    void setSelectedColour(const QColor& colour) { selectedColour_ = colour; }
 
     // The shape called `name` ("gear1", "displayunit", ...); null if none.
     CockpitShape* shape(const QString& name) const;
@@ -76,12 +80,14 @@ private:
     void shapeStartDrag(CockpitShape* shape);
     void shapeDragOver(CockpitShape* shape, QPoint pointer, QPoint grabOffset,
                        Qt::KeyboardModifiers modifiers);
-    void shapeToggleClick(CockpitShape* shape);
-    void Image1Click();
-    void Image1MouseUp();
-    void Image1BandSelect(QRect area, bool adding);
+    void toggleShapeSelected(CockpitShape* shape);
+    void zoomIn();
+    void zoomOut();
+    void selectInsideBand(QRect area, bool adding);
 
     // Keyboard and wheel.
+    void readMaskLook();
+    void applyMaskLook();
     void nudgeSelected(QPoint step);
     void zoomAround(QPoint pointer, int steps);
 
@@ -89,6 +95,11 @@ private:
     ZoomLevel& zoom_;
     CockpitPicture* image1_ = nullptr;
     std::array<CockpitShape*, InstrumentCount> shapes_{};
+    // The mask's look as setvalues last read it.
+    QColor unselectedColour_;
+    long long outline_ = 0;
+    long long background_ = 0;
+    QColor selectedColour_;
     int dragKey_ = 0;
     // Read when a drag starts, for the whole drag.
     bool dragSnaps_ = false;

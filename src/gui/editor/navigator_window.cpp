@@ -54,16 +54,16 @@ NavigatorWindow::NavigatorWindow(CockpitDocument& document, ZoomLevel& zoom,
 }
 
 void NavigatorWindow::buildControls() {
-    bitBtn1_ = arrowButton("BitBtn1", Qt::UpArrow, this);
-    bitBtn2_ = arrowButton("BitBtn2", Qt::LeftArrow, this);
-    bitBtn3_ = arrowButton("BitBtn3", Qt::RightArrow, this);
-    bitBtn4_ = arrowButton("BitBtn4", Qt::DownArrow, this);
+    upButton_ = arrowButton("BitBtn1", Qt::UpArrow, this);
+    leftButton_ = arrowButton("BitBtn2", Qt::LeftArrow, this);
+    rightButton_ = arrowButton("BitBtn3", Qt::RightArrow, this);
+    downButton_ = arrowButton("BitBtn4", Qt::DownArrow, this);
     auto* arrows = new QGridLayout;
     arrows->setSpacing(2);
-    arrows->addWidget(bitBtn1_, 0, 1);
-    arrows->addWidget(bitBtn2_, 1, 0);
-    arrows->addWidget(bitBtn3_, 1, 2);
-    arrows->addWidget(bitBtn4_, 2, 1);
+    arrows->addWidget(upButton_, 0, 1);
+    arrows->addWidget(leftButton_, 1, 0);
+    arrows->addWidget(rightButton_, 1, 2);
+    arrows->addWidget(downButton_, 2, 1);
 
     spinEdit1_ = new QSpinBox(this);
     spinEdit1_->setObjectName(QStringLiteral("SpinEdit1"));
@@ -94,15 +94,12 @@ void NavigatorWindow::buildControls() {
 }
 
 void NavigatorWindow::connectSignals() {
-    const auto guarded = [this](void (NavigatorWindow::*handler)()) {
-        return [this, handler] { commands_.guarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(bitBtn1_, &QToolButton::clicked, this, guarded(&NavigatorWindow::BitBtn1Click));
-    connect(bitBtn2_, &QToolButton::clicked, this, guarded(&NavigatorWindow::BitBtn2Click));
-    connect(bitBtn3_, &QToolButton::clicked, this, guarded(&NavigatorWindow::BitBtn3Click));
-    connect(bitBtn4_, &QToolButton::clicked, this, guarded(&NavigatorWindow::BitBtn4Click));
-    connect(edit1_, &QLineEdit::returnPressed, this, guarded(&NavigatorWindow::Edit1ReturnPressed));
-    connect(edit2_, &QLineEdit::returnPressed, this, guarded(&NavigatorWindow::Edit2ReturnPressed));
+    commands_.onSignal(upButton_, &QToolButton::clicked, this, &NavigatorWindow::stepUp);
+    commands_.onSignal(leftButton_, &QToolButton::clicked, this, &NavigatorWindow::stepLeft);
+    commands_.onSignal(rightButton_, &QToolButton::clicked, this, &NavigatorWindow::stepRight);
+    commands_.onSignal(downButton_, &QToolButton::clicked, this, &NavigatorWindow::stepDown);
+    commands_.onSignal(edit1_, &QLineEdit::returnPressed, this, &NavigatorWindow::placeAtTypedX);
+    commands_.onSignal(edit2_, &QLineEdit::returnPressed, this, &NavigatorWindow::placeAtTypedY);
     // Leaving a box without Enter puts the position back.
     connect(edit1_, &QLineEdit::editingFinished, this, &NavigatorWindow::showPosition);
     connect(edit2_, &QLineEdit::editingFinished, this, &NavigatorWindow::showPosition);
@@ -141,16 +138,16 @@ void NavigatorWindow::placeInFrame(const QWidget& frame) {
     move(area.x() + area.width() - NavigatorWidth - 20, top);
 }
 
-void NavigatorWindow::BitBtn1Click() {
+void NavigatorWindow::stepUp() {
     arrowStep({0, -1});
 }
-void NavigatorWindow::BitBtn2Click() {
+void NavigatorWindow::stepLeft() {
     arrowStep({-1, 0});
 }
-void NavigatorWindow::BitBtn3Click() {
+void NavigatorWindow::stepRight() {
     arrowStep({1, 0});
 }
-void NavigatorWindow::BitBtn4Click() {
+void NavigatorWindow::stepDown() {
     arrowStep({0, 1});
 }
 
@@ -177,11 +174,11 @@ void NavigatorWindow::arrowStep(QPoint direction) {
     showPosition();
 }
 
-void NavigatorWindow::Edit1ReturnPressed() {
+void NavigatorWindow::placeAtTypedX() {
     moveToTypedPosition(edit1_, true);
 }
 
-void NavigatorWindow::Edit2ReturnPressed() {
+void NavigatorWindow::placeAtTypedY() {
     moveToTypedPosition(edit2_, false);
 }
 
@@ -234,10 +231,10 @@ NavigatorHost::NavigatorHost(CockpitDocument& document, ZoomLevel& zoom, Command
     : QObject(&frame), document_(document), zoom_(zoom), commands_(commands), frame_(frame) {
     setObjectName(QStringLiteral("NavigatorHost"));
     commands_.onToggled(Commands::ShowNavigator, this,
-                        [this](bool ticked) { Navigator1Toggled(ticked); });
+                        [this](bool ticked) { switchNavigator(ticked); });
 }
 
-void NavigatorHost::Navigator1Toggled(bool ticked) {
+void NavigatorHost::switchNavigator(bool ticked) {
     if (!ticked) {
         if (window_) {
             window_->hide();
@@ -249,7 +246,7 @@ void NavigatorHost::Navigator1Toggled(bool ticked) {
     if (window_) return;
     window_ = new NavigatorWindow(document_, zoom_, commands_, frame_);
     connect(window_, &NavigatorWindow::closeBoxClicked, this,
-            [this] { commands_.guarded([this] { NavigatorCloseBox(); }); });
+            [this] { commands_.guarded([this] { switchOffByCloseBox(); }); });
     window_->setStep(Settings::navigatorStep());
     window_->placeInFrame(frame_);
     window_->show();
@@ -261,7 +258,7 @@ void NavigatorHost::Navigator1Toggled(bool ticked) {
     });
 }
 
-void NavigatorHost::NavigatorCloseBox() {
+void NavigatorHost::switchOffByCloseBox() {
     if (!window_) return;
     const int step = window_->step();
     // The window goes even when the step cannot be kept.

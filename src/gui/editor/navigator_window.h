@@ -37,12 +37,12 @@ public:
     // Bottom right of the frame, above its status bar.
     void placeInFrame(const QWidget& frame);
 
-    void BitBtn1Click();  // up
-    void BitBtn2Click();  // left
-    void BitBtn3Click();  // right
-    void BitBtn4Click();  // down
-    void Edit1ReturnPressed();
-    void Edit2ReturnPressed();
+    void stepUp();
+    void stepLeft();
+    void stepRight();
+    void stepDown();
+    void placeAtTypedX();
+    void placeAtTypedY();
 
 signals:
     // The window's own close box (not the menu): the step is to be kept.
@@ -70,10 +70,10 @@ private:
     const Instrument* stepped_ = nullptr;
     QPoint steppedTo_;
     QPoint remainder_;
-    QToolButton* bitBtn1_ = nullptr;
-    QToolButton* bitBtn2_ = nullptr;
-    QToolButton* bitBtn3_ = nullptr;
-    QToolButton* bitBtn4_ = nullptr;
+    QToolButton* upButton_ = nullptr;
+    QToolButton* leftButton_ = nullptr;
+    QToolButton* rightButton_ = nullptr;
+    QToolButton* downButton_ = nullptr;
     QSpinBox* spinEdit1_ = nullptr;
     QLineEdit* edit1_ = nullptr;
     QLineEdit* edit2_ = nullptr;
@@ -93,8 +93,8 @@ public:
     NavigatorWindow* window() const { return window_; }
 
 private:
-    void Navigator1Toggled(bool ticked);
-    void NavigatorCloseBox();
+    void switchNavigator(bool ticked);
+    void switchOffByCloseBox();
 
     CockpitDocument& document_;
     ZoomLevel& zoom_;

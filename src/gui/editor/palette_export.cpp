@@ -80,7 +80,7 @@ void PaletteExport::exportPalette() {
                                     " does not end in .gpl, .act, .pal or .png.");
         return;
     }
-    if (isGameFileTarget(target, nativePath(Settings::gameExe()))) {
+    if (isGameFileTarget(target, Settings::gameExePath())) {
         prompts_.error(&frame_,
                        "Unable to export the palette: " + path + " is one of the game's files.");
         return;

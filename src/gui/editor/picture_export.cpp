@@ -10,12 +10,13 @@
 
 #include "core/atomic_file.h"
 #include "gui/commands/command_registry.h"
+#include "gui/files/native_path.h"
+#include "gui/prompts/prompts.h"
+#include "gui/settings/settings.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/editor_host.h"
 #include "gui/editor/editor_window.h"
-#include "gui/prompts/prompts.h"
-#include "gui/settings/settings.h"
 
 namespace Pitwright {
 
@@ -49,10 +50,10 @@ PictureExport::PictureExport(CockpitDocument& document, EditorHost& editor,
       prompts_(prompts),
       frame_(frame) {
     setObjectName(QStringLiteral("PictureExport"));
-    commands_.on(Commands::ExportPicture, this, [this] { ExportPicture1Click(); });
+    commands_.on(Commands::ExportPicture, this, [this] { exportPicture(); });
 }
 
-void PictureExport::ExportPicture1Click() {
+void PictureExport::exportPicture() {
     EditorWindow* editor = editor_.window();
     if (!editor) return;
     QString kind;
@@ -81,7 +82,7 @@ void PictureExport::ExportPicture1Click() {
         return;
     }
     try {
-        const std::string target = Settings::pathToSetting(path);
+        const std::string target = pathToNative(path);
         writeFileAtomically(target,
                             std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                       static_cast<std::size_t>(bytes.size())));

@@ -24,7 +24,7 @@ public:
                   Prompts& prompts, QWidget& frame);
 
 private:
-    void ExportPicture1Click();
+    void exportPicture();
 
     CockpitDocument& document_;
     EditorHost& editor_;

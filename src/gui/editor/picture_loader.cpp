@@ -26,7 +26,7 @@ namespace {
 
 
 QString folderOf(const QString& path) {
-    return Settings::pathFromSetting(folderPart(Settings::pathToSetting(path)));
+    return pathFromNative(folderPart(pathToNative(path)));
 }
 
 // The resolution test of a picture file: its header's Xmax, at offset 8.
@@ -67,10 +67,10 @@ PictureLoader::PictureLoader(CockpitDocument& document, Session& session, ZoomLe
 }
 
 void PictureLoader::connectSignals() {
-    commands_.on(Commands::OpenPicture, this, [this] { FromPCXFile1Click(); });
-    commands_.on(Commands::OpenFileButton, this, [this] { BitBtn1Click(); });
-    commands_.on(Commands::OpenGameVgaCockpit, this, [this] { DefaultVGACockpit1Click(); });
-    commands_.on(Commands::OpenGameSvgaCockpit, this, [this] { DefaultSVGACockpit1Click(); });
+    commands_.on(Commands::OpenPicture, this, [this] { openPictureFile(); });
+    commands_.on(Commands::OpenCockpitFile, this, [this] { openCockpitFile(); });
+    commands_.on(Commands::OpenGameVgaCockpit, this, [this] { openGameVgaCockpit(); });
+    commands_.on(Commands::OpenGameSvgaCockpit, this, [this] { openGameSvgaCockpit(); });
     commands_.on(Commands::ClosePicture, this, [this] { editor_.closeEditor(); });
 }
 
@@ -90,7 +90,7 @@ void PictureLoader::loadMaskIfAsked() {
     if (Settings::alwaysLoadMask()) commands_.trigger(Commands::LoadLayoutFromGame);
 }
 
-void PictureLoader::FromPCXFile1Click() {
+void PictureLoader::openPictureFile() {
     QString file = session_.takePendingFileName();
     if (file.isEmpty())
         file = prompts_.openFileName(&frame_, QStringLiteral("Please select Cockpit File"),
@@ -123,7 +123,7 @@ void PictureLoader::FromPCXFile1Click() {
     loadMaskIfAsked();
 }
 
-void PictureLoader::BitBtn1Click() {
+void PictureLoader::openCockpitFile() {
     session_.setPendingFileName(QString());
     const QString file = prompts_.openFileName(
         &frame_, QStringLiteral("Please select Cockpit File"), Settings::lastLayoutFolder(),
@@ -136,23 +136,23 @@ void PictureLoader::BitBtn1Click() {
     commands_.trigger(extension == "ZLT" ? Commands::OpenLayoutFile : Commands::OpenPicture);
 }
 
-void PictureLoader::DefaultVGACockpit1Click() {
+void PictureLoader::openGameVgaCockpit() {
     loadCurrentCockpit(CockpitResolution::VGA);
 }
 
-void PictureLoader::DefaultSVGACockpit1Click() {
+void PictureLoader::openGameSvgaCockpit() {
     loadCurrentCockpit(CockpitResolution::SVGA);
 }
 
 void PictureLoader::loadCurrentCockpit(CockpitResolution resolution) {
-    const QString gameExe = Settings::gameExe();
-    if (gameExe.isEmpty()) {
+    const std::filesystem::path gameExe = Settings::gameExePath();
+    if (gameExe.empty()) {
         prompts_.error(
             &frame_,
             QStringLiteral("Can\u00b4t find GP2.EXE in configured directory. Please reconfigure."));
         return;
     }
-    const QString file = qtPath(gamePicturePaths(nativePath(gameExe), resolution).picture);
+    const QString file = qtPath(gamePicturePaths(gameExe, resolution).picture);
     try {
         session_.addRecentFile(file);
         rememberPicture(file);

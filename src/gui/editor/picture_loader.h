@@ -37,10 +37,10 @@ public:
 
 private:
     void connectSignals();
-    void FromPCXFile1Click();
-    void BitBtn1Click();
-    void DefaultVGACockpit1Click();
-    void DefaultSVGACockpit1Click();
+    void openPictureFile();
+    void openCockpitFile();
+    void openGameVgaCockpit();
+    void openGameSvgaCockpit();
     void loadCurrentCockpit(CockpitResolution resolution);
     void loadMaskIfAsked();
 

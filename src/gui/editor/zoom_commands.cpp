@@ -22,23 +22,23 @@ ZoomCommands::ZoomCommands(ZoomLevel& zoom, EditorHost& editor, CommandRegistry&
 }
 
 void ZoomCommands::connectSignals() {
-    commands_.on(Commands::ActualSizeButton, this, [this] { BitBtn6Click(); });
-    commands_.on(Commands::ZoomModeButton, this, [this] { SpeedButton1Click(); });
-    commands_.on(Commands::PointerModeButton, this, [this] { SpeedButton2Click(); });
+    commands_.on(Commands::ShowActualSize, this, [this] { showActualSize(); });
+    commands_.on(Commands::ZoomPointer, this, [this] { useZoomPointer(); });
+    commands_.on(Commands::DefaultPointer, this, [this] { useDefaultPointer(); });
 }
 
-void ZoomCommands::BitBtn6Click() {
+void ZoomCommands::showActualSize() {
     zoom_.setZoomIndex(1);
 }
 
-void ZoomCommands::SpeedButton1Click() {
+void ZoomCommands::useZoomPointer() {
     if (EditorWindow* editor = editor_.window()) {
         editor->showPicture();
         editor->Image1()->setZoomPointer(true);
     }
 }
 
-void ZoomCommands::SpeedButton2Click() {
+void ZoomCommands::useDefaultPointer() {
     if (EditorWindow* editor = editor_.window()) {
         editor->showPicture();
         editor->Image1()->setZoomPointer(false);

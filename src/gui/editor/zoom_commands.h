@@ -21,9 +21,9 @@ public:
 
 private:
     void connectSignals();
-    void BitBtn6Click();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
+    void showActualSize();
+    void useZoomPointer();
+    void useDefaultPointer();
 
     ZoomLevel& zoom_;
     EditorHost& editor_;

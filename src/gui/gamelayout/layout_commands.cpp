@@ -17,10 +17,6 @@ namespace Pitwright {
 
 namespace {
 
-std::filesystem::path configuredGameExe() {
-    return Settings::pathToSetting(Settings::gameExe());
-}
-
 // A folder of that name, or nothing at all, is no game to patch.
 bool isGameExeThere(const std::filesystem::path& exe) {
     std::error_code error;
@@ -40,15 +36,16 @@ LayoutCommands::LayoutCommands(CockpitDocument& document, CommandRegistry& comma
 }
 
 void LayoutCommands::connectSignals() {
-    commands_.on(Commands::LoadLayoutFromGame, this, [this] { LoadMaskfromGP21Click(); });
-    commands_.on(Commands::PatchGameButton, this, [this] { BitBtn2Click(); });
-    commands_.on(Commands::PatchGameSvga, this, [this] { ButtonPatchSVGAClick(); });
-    commands_.on(Commands::PatchGameVga, this, [this] { ButtonPatchVGAClick(); });
-    commands_.on(Commands::HideAllDisplays, this, [this] { ClearMask1Click(); });
+    commands_.on(Commands::LoadLayoutFromGame, this, [this] { loadLayoutFromGame(); });
+    commands_.on(Commands::PatchGame, this, [this] { patchGame(); });
+    commands_.on(Commands::PatchGameSvga, this,
+                 [this] { patchGameLayout(CockpitResolution::SVGA); });
+    commands_.on(Commands::PatchGameVga, this, [this] { patchGameLayout(CockpitResolution::VGA); });
+    commands_.on(Commands::HideAllDisplays, this, [this] { hideAllDisplays(); });
 }
 
-void LayoutCommands::LoadMaskfromGP21Click() {
-    const std::filesystem::path exe = configuredGameExe();
+void LayoutCommands::loadLayoutFromGame() {
+    const std::filesystem::path exe = Settings::gameExePath();
     if (exe.empty() || !document_.hasPicture()) return;
     const CockpitResolution resolution = document_.resolution();
     // After a failed read the values read so far are shown where they are.
@@ -70,24 +67,17 @@ void LayoutCommands::LoadMaskfromGP21Click() {
     if (complete) document_.markSaved(CockpitDocument::gameExePlace());
 }
 
-void LayoutCommands::BitBtn2Click() {
-    if (!isGameExeThere(configuredGameExe())) {
+void LayoutCommands::patchGame() {
+    if (!document_.hasPicture()) return;
+    if (!isGameExeThere(Settings::gameExePath())) {
         prompts_.error(&frame_, CantFindGameExe);
         return;
     }
-    commands_.trigger(document_.resolution() == CockpitResolution::SVGA ? Commands::PatchGameSvga
-                                                                        : Commands::PatchGameVga);
+    patchGameLayout(document_.resolution());
 }
 
-void LayoutCommands::ButtonPatchSVGAClick() {
-    patchGame(CockpitResolution::SVGA);
-}
-void LayoutCommands::ButtonPatchVGAClick() {
-    patchGame(CockpitResolution::VGA);
-}
-
-void LayoutCommands::patchGame(CockpitResolution resolution) {
-    const std::filesystem::path exe = configuredGameExe();
+void LayoutCommands::patchGameLayout(CockpitResolution resolution) {
+    const std::filesystem::path exe = Settings::gameExePath();
     if (Settings::promptBeforePatch() &&
         !prompts_.confirm(
             &frame_, QStringLiteral("Are you sure you want to patch GP2 with new cockpit layout?")))
@@ -107,7 +97,7 @@ void LayoutCommands::patchGame(CockpitResolution resolution) {
                      : QStringLiteral("GP2 has successfully been patched with new VGA layout "));
 }
 
-void LayoutCommands::ClearMask1Click() {
+void LayoutCommands::hideAllDisplays() {
     if (document_.hasPicture()) document_.setAllVisible(false, QStringLiteral("Clear Mask"));
 }
 

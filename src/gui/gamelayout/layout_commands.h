@@ -27,13 +27,12 @@ public:
 private:
     void connectSignals();
 
-    void LoadMaskfromGP21Click();
-    void BitBtn2Click();
-    void ButtonPatchSVGAClick();
-    void ButtonPatchVGAClick();
-    void ClearMask1Click();
+    void loadLayoutFromGame();
+    // "&Patch GP2": the layout shown into the offsets of its picture's resolution.
+    void patchGame();
+    void hideAllDisplays();
 
-    void patchGame(CockpitResolution resolution);
+    void patchGameLayout(CockpitResolution resolution);
 
     CockpitDocument& document_;
     CommandRegistry& commands_;

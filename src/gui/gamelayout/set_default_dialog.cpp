@@ -57,7 +57,7 @@ QLabel* wrappedText(const QString& text, QWidget* parent) {
 QString defaultSourcePath() {
     const QString cd = Settings::cdPath();
     if (cd.isEmpty()) return QDir::toNativeSeparators(QStringLiteral("GP2/GP2.EXE"));
-    return Settings::pathFromSetting(findGameFile(Settings::pathToSetting(cd), "GP2\\GP2.EXE"));
+    return pathFromNative(findGameFile(pathToNative(cd), "GP2\\GP2.EXE"));
 }
 
 }  // namespace
@@ -147,16 +147,12 @@ void SetDefaultDialog::buildControls() {
 
 void SetDefaultDialog::connectSignals() {
     commands_.on(Commands::RestoreShippedLayout, this, [this] { showDialog(frame_, this); });
-    const auto guarded = [this](void (SetDefaultDialog::*handler)()) {
-        return [this, handler] { commands_.guarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(filenameEdit1Button_, &QToolButton::clicked, this,
-            guarded(&SetDefaultDialog::FilenameEdit1ButtonClick));
-    connect(buttonRestore_, &QPushButton::clicked, this,
-            guarded(&SetDefaultDialog::ButtonRestoreClick));
-    connect(buttonCancel_, &QPushButton::clicked, this,
-            guarded(&SetDefaultDialog::ButtonCancelClick));
-    connect(buttonHelp_, &QPushButton::clicked, this, guarded(&SetDefaultDialog::ButtonHelpClick));
+    commands_.onSignal(filenameEdit1Button_, &QToolButton::clicked, this,
+                       &SetDefaultDialog::chooseSourceGameExe);
+    commands_.onSignal(buttonRestore_, &QPushButton::clicked, this,
+                       &SetDefaultDialog::restoreAndClose);
+    commands_.onSignal(buttonCancel_, &QPushButton::clicked, this, &SetDefaultDialog::cancel);
+    commands_.onSignal(buttonHelp_, &QPushButton::clicked, this, &SetDefaultDialog::showHelp);
     connect(filenameEdit1_, &QLineEdit::textChanged, this, &SetDefaultDialog::showDifferences);
 }
 
@@ -182,34 +178,33 @@ QString SetDefaultDialog::differencesText() const {
 
 void SetDefaultDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    targetPath_ = Settings::gameExe();
+    targetPath_ = Settings::gameExePath();
     setSourcePath(defaultSourcePath());
     showDifferences();
     buttonCancel_->setFocus();
 }
 
 void SetDefaultDialog::showDifferences() {
-    labelDifferences_->setText(QString::fromStdString(describeLayoutDifferences(
-        Settings::pathToSetting(sourcePath()), Settings::pathToSetting(targetPath_))));
+    labelDifferences_->setText(
+        QString::fromStdString(describeLayoutDifferences(nativePath(sourcePath()), targetPath_)));
 }
 
-void SetDefaultDialog::FilenameEdit1ButtonClick() {
+void SetDefaultDialog::chooseSourceGameExe() {
     const QString file =
         prompts_.openFileName(this, QStringLiteral("Please select original GP2.EXE on CD ROM"),
                               sourcePath(), QStringLiteral("GP2.EXE|GP2.EXE"));
     if (!file.isEmpty()) setSourcePath(file);
 }
 
-void SetDefaultDialog::ButtonRestoreClick() {
+void SetDefaultDialog::restoreAndClose() {
     if (!restore()) return;
-    frame_.setEnabled(true);
     hide();
 }
 
 bool SetDefaultDialog::restore() {
     LayoutRestoreRequest request;
-    request.source = Settings::pathToSetting(sourcePath());
-    request.target = Settings::pathToSetting(targetPath_);
+    request.source = nativePath(sourcePath());
+    request.target = targetPath_;
     const int mask = radioGroup1_->checkedId();
     // The SVGA pass runs first.
     if (mask == OnlySvga || mask == VgaAndSvga) request.layouts.push_back(CockpitResolution::SVGA);
@@ -264,12 +259,11 @@ bool SetDefaultDialog::restore() {
     return true;
 }
 
-void SetDefaultDialog::ButtonCancelClick() {
-    frame_.setEnabled(true);
+void SetDefaultDialog::cancel() {
     hide();
 }
 
-void SetDefaultDialog::ButtonHelpClick() {
+void SetDefaultDialog::showHelp() {
     openHelpTopic(prompts_, this, QStringLiteral("Setmasktodefault"));
 }
 

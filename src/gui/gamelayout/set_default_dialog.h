@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <filesystem>
 
 #include "core/catalogue.h"
 
@@ -37,10 +38,10 @@ public:
     // "SVGA: 12 of 59 values differ" and the VGA line.
     QString differencesText() const;
 
-    void FilenameEdit1ButtonClick();
-    void ButtonRestoreClick();
-    void ButtonCancelClick();
-    void ButtonHelpClick();
+    void chooseSourceGameExe();
+    void restoreAndClose();
+    void cancel();
+    void showHelp();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,7 +55,7 @@ private:
     Prompts& prompts_;
     CommandRegistry& commands_;
     QWidget& frame_;
-    QString targetPath_;
+    std::filesystem::path targetPath_;  // the configured GP2.EXE
     QLineEdit* filenameEdit1_ = nullptr;
     QToolButton* filenameEdit1Button_ = nullptr;
     QButtonGroup* radioGroup1_ = nullptr;

@@ -86,8 +86,8 @@ DosBoxLaunch dosBoxLaunchFromSettings(const QString& gamePath) {
     DosBoxLaunch launch;
     launch.gameFolder = game.parent_path().string();
     launch.program = game.filename().string();
-    launch.cdFolder = Settings::pathToSetting(Settings::cdPath());
-    launch.cdImage = Settings::pathToSetting(Settings::cdImage());
+    launch.cdFolder = pathToNative(Settings::cdPath());
+    launch.cdImage = pathToNative(Settings::cdImage());
     launch.cycles = Settings::dosBoxCycles().toStdString();
     return launch;
 }

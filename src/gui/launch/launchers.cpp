@@ -34,15 +34,15 @@ Launchers::Launchers(const Session& session, CommandRegistry& commands, Prompts&
 }
 
 void Launchers::connectSignals() {
-    commands_.on(Commands::LaunchGame, this, [this] { PlayGP21Click(); });
-    commands_.on(Commands::LaunchGameEditorButton, this, [this] { BitBtn5Click(); });
-    commands_.on(Commands::LaunchGraphicsProgram, this, [this] { LaunchGraphicsProgram1Click(); });
+    commands_.on(Commands::LaunchGame, this, [this] { launchGame(); });
+    commands_.on(Commands::LaunchGameEditor, this, [this] { launchGameEditor(); });
+    commands_.on(Commands::LaunchGraphicsProgram, this, [this] { launchGraphicsProgram(); });
 }
 
 // The game finds its files in its own folder. Here the DOS game runs in
 // DOSBox with its folder as C: and its CD as D:, and DOSBox closes when the
 // game ends.
-void Launchers::PlayGP21Click() {
+void Launchers::launchGame() {
     const QString game = Settings::gameExe();
     const QString folder = folderOfProgram(game);
     try {
@@ -63,7 +63,7 @@ void Launchers::PlayGP21Click() {
     }
 }
 
-void Launchers::BitBtn5Click() {
+void Launchers::launchGameEditor() {
     const QString editor = Settings::gp2EditProgram();
     if (editor.isEmpty()) {
         prompts_.error(&frame_, "Unable to launch GP2Edit. Please configure correctly.");
@@ -77,7 +77,7 @@ void Launchers::BitBtn5Click() {
 // The picture this copy opened last, as one argument whatever blanks its path
 // holds; none before this copy opened any. ZLT.INI's CurrentPCXFile is shared
 // by every copy of the program and is not asked.
-void Launchers::LaunchGraphicsProgram1Click() {
+void Launchers::launchGraphicsProgram() {
     const QString program = Settings::graphicsProgram();
     if (program.isEmpty()) {
         prompts_.error(&frame_, "Unable to launch graphics program. Please configure correctly.");

@@ -22,9 +22,9 @@ public:
     Launchers(const Session& session, CommandRegistry& commands, Prompts& prompts, QWidget& frame,
               QObject* parent);
 
-    void PlayGP21Click();
-    void BitBtn5Click();
-    void LaunchGraphicsProgram1Click();
+    void launchGame();
+    void launchGameEditor();
+    void launchGraphicsProgram();
 
 private:
     void connectSignals();

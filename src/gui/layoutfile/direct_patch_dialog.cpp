@@ -100,14 +100,12 @@ DirectPatchDialog::DirectPatchDialog(CommandRegistry& commands, Prompts& prompts
 void DirectPatchDialog::connectSignals() {
     // The buttons run inside the commands' error wrapper: an error nobody
     // expected ends the step in the default error box.
-    auto guarded = [this](QPushButton* b, void (DirectPatchDialog::*handler)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, handler] { commands_.guarded([this, handler] { (this->*handler)(); }); });
-    };
-    guarded(ButtonHelp, &DirectPatchDialog::ButtonHelpClick);
-    guarded(ButtonLoad, &DirectPatchDialog::ButtonLoadClick);
-    guarded(ButtonPatch, &DirectPatchDialog::ButtonPatchClick);
-    guarded(ButtonOK, &DirectPatchDialog::ButtonOKClick);
+    for (auto [button, handler] :
+         {std::pair{ButtonHelp, &DirectPatchDialog::showHelp},
+          std::pair{ButtonLoad, &DirectPatchDialog::loadLayoutFile},
+          std::pair{ButtonPatch, &DirectPatchDialog::patchGameFromLayoutFile},
+          std::pair{ButtonOK, &DirectPatchDialog::closeDialog}})
+        commands_.onSignal(button, &QPushButton::clicked, this, handler);
 }
 
 void DirectPatchDialog::showEvent(QShowEvent* event) {
@@ -120,7 +118,7 @@ void DirectPatchDialog::setPreviewHeight(int height) {
     PanelPreview->resize(PreviewWidth + 2, height + 1);
 }
 
-void DirectPatchDialog::FormShow() {
+void DirectPatchDialog::clearForNewPatch() {
     setPreviewHeight(SvgaPreviewHeight);
     for (PreviewOutline* outline : outlines_) outline->hide();
     ImagePreview->clear();
@@ -143,7 +141,7 @@ void DirectPatchDialog::showOutlines(const CockpitLayout& layout, CockpitResolut
     }
 }
 
-void DirectPatchDialog::ButtonLoadClick() {
+void DirectPatchDialog::loadLayoutFile() {
     const QString file =
         prompts_.openFileName(this, QStringLiteral("Please select ZLT file for Direct Patch"),
                               QString(), QStringLiteral("Pitwright Files (*.ZLT)|*.ZLT"));
@@ -189,7 +187,7 @@ void DirectPatchDialog::ButtonLoadClick() {
     ButtonPatch->setEnabled(true);
 }
 
-void DirectPatchDialog::ButtonPatchClick() {
+void DirectPatchDialog::patchGameFromLayoutFile() {
     // Asked before anything is written, as Patch GP2 asks.
     if (Settings::promptBeforePatch() &&
         !prompts_.confirm(
@@ -200,7 +198,7 @@ void DirectPatchDialog::ButtonPatchClick() {
 }
 
 void DirectPatchDialog::patchGame(CockpitResolution resolution) {
-    const std::filesystem::path exe = nativePath(Settings::gameExe());
+    const std::filesystem::path exe = Settings::gameExePath();
     // Read whole before the game is touched; an error here reaches the default
     // error box with nothing written.
     const CockpitLayout layout = readZltFile(nativePath(layoutFile_)).layout;
@@ -232,7 +230,7 @@ void DirectPatchDialog::usePicture(CockpitResolution resolution) {
     if (const std::string note = pictureMismatchNote(picture, resolution); !note.empty())
         question = QString::fromStdString(note) + "\r\n\r\n" + question;
     if (!prompts_.confirm(this, question)) return;
-    const GamePicturePaths paths = gamePicturePaths(nativePath(Settings::gameExe()), resolution);
+    const GamePicturePaths paths = gamePicturePaths(Settings::gameExePath(), resolution);
     const bool keepBackup =
         prompts_.confirm(this, QStringLiteral("Make backup of old Cockpit PCX file?"));
     try {
@@ -250,11 +248,11 @@ void DirectPatchDialog::usePicture(CockpitResolution resolution) {
     }
 }
 
-void DirectPatchDialog::ButtonOKClick() {
+void DirectPatchDialog::closeDialog() {
     hide();
 }
 
-void DirectPatchDialog::ButtonHelpClick() {
+void DirectPatchDialog::showHelp() {
     openHelpTopic(prompts_, this, QStringLiteral("Direct"));
 }
 

@@ -28,11 +28,11 @@ public:
     DirectPatchDialog(CommandRegistry& commands, Prompts& prompts);
 
     // Resets the dialog (each time it is shown).
-    void FormShow();
-    void ButtonLoadClick();
-    void ButtonPatchClick();
-    void ButtonOKClick();
-    void ButtonHelpClick();
+    void clearForNewPatch();
+    void loadLayoutFile();
+    void patchGameFromLayoutFile();
+    void closeDialog();
+    void showHelp();
 
     bool SvgaFileLoaded = false;
     bool VgaFileLoaded = false;

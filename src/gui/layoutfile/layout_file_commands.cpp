@@ -72,20 +72,19 @@ QWidget* LayoutFileCommands::createLoadDialog() {
 }
 
 QWidget* LayoutFileCommands::createSaveDialog() {
-    saveDialog_ = new SaveLayoutDialog(document_, prompts_);
+    saveDialog_ = new SaveLayoutDialog(document_, commands_, prompts_);
     return saveDialog_;
 }
 
 void LayoutFileCommands::connectSignals() {
-    commands_.on(Commands::OpenLayoutFile, this, [this] { FromZLTFile1Click(); });
-    commands_.on(Commands::LoadChosenLayoutFile, this, [this] { loadzltClick(); });
-    commands_.on(Commands::LoadLayoutFromFile, this, [this] { LoadMaskfromZLTfile1Click(); });
-    commands_.on(Commands::SaveLayoutFile, this, [this] { LoadMask1Click(); });
-    commands_.on(Commands::SaveLayoutFileButton, this, [this] { LoadMask1Click(); });
-    commands_.on(Commands::DirectPatch, this, [this] { DirectPatch1Click(); });
+    commands_.on(Commands::OpenLayoutFile, this, [this] { openLayoutFile(); });
+    commands_.on(Commands::LoadChosenLayoutFile, this, [this] { loadChosenLayoutFile(); });
+    commands_.on(Commands::LoadLayoutFromFile, this, [this] { loadLayoutFromFile(); });
+    commands_.on(Commands::SaveLayoutFile, this, [this] { saveLayoutFile(); });
+    commands_.on(Commands::DirectPatch, this, [this] { showDirectPatch(); });
 }
 
-void LayoutFileCommands::FromZLTFile1Click() {
+void LayoutFileCommands::openLayoutFile() {
     QString file = session_.takePendingFileName();
     if (file.isEmpty()) {
         file = prompts_.openFileName(&frame_, QStringLiteral("Please select ZLT File"),
@@ -99,10 +98,10 @@ void LayoutFileCommands::FromZLTFile1Click() {
     if (!loadDialog_) return;
     // The picture question comes first; the author dialog shows only what
     // was read and written.
-    if (loadDialog_->FormShow(file)) showDialog(frame_, loadDialog_);
+    if (loadDialog_->readLayoutFile(file)) showDialog(frame_, loadDialog_);
 }
 
-void LayoutFileCommands::loadzltClick() {
+void LayoutFileCommands::loadChosenLayoutFile() {
     if (!loadDialog_) return;
     const QString layoutFile = loadDialog_->layoutFile();
     const QString pictureFile = loadDialog_->pictureFile();
@@ -116,10 +115,10 @@ void LayoutFileCommands::loadzltClick() {
     document_.showLayout(layout, resolutionInfo(resolution).lcdUnitXFromLayoutFile,
                          QStringLiteral("Load from ZLT File"));
     document_.markSaved(layoutFile);
-    commands_.trigger(Commands::ActualSizeButton);
+    commands_.trigger(Commands::ShowActualSize);
 }
 
-void LayoutFileCommands::LoadMaskfromZLTfile1Click() {
+void LayoutFileCommands::loadLayoutFromFile() {
     const QString file =
         prompts_.openFileName(&frame_, QStringLiteral("Please Select ZLT File"), QString(),
                               QStringLiteral("Pitwright Files (*.ZLT)|*.ZLT"));
@@ -148,9 +147,9 @@ void LayoutFileCommands::LoadMaskfromZLTfile1Click() {
     document_.markSaved(file);
 }
 
-void LayoutFileCommands::LoadMask1Click() {
+void LayoutFileCommands::saveLayoutFile() {
     if (!saveDialog_ || !document_.hasPicture()) return;
-    saveDialog_->FormShow();
+    saveDialog_->clearForNewLayout();
     showDialog(frame_, saveDialog_);
 }
 
@@ -166,9 +165,9 @@ void LayoutFileCommands::saveAndWait() {
     if (saveDialog_) saveDialog_->removeEventFilter(&watcher);
 }
 
-void LayoutFileCommands::DirectPatch1Click() {
+void LayoutFileCommands::showDirectPatch() {
     if (!directPatch_) return;
-    directPatch_->FormShow();
+    directPatch_->clearForNewPatch();
     showDialog(frame_, directPatch_);
 }
 

@@ -19,8 +19,8 @@ class SaveLayoutDialog;
 class Session;
 
 // The layout-file commands: "From ZL&T File" with its author dialog and the
-// hidden loadzlt, "Load Mask from ZLT file", "&Save to ZLT File" (and the
-// toolbar's BitBtn3), "&Direct Patch". Their dialogs are made once, at
+// hidden loadzlt, "Load Mask from ZLT file", "&Save to ZLT File" (its toolbar
+// button BitBtn3 shows the same action), "&Direct Patch". Their dialogs are made once, at
 // start-up, by the create...() calls.
 class LayoutFileCommands : public QObject {
     Q_OBJECT
@@ -39,11 +39,11 @@ public:
 
 private:
     void connectSignals();
-    void FromZLTFile1Click();
-    void loadzltClick();
-    void LoadMaskfromZLTfile1Click();
-    void LoadMask1Click();
-    void DirectPatch1Click();
+    void openLayoutFile();
+    void loadChosenLayoutFile();
+    void loadLayoutFromFile();
+    void saveLayoutFile();
+    void showDirectPatch();
 
     CockpitDocument& document_;
     Session& session_;

@@ -96,8 +96,8 @@ LoadLayoutDialog::LoadLayoutDialog(CommandRegistry& commands, Prompts& prompts)
 }
 
 void LoadLayoutDialog::connectSignals() {
-    connect(ButtonOK, &QPushButton::clicked, this, &LoadLayoutDialog::ButtonOKClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, &LoadLayoutDialog::ButtonHelpClick);
+    commands_.onSignal(ButtonOK, &QPushButton::clicked, this, &LoadLayoutDialog::acceptLayout);
+    commands_.onSignal(ButtonHelp, &QPushButton::clicked, this, &LoadLayoutDialog::showHelp);
 }
 
 void LoadLayoutDialog::clearFields() {
@@ -105,7 +105,7 @@ void LoadLayoutDialog::clearFields() {
     MemoComment->clear();
 }
 
-bool LoadLayoutDialog::FormShow(const QString& layoutFile) {
+bool LoadLayoutDialog::readLayoutFile(const QString& layoutFile) {
     clearFields();
     LayoutFileRead = false;
     layoutFile_ = layoutFile;
@@ -158,12 +158,12 @@ bool LoadLayoutDialog::FormShow(const QString& layoutFile) {
     return true;
 }
 
-void LoadLayoutDialog::ButtonOKClick() {
+void LoadLayoutDialog::acceptLayout() {
     hide();
     if (LayoutFileRead) commands_.trigger(Commands::LoadChosenLayoutFile);
 }
 
-void LoadLayoutDialog::ButtonHelpClick() {
+void LoadLayoutDialog::showHelp() {
     openHelpTopic(prompts_, this, QStringLiteral("Loading"));
 }
 

@@ -28,9 +28,9 @@ public:
     // The showing step: reads the file, asks where its picture goes, writes it
     // and fills the fields. Returns LayoutFileRead; false when the file cannot
     // be read, the picture cannot be written or the user cancelled.
-    bool FormShow(const QString& layoutFile);
-    void ButtonOKClick();
-    void ButtonHelpClick();
+    bool readLayoutFile(const QString& layoutFile);
+    void acceptLayout();
+    void showHelp();
 
     bool LayoutFileRead = false;
     QString layoutFile() const { return layoutFile_; }

@@ -16,12 +16,13 @@
 #include "core/layout_patch.h"
 #include "core/whole_file_read.h"
 #include "core/zlt_file.h"
-#include "gui/document/cockpit_document.h"
+#include "gui/commands/command_registry.h"
 #include "gui/files/native_path.h"
 #include "gui/help/help.h"
 #include "gui/prompts/prompts.h"
 #include "gui/settings/settings.h"
 #include "gui/widgets/window_placement.h"
+#include "gui/document/cockpit_document.h"
 
 namespace Pitwright {
 
@@ -39,9 +40,11 @@ QString pictureTooLarge(const QString& path) {
 
 }  // namespace
 
-SaveLayoutDialog::SaveLayoutDialog(CockpitDocument& document, Prompts& prompts)
+SaveLayoutDialog::SaveLayoutDialog(CockpitDocument& document, CommandRegistry& commands,
+                                   Prompts& prompts)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       document_(document),
+      commands_(commands),
       prompts_(prompts) {
     setObjectName("FormSaveToZLT");
     setWindowTitle("Save to ZLT File");
@@ -95,10 +98,11 @@ SaveLayoutDialog::SaveLayoutDialog(CockpitDocument& document, Prompts& prompts)
 }
 
 void SaveLayoutDialog::connectSignals() {
-    connect(ButtonPicture, &QPushButton::clicked, this, &SaveLayoutDialog::ButtonPictureClick);
-    connect(ButtonOK, &QPushButton::clicked, this, &SaveLayoutDialog::ButtonOKClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, &SaveLayoutDialog::ButtonHelpClick);
-    connect(MemoComment, &QPlainTextEdit::textChanged, this, &SaveLayoutDialog::MemoCommentChange);
+    commands_.onSignal(ButtonPicture, &QPushButton::clicked, this,
+                       &SaveLayoutDialog::choosePicture);
+    commands_.onSignal(ButtonOK, &QPushButton::clicked, this, &SaveLayoutDialog::saveLayoutFile);
+    commands_.onSignal(ButtonHelp, &QPushButton::clicked, this, &SaveLayoutDialog::showHelp);
+    connect(MemoComment, &QPlainTextEdit::textChanged, this, &SaveLayoutDialog::limitComment);
 }
 
 void SaveLayoutDialog::showEvent(QShowEvent* event) {
@@ -113,7 +117,7 @@ QString buildDateText(const QLocale& locale, const QDate& date) {
     return text.size() <= 10 ? text : date.toString(Qt::ISODate);
 }
 
-void SaveLayoutDialog::FormShow() {
+void SaveLayoutDialog::clearForNewLayout() {
     EditName->clear();
     EditEmail->clear();
     MemoComment->clear();
@@ -126,7 +130,7 @@ void SaveLayoutDialog::FormShow() {
     }
 }
 
-void SaveLayoutDialog::MemoCommentChange() {
+void SaveLayoutDialog::limitComment() {
     const QString text = MemoComment->toPlainText();
     if (storedLength(text) <= static_cast<int>(Zlt::CommentField.capacity)) {
         acceptedComment_ = text;
@@ -138,7 +142,7 @@ void SaveLayoutDialog::MemoCommentChange() {
     MemoComment->moveCursor(QTextCursor::End);
 }
 
-void SaveLayoutDialog::ButtonPictureClick() {
+void SaveLayoutDialog::choosePicture() {
     const QString file = prompts_.openFileName(this, QString(), QString(),
                                                QStringLiteral("PCX Files (*.PCX)|*.pcx"));
     if (file.isEmpty()) return;
@@ -152,7 +156,7 @@ void SaveLayoutDialog::ButtonPictureClick() {
     }
 }
 
-void SaveLayoutDialog::ButtonOKClick() {
+void SaveLayoutDialog::saveLayoutFile() {
     // A value the file cannot hold is named with its value before a file is
     // chosen; the dialog stays open with everything typed into it, so the
     // display can be moved back and the layout saved.
@@ -221,7 +225,7 @@ void SaveLayoutDialog::finish(const QString& plainMessage) {
     hide();
 }
 
-void SaveLayoutDialog::ButtonHelpClick() {
+void SaveLayoutDialog::showHelp() {
     openHelpTopic(prompts_, this, QStringLiteral("Saving"));
 }
 

@@ -12,6 +12,7 @@ class QPushButton;
 namespace Pitwright {
 
 class CockpitDocument;
+class CommandRegistry;
 class Prompts;
 
 // The date of build as the dialog proposes it: the system's short date when it
@@ -23,13 +24,13 @@ QString buildDateText(const QLocale& locale, const QDate& date);
 class SaveLayoutDialog : public QDialog {
     Q_OBJECT
 public:
-    SaveLayoutDialog(CockpitDocument& document, Prompts& prompts);
+    SaveLayoutDialog(CockpitDocument& document, CommandRegistry& commands, Prompts& prompts);
 
     // Fills the fields afresh (each time the dialog is shown).
-    void FormShow();
-    void ButtonPictureClick();  // "..."
-    void ButtonOKClick();
-    void ButtonHelpClick();
+    void clearForNewLayout();
+    void choosePicture();  // "..."
+    void saveLayoutFile();
+    void showHelp();
 
     QLineEdit* EditName = nullptr;
     QLineEdit* EditEmail = nullptr;
@@ -45,10 +46,11 @@ protected:
 
 private:
     void connectSignals();
-    void MemoCommentChange();
+    void limitComment();
     void finish(const QString& plainMessage = QString());
 
     CockpitDocument& document_;
+    CommandRegistry& commands_;
     Prompts& prompts_;
     QString acceptedComment_;
 };

@@ -73,39 +73,41 @@ CockpitOptionsDialog::CockpitOptionsDialog(CommandRegistry& commands, Prompts& p
 void CockpitOptionsDialog::connectSignals() {
     commands_.on(Commands::CockpitOptions, this, [this] { showDialog(frame_, this); });
     connect(ComboBoxLevel, &QComboBox::currentIndexChanged, this,
-            &CockpitOptionsDialog::ComboBoxLevelChange);
+            &CockpitOptionsDialog::showChosenLevel);
     for (int aid = 0; aid < DriverAidCount; ++aid)
         connect(CheckBoxAid[aid], &QCheckBox::toggled, this,
-                [this, aid](bool checked) { CheckBoxAidClick(aid, checked); });
-    connect(ButtonAllOn, &QPushButton::clicked, this, [this] { setAllAids(true); });
-    connect(ButtonAllOff, &QPushButton::clicked, this, [this] { setAllAids(false); });
+                [this, aid](bool checked) { setAid(aid, checked); });
+    commands_.onSignal(ButtonAllOn, &QPushButton::clicked, this, [this] { setAllAids(true); });
+    commands_.onSignal(ButtonAllOff, &QPushButton::clicked, this, [this] { setAllAids(false); });
     const LedState colours[] = {LedState::Green, LedState::Amber, LedState::Red};
     for (int row = 0; row < RevLedCount; ++row) {
         connect(CheckBoxRev[row], &QCheckBox::clicked, this,
-                [this, row](bool checked) { CheckBoxLedClick(true, row, checked); });
+                [this, row](bool checked) { tickLed(true, row, checked); });
         for (int c = 0; c < 3; ++c)
-            connect(ButtonRevColour[row][c], &QToolButton::clicked, this,
-                    [this, row, colour = colours[c]] { ButtonColourClick(true, row, colour); });
+            commands_.onSignal(
+                ButtonRevColour[row][c], &QToolButton::clicked, this,
+                [this, row, colour = colours[c]] { chooseLedColour(true, row, colour); });
     }
     for (int led = 0; led < WarningLedCount; ++led) {
         connect(CheckBoxWarning[led], &QCheckBox::clicked, this,
-                [this, led](bool checked) { CheckBoxLedClick(false, led, checked); });
+                [this, led](bool checked) { tickLed(false, led, checked); });
         for (int c = 0; c < 3; ++c)
-            connect(ButtonWarningColour[led][c], &QToolButton::clicked, this,
-                    [this, led, colour = colours[c]] { ButtonColourClick(false, led, colour); });
+            commands_.onSignal(
+                ButtonWarningColour[led][c], &QToolButton::clicked, this,
+                [this, led, colour = colours[c]] { chooseLedColour(false, led, colour); });
     }
-    connect(ButtonImport, &QPushButton::clicked, this,
-            [this] { commands_.guarded([this] { ButtonImportClick(); }); });
-    connect(ButtonExport, &QPushButton::clicked, this,
-            [this] { commands_.guarded([this] { ButtonExportClick(); }); });
-    connect(ButtonOK, &QPushButton::clicked, this, &CockpitOptionsDialog::ButtonOKClick);
-    connect(ButtonHelp, &QPushButton::clicked, this, &CockpitOptionsDialog::ButtonHelpClick);
+    commands_.onSignal(ButtonImport, &QPushButton::clicked, this,
+                       &CockpitOptionsDialog::importFromGame);
+    commands_.onSignal(ButtonExport, &QPushButton::clicked, this,
+                       &CockpitOptionsDialog::exportToGame);
+    commands_.onSignal(ButtonOK, &QPushButton::clicked, this, &CockpitOptionsDialog::closeDialog);
+    commands_.onSignal(ButtonHelp, &QPushButton::clicked, this, &CockpitOptionsDialog::showHelp);
 }
 
 void CockpitOptionsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Coming back from the taskbar is no new showing.
-    if (!event->spontaneous()) commands_.guarded([this] { ButtonImportClick(); });
+    if (!event->spontaneous()) commands_.guarded([this] { importFromGame(); });
 }
 
 CockpitOptions CockpitOptionsDialog::options() const {
@@ -125,8 +127,8 @@ int CockpitOptionsDialog::selectedLevel() const {
     return ComboBoxLevel->currentIndex();
 }
 
-void CockpitOptionsDialog::ButtonImportClick() {
-    gameExe_ = std::filesystem::path(Settings::pathToSetting(Settings::gameExe()));
+void CockpitOptionsDialog::importFromGame() {
+    gameExe_ = Settings::gameExePath();
     CockpitOptions read = options();
     read.revLeds.fill(LedNotRead);
     read.warningLeds.fill(LedNotRead);
@@ -160,7 +162,7 @@ void CockpitOptionsDialog::ButtonImportClick() {
     show();
 }
 
-void CockpitOptionsDialog::ButtonExportClick() {
+void CockpitOptionsDialog::exportToGame() {
     // A half-typed engine speed counts as the field would take it on leaving.
     for (EngineSpeedBox* speed : SpinEditRev) speed->interpretText();
     const CockpitOptions wanted = options();
@@ -175,19 +177,19 @@ void CockpitOptionsDialog::ButtonExportClick() {
     prompts_.information(this, QStringLiteral("GP2 patched successfully!"));
 }
 
-void CockpitOptionsDialog::ButtonOKClick() {
+void CockpitOptionsDialog::closeDialog() {
     hide();
 }
 
-void CockpitOptionsDialog::ButtonHelpClick() {
+void CockpitOptionsDialog::showHelp() {
     openHelpTopic(prompts_, this, QStringLiteral("CockpitOptions"));
 }
 
-void CockpitOptionsDialog::ComboBoxLevelChange() {
+void CockpitOptionsDialog::showChosenLevel() {
     showLevel();
 }
 
-void CockpitOptionsDialog::CheckBoxAidClick(int aid, bool checked) {
+void CockpitOptionsDialog::setAid(int aid, bool checked) {
     aids_.at(selectedLevel()).at(aid) = checked;
 }
 
@@ -196,7 +198,7 @@ void CockpitOptionsDialog::setAllAids(bool on) {
     showLevel();
 }
 
-void CockpitOptionsDialog::CheckBoxLedClick(bool rev, int index, bool checked) {
+void CockpitOptionsDialog::tickLed(bool rev, int index, bool checked) {
     LedSwitch& led = rev ? revLeds_.at(index) : warningLeds_.at(index);
     if (checked)
         led.tick();
@@ -205,7 +207,7 @@ void CockpitOptionsDialog::CheckBoxLedClick(bool rev, int index, bool checked) {
     showLed(rev, index);
 }
 
-void CockpitOptionsDialog::ButtonColourClick(bool rev, int index, LedState colour) {
+void CockpitOptionsDialog::chooseLedColour(bool rev, int index, LedState colour) {
     (rev ? revLeds_.at(index) : warningLeds_.at(index)).pressColour(colour);
     showLed(rev, index);
 }

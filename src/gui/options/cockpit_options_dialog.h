@@ -39,10 +39,10 @@ public:
     LedPreview* revPreview() const { return ImageRevLeds; }
     LedPreview* warningPreview() const { return ImageWarningLeds; }
 
-    void ButtonImportClick();
-    void ButtonExportClick();
-    void ButtonOKClick();
-    void ButtonHelpClick();
+    void importFromGame();
+    void exportToGame();
+    void closeDialog();
+    void showHelp();
 
     // Controls, by row and column as the dialog shows them.
     QComboBox* ComboBoxLevel = nullptr;
@@ -70,11 +70,11 @@ private:
     QWidget* buildWarningLeds();
     void connectSignals();
 
-    void ComboBoxLevelChange();
-    void CheckBoxAidClick(int aid, bool checked);
+    void showChosenLevel();
+    void setAid(int aid, bool checked);
     void setAllAids(bool on);
-    void CheckBoxLedClick(bool rev, int index, bool checked);
-    void ButtonColourClick(bool rev, int index, LedState colour);
+    void tickLed(bool rev, int index, bool checked);
+    void chooseLedColour(bool rev, int index, LedState colour);
 
     void showImported(const CockpitOptions& read);
     void showLevel();

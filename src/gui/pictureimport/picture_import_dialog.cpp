@@ -298,20 +298,16 @@ void PictureImportDialog::buildControls() {
 }
 
 void PictureImportDialog::connectSignals() {
-    commands_.on(Commands::ImportPicture, this, [this] { ImportPicture1Click(); });
-    const auto guarded = [this](void (PictureImportDialog::*handler)()) {
-        return [this, handler] { commands_.guarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(pictureButton_, &QToolButton::clicked, this,
-            guarded(&PictureImportDialog::PictureButtonClick));
-    connect(paletteButton_, &QToolButton::clicked, this,
-            guarded(&PictureImportDialog::PaletteButtonClick));
-    connect(buttonSave_, &QPushButton::clicked, this,
-            guarded(&PictureImportDialog::ButtonSaveClick));
-    connect(buttonClose_, &QPushButton::clicked, this,
-            guarded(&PictureImportDialog::ButtonCloseClick));
-    connect(buttonHelp_, &QPushButton::clicked, this,
-            guarded(&PictureImportDialog::ButtonHelpClick));
+    commands_.on(Commands::ImportPicture, this, [this] { openPictureToImport(); });
+    commands_.onSignal(pictureButton_, &QToolButton::clicked, this,
+                       &PictureImportDialog::choosePicture);
+    commands_.onSignal(paletteButton_, &QToolButton::clicked, this,
+                       &PictureImportDialog::choosePalette);
+    commands_.onSignal(buttonSave_, &QPushButton::clicked, this,
+                       &PictureImportDialog::saveImportedPicture);
+    commands_.onSignal(buttonClose_, &QPushButton::clicked, this,
+                       &PictureImportDialog::closeDialog);
+    commands_.onSignal(buttonHelp_, &QPushButton::clicked, this, &PictureImportDialog::showHelp);
     // The game's picture of the new resolution gives the palette, unless the
     // player chose one.
     connect(resolutionBox_, &QComboBox::currentIndexChanged, this, [this] {
@@ -456,9 +452,9 @@ QString PictureImportDialog::noteText() {
 }
 
 QString PictureImportDialog::defaultPaletteFile() const {
-    const QString gameExe = Settings::gameExe();
-    if (gameExe.isEmpty()) return {};
-    return qtPath(gamePicturePaths(nativePath(gameExe), resolution()).picture);
+    const std::filesystem::path gameExe = Settings::gameExePath();
+    if (gameExe.empty()) return {};
+    return qtPath(gamePicturePaths(gameExe, resolution()).picture);
 }
 
 void PictureImportDialog::readPalette() {
@@ -626,7 +622,7 @@ void PictureImportDialog::importFinished(const std::shared_ptr<Run>& run) {
     showNote(QString());
 }
 
-void PictureImportDialog::ImportPicture1Click() {
+void PictureImportDialog::openPictureToImport() {
     // Already open (minimised, say): it comes back as it was, like the other dialogs.
     if (isVisible()) return showDialog(frame_, this);
     const QString file = prompts_.openFileName(
@@ -638,14 +634,14 @@ void PictureImportDialog::ImportPicture1Click() {
     showDialog(frame_, this);
 }
 
-void PictureImportDialog::PictureButtonClick() {
+void PictureImportDialog::choosePicture() {
     const QString file = prompts_.openFileName(
         this, QStringLiteral("Import Picture"), pictureFile(),
         QStringLiteral("Pictures|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff;*.pcx|All Files|*"));
     if (!file.isEmpty()) setPictureFile(file);
 }
 
-void PictureImportDialog::PaletteButtonClick() {
+void PictureImportDialog::choosePalette() {
     const QString file = prompts_.openFileName(this, QStringLiteral("Palette from"), paletteFile(),
                                                QStringLiteral("PCX Files (*.PCX)|*.pcx"));
     if (!file.isEmpty()) setPaletteFile(file);
@@ -654,14 +650,14 @@ void PictureImportDialog::PaletteButtonClick() {
 // The game's own files are never the target (the files the picture is made
 // from are refused by the write itself).
 std::optional<QString> PictureImportDialog::refusedTarget(const QString& path) const {
-    if (isGameFileTarget(nativePath(path), nativePath(Settings::gameExe())))
+    if (isGameFileTarget(nativePath(path), Settings::gameExePath()))
         return path +
                " is one of the game's files. Save the picture elsewhere; the game's cockpit "
                "pictures are replaced through Arrange Cockpits or Direct Patch.";
     return std::nullopt;
 }
 
-void PictureImportDialog::ButtonSaveClick() {
+void PictureImportDialog::saveImportedPicture() {
     waitForImport();
     if (pcx_.empty()) return;
     const QFileInfo picture(pictureFile());
@@ -682,7 +678,6 @@ void PictureImportDialog::ButtonSaveClick() {
         prompts_.error(this, "Unable to save the picture: " + QString::fromStdString(error.what()));
         return;
     }
-    frame_.setEnabled(true);
     hide();
     // Opened the way every picture is opened (recent files, settings, the
     // layout from the game when the options ask for it); a device or a pipe
@@ -692,12 +687,11 @@ void PictureImportDialog::ButtonSaveClick() {
     commands_.trigger(Commands::OpenPicture);
 }
 
-void PictureImportDialog::ButtonCloseClick() {
-    frame_.setEnabled(true);
+void PictureImportDialog::closeDialog() {
     hide();
 }
 
-void PictureImportDialog::ButtonHelpClick() {
+void PictureImportDialog::showHelp() {
     openHelpTopic(prompts_, this, QStringLiteral("Loading"));
 }
 

@@ -88,12 +88,12 @@ public:
     // does not fit); empty when there is one.
     QString noteText();
 
-    void ImportPicture1Click();
-    void PictureButtonClick();
-    void PaletteButtonClick();
-    void ButtonSaveClick();
-    void ButtonCloseClick();
-    void ButtonHelpClick();
+    void openPictureToImport();
+    void choosePicture();
+    void choosePalette();
+    void saveImportedPicture();
+    void closeDialog();
+    void showHelp();
 
 private:
     struct Run;

@@ -34,10 +34,10 @@ void writeValue(const char* section, const char* key, std::string value) {
 }
 
 QString readPath(const char* section, const char* key) {
-    return pathFromSetting(settingsFile().readString(section, key, ""));
+    return pathFromNative(settingsFile().readString(section, key, ""));
 }
 void writePath(const char* section, const char* key, const QString& path) {
-    writeValue(section, key, pathToSetting(path));
+    writeValue(section, key, pathToNative(path));
 }
 QString readText(const char* section, const char* key) {
     return QString::fromStdString(settingsFile().readString(section, key, ""));
@@ -83,13 +83,6 @@ void WriteBatch::commit() {
     settingsFile().writeStrings(entries);
 }
 
-QString pathFromSetting(const std::string& bytes) {
-    return pathFromNative(bytes);
-}
-std::string pathToSetting(const QString& path) {
-    return pathToNative(path);
-}
-
 bool configured() {
     return readFlag("Config", "OK", false);
 }
@@ -105,6 +98,9 @@ void setNavigatorStep(int value) {
 
 QString gameExe() {
     return readPath("Paths", "GP2");
+}
+std::filesystem::path gameExePath() {
+    return nativePath(gameExe());
 }
 void setGameExe(const QString& path) {
     writePath("Paths", "GP2", path);

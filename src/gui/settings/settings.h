@@ -55,6 +55,9 @@ void setNavigatorStep(int value);
 
 // [Paths]
 QString gameExe();  // GP2, empty when never configured
+// The same as a file-system path: the one conversion every reader and
+// writer of the game's files starts from.
+std::filesystem::path gameExePath();
 void setGameExe(const QString& path);
 QString graphicsProgram();  // Graphics
 void setGraphicsProgram(const QString& path);
@@ -125,10 +128,6 @@ QString userEmail();
 void setUserEmail(const QString& email);
 QString userComment();
 void setUserComment(const QString& comment);
-
-// Paths to and from the settings file's bytes.
-QString pathFromSetting(const std::string& bytes);
-std::string pathToSetting(const QString& path);
 
 }  // namespace Settings
 

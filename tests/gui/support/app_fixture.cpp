@@ -35,6 +35,10 @@ void AppFixture::createMainWindow(bool createWindows) {
     if (createWindows) main->createStartupWindows();
 }
 
+void AppFixture::trigger(CommandId id) {
+    main->command(id)->trigger();
+}
+
 void AppFixture::trigger(const QString& name) {
     QAction* action = main->command(name);
     if (!action) {
@@ -49,7 +53,7 @@ QString AppFixture::openPatternPicture(const QString& name, bool svga) {
     writePcxFile(picture.toStdString(),
                  pcxPatternPicture(8, 1, svga ? 640 : 320, svga ? 480 : 200), TargetOwner::GameOperation);
     main->session().setPendingFileName(picture);
-    trigger("FromPCXFile1");
+    trigger(Commands::OpenPicture);
     return picture;
 }
 

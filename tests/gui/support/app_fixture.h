@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -33,7 +35,11 @@ public:
     IniFile settings() const;
     // Builds the main window (done by the constructor unless createWindows is false).
     void createMainWindow(bool createWindows = true);
-    // Triggers the named command; fails the test when there is none.
+    // Triggers the command as the player would (a disabled one does nothing).
+    void trigger(CommandId id);
+    // Triggers an action that is no command of the registry (a recent-file
+    // entry, a menu's own action) by its objectName; fails the test when
+    // there is none.
     void trigger(const QString& name);
     // Writes a patterned 8-bit PCX of the resolution's size under this
     // fixture's folder and opens it with "From PC&X File"; its path.
@@ -53,4 +59,13 @@ public:
     const CockpitLayout& layout() const;
 };
 
+// A command in a row of a data-driven test: QTest's columns take only types
+// that can be made empty.
+struct CommandColumn {
+    CommandId id{""};
+};
+using CommandSteps = QList<CommandColumn>;
+
 }  // namespace Pitwright::Testing
+
+Q_DECLARE_METATYPE(Pitwright::Testing::CommandColumn)
