@@ -10,7 +10,7 @@
 
 #include "core/atomic_file.h"
 #include "core/byte_patch.h"
-#include "core/game_exe.h"
+#include "core/game_exe_reader.h"
 #include "core/layout_patch.h"
 #include "demo/demo_game.h"
 

@@ -9,6 +9,7 @@
 
 #include "core/pcx_writer.h"
 #include "demo/demo_game.h"
+#include "demo/demo_picture.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {

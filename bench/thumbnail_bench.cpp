@@ -4,8 +4,9 @@
 // decoded, shrunk to the asked size and written as a PNG, in memory.
 #include <benchmark/benchmark.h>
 
-#include "demo/demo_game.h"
 #include "core/pcx_writer.h"
+#include "demo/demo_game.h"
+#include "demo/demo_picture.h"
 #include "thumbnail/zlt_thumbnail.h"
 
 namespace {

@@ -11,11 +11,12 @@
 #include "cli/input.h"
 #include "cli/layout_json.h"
 #include "cli/verbs.h"
-#include "core/ascii_case.h"
 #include "core/ansi_text.h"
+#include "core/ascii_case.h"
 #include "core/atomic_file.h"
-#include "core/game_exe.h"
+#include "core/game_exe_reader.h"
 #include "core/layout_patch.h"
+#include "core/layout_value_text.h"
 #include "core/zlt_file.h"
 
 namespace Pitwright::Cli {

@@ -14,15 +14,13 @@ namespace {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 4> ColourNames{"off", "green", "amber", "red"};
-
 std::size_t at(int i) {
     return static_cast<std::size_t>(i);
 }
 
 OrderedJson colourJson(const std::optional<LedState>& state) {
     if (!state) return nullptr;
-    return std::string(ColourNames[static_cast<std::size_t>(*state)]);
+    return std::string(LedStateNames[static_cast<std::size_t>(*state)]);
 }
 
 // Names a place in the text for messages: levels.Pro, revLeds[2].rpm.
@@ -45,11 +43,11 @@ public:
     std::optional<LedState> colour(const Json& value, const std::string& where) const {
         if (value.is_string()) {
             const auto found =
-                std::find(ColourNames.begin(), ColourNames.end(), value.get<std::string>());
-            if (found != ColourNames.end())
-                return static_cast<LedState>(found - ColourNames.begin());
+                std::find(LedStateNames.begin(), LedStateNames.end(), value.get<std::string>());
+            if (found != LedStateNames.end())
+                return static_cast<LedState>(found - LedStateNames.begin());
         }
-        fail(where, "must be \"off\", \"green\", \"amber\" or \"red\"");
+        fail(where, "must be " + ledStateChoiceText("\""));
     }
 
     int engineSpeed(const Json& value, const std::string& where) const {
@@ -63,7 +61,7 @@ public:
             if (speed >= MinimumEngineSpeed && speed <= MaximumEngineSpeed)
                 return static_cast<int>(speed);
         }
-        fail(where, "must be a whole number from 6154 to 38921");
+        fail(where, "must be a whole number from " + engineSpeedRangeText());
     }
 
     void levels(const Json& levels, CockpitOptionsEdit& options) const {

@@ -14,8 +14,7 @@ namespace Pitwright::Cli {
 namespace {
 
 const char* colourText(const std::optional<LedState>& state) {
-    static const char* const names[] = {"off", "green", "amber", "red"};
-    return state ? names[static_cast<int>(*state)] : "unknown";
+    return state ? LedStateNames[static_cast<std::size_t>(*state)].data() : "unknown";
 }
 
 void printOptions(const CockpitOptions& options) {

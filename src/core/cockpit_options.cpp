@@ -6,6 +6,26 @@
 
 namespace Pitwright {
 
+const std::array<std::string_view, 4> LedStateNames{"off", "green", "amber", "red"};
+
+std::string ledStateChoiceText(std::string_view quote) {
+    std::string text;
+    for (std::size_t i = 0; i < LedStateNames.size(); ++i) {
+        if (i > 0) text += i + 1 == LedStateNames.size() ? " or " : ", ";
+        text.append(quote).append(LedStateNames[i]).append(quote);
+    }
+    return text;
+}
+
+std::string engineSpeedRangeText() {
+    return std::to_string(MinimumEngineSpeed) + " to " + std::to_string(MaximumEngineSpeed);
+}
+
+std::string cockpitOptionsReadFailure(const std::filesystem::path& gameExe, std::string_view why) {
+    return "Cannot read the cockpit options from " + gameExe.string() + ": " + std::string(why) +
+           ".";
+}
+
 const std::array<std::string_view, DriverLevelCount> DriverLevelNames{"Rookie", "Amateur",
                                                                       "Semi-Pro", "Pro", "Ace"};
 const std::array<std::string_view, DriverAidCount> DriverAidNames{
@@ -116,8 +136,7 @@ void readCockpitOptions(GameExeReader& reader, CockpitOptions& options) {
         try {
             return reader.byte(offset);
         } catch (const GameExeError& error) {
-            throw GameExeError("Cannot read the cockpit options from " + reader.path().string() +
-                               ": " + error.what() + ".");
+            throw GameExeError(cockpitOptionsReadFailure(reader.path(), error.what()));
         }
     };
     using Table = CockpitOptionsTable;
@@ -146,8 +165,7 @@ void readCockpitOptions(const std::filesystem::path& gameExe, CockpitOptions& op
     try {
         reader.emplace(gameExe);
     } catch (const GameExeError& error) {
-        throw GameExeError("Cannot read the cockpit options from " + gameExe.string() + ": " +
-                           error.what() + ".");
+        throw GameExeError(cockpitOptionsReadFailure(gameExe, error.what()));
     }
     readCockpitOptions(*reader, options);
 }
@@ -163,9 +181,8 @@ std::optional<GameExeProblem> checkCockpitOptionsEdit(const CockpitOptionsEdit& 
                        const std::string& name) -> std::optional<GameExeProblem> {
         if (!state || static_cast<std::uint8_t>(*state) <= static_cast<std::uint8_t>(LedState::Red))
             return std::nullopt;
-        return valueProblem(name, name +
-                                      " has no colour the game knows (off, green, amber or "
-                                      "red); say which to write.");
+        return valueProblem(name, name + " has no colour the game knows (" +
+                                      ledStateChoiceText() + "); say which to write.");
     };
     for (int row = 0; row < RevLedCount; ++row) {
         if (auto problem = checkLed(edit.revLeds[at(row)], revLedName(row))) return problem;
@@ -173,7 +190,8 @@ std::optional<GameExeProblem> checkCockpitOptionsEdit(const CockpitOptionsEdit& 
         if (speed && (*speed < MinimumEngineSpeed || *speed > MaximumEngineSpeed))
             return valueProblem(revLedName(row) + " engine speed",
                                 revLedName(row) + " engine speed " + std::to_string(*speed) +
-                                    " lies outside what the game can store (6154 to 38921).");
+                                    " lies outside what the game can store (" +
+                                    engineSpeedRangeText() + ").");
     }
     for (int led = 0; led < WarningLedCount; ++led)
         if (auto problem = checkLed(edit.warningLeds[at(led)], warningLedName(led))) return problem;
@@ -228,31 +246,6 @@ std::optional<GameExeProblem> editCockpitOptionsInGameExe(const std::filesystem:
     if (auto problem = checkCockpitOptionsEdit(edit)) return problem;
     return writeGameExeChange(gameExe, cockpitOptionsChange(edit),
                               GameExeWriteOptions{.confirmedForeign = confirmedForeign});
-}
-
-void LedSwitch::untick() {
-    if (!ticked_) return;
-    ticked_ = false;
-    remembered_ = state_;
-    state_ = LedState::Off;
-}
-
-void LedSwitch::tick() {
-    if (ticked_) return;
-    ticked_ = true;
-    state_ = remembered_;
-}
-
-void LedSwitch::imported(std::optional<LedState> read) {
-    if (!read) {
-        tick();
-    } else if (*read == LedState::Off) {
-        untick();
-        state_ = LedState::Off;
-    } else {
-        ticked_ = true;
-        state_ = *read;
-    }
 }
 
 }  // namespace Pitwright

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/game_exe_patch.h"
@@ -22,11 +23,18 @@ extern const std::array<std::string_view, DriverLevelCount> DriverLevelNames;
 extern const std::array<std::string_view, DriverAidCount> DriverAidNames;
 
 enum class LedState : std::uint8_t { Off = 0, Green = 1, Amber = 2, Red = 3 };
+// "off", "green", "amber", "red": the states as texts and messages name them,
+// in the order of their values.
+extern const std::array<std::string_view, 4> LedStateNames;
+// "off, green, amber or red", each name between `quote`s.
+std::string ledStateChoiceText(std::string_view quote = {});
 
 // The engine speeds a rev LED can be given; the spin fields step by 50.
 constexpr int MinimumEngineSpeed = 6154;
 constexpr int MaximumEngineSpeed = 38921;
 constexpr int EngineSpeedStep = 50;
+// "6154 to 38921", as messages give the range.
+std::string engineSpeedRangeText();
 
 using DriverAids = std::array<bool, DriverAidCount>;
 
@@ -95,6 +103,9 @@ CockpitOptionsEdit changedCockpitOptions(const CockpitOptions& before, const Coc
 // read before stay replaced. The path form reads through a reader of its own:
 // one open, read-only, under the shared lock.
 void readCockpitOptions(GameExeReader& reader, CockpitOptions& options);
+// "Cannot read the cockpit options from <path>: <why>.": the one sentence for
+// every reader of the options that fails.
+std::string cockpitOptionsReadFailure(const std::filesystem::path& gameExe, std::string_view why);
 void readCockpitOptions(const std::filesystem::path& gameExe, CockpitOptions& options);
 CockpitOptions readCockpitOptions(const std::filesystem::path& gameExe);
 
@@ -122,26 +133,5 @@ std::optional<GameExeProblem> checkCockpitOptionsEditForGameExe(
 std::optional<GameExeProblem> editCockpitOptionsInGameExe(const std::filesystem::path& gameExe,
                                                           const CockpitOptionsEdit& edit,
                                                           bool confirmedForeign = false);
-
-// One LED row of the options dialog: its box, the colour its buttons set, and
-// the colour it had when its box was last unticked, which ticking it again
-// brings back. The colour buttons work whether or not the box is ticked.
-class LedSwitch {
-public:
-    bool ticked() const { return ticked_; }
-    LedState state() const { return state_; }
-
-    void pressColour(LedState colour) { state_ = colour; }
-    void untick();
-    void tick();
-    // What importing the LED's byte does: 0 unticks, 1..3 ticks with that
-    // colour, nullopt (any other byte) ticks and keeps the colour.
-    void imported(std::optional<LedState> read);
-
-private:
-    bool ticked_ = true;
-    LedState state_ = LedState::Off;
-    LedState remembered_ = LedState::Off;
-};
 
 }  // namespace Pitwright

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_exe.h"
+#include "core/game_exe_reader.h"
 
 namespace Pitwright {
 

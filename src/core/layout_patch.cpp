@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/layout_patch.h"
 
-#include "core/game_exe.h"
+#include "core/game_exe_table.h"
+#include "core/layout_value_text.h"
 
 namespace Pitwright {
 

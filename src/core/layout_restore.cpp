@@ -6,10 +6,11 @@
 #include <system_error>
 
 #include "core/atomic_file.h"
-#include "core/game_exe.h"
 #include "core/game_exe_patch.h"
+#include "core/game_exe_reader.h"
 #include "core/game_files.h"
 #include "core/layout_patch.h"
+#include "core/layout_value_text.h"
 #include "core/whole_file_read.h"
 #include "core/write_protection.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
-#include "core/game_exe.h"
+#include "core/game_exe_table.h"
 #include "core/game_picture.h"
 
 namespace Pitwright {

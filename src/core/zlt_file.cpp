@@ -5,14 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <limits>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "core/atomic_file.h"
 #include "core/byte_patch.h"
-#include "core/game_exe.h"
+#include "core/game_exe_table.h"
 #include "core/input_file.h"
+#include "core/layout_value_text.h"
 
 namespace Pitwright {
 

@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "demo/demo_game.h"
 
+#include <limits>
 #include <span>
 #include <string>
-#include <limits>
 #include <system_error>
 #include <vector>
 
 #include "core/atomic_file.h"
-#include "core/input_file.h"
 #include "core/byte_patch.h"
 #include "core/cockpit_options.h"
-#include "core/game_exe.h"
 #include "core/game_exe_patch.h"
+#include "core/game_exe_table.h"
+#include "core/input_file.h"
 #include "core/layout_patch.h"
 #include "core/zlt_file.h"
+#include "demo/demo_picture.h"
 
 namespace Pitwright {
 

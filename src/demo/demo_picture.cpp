@@ -3,6 +3,8 @@
 // demoLayout has a dark rectangle under its outline, in a full 256-colour
 // palette of the kind a painted cockpit has (the shapes use a few of them):
 // so a painting imported onto it keeps its sun yellow and its sky orange.
+#include "demo/demo_picture.h"
+
 #include <algorithm>
 #include <cmath>
 

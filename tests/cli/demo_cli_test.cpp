@@ -7,8 +7,8 @@
 
 #include "cli_run.h"
 #include "core/cockpit_options.h"
-#include "core/game_exe.h"
 #include "core/game_exe_patch.h"
+#include "core/game_exe_table.h"
 #include "core/layout_patch.h"
 #include "core/pcx.h"
 #include "core/zlt_file.h"

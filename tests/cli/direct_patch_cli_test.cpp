@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "cli_run.h"
-#include "core/game_exe.h"
-#include "demo/demo_game.h"
+#include "core/game_exe_reader.h"
 #include "core/pcx_writer.h"
+#include "demo/demo_game.h"
 #include "support/gp2_exe_standin.h"
 #include "support/pcx_fixtures.h"
 #include "support/zlt_fixtures.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "cli_run.h"
-#include "core/game_exe.h"
+#include "core/game_exe_reader.h"
 #include "core/zlt_file.h"
 #include "support/gp2_exe_standin.h"
 

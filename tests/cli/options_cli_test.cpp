@@ -26,11 +26,7 @@ using Bytes = std::vector<std::uint8_t>;
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
-void putLong(std::map<std::uint32_t, std::uint8_t>& bytes, std::uint32_t offset,
-             std::uint32_t value) {
-    for (std::uint32_t i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
+using Testing::putLong;
 
 // The option bytes of a game whose settings every field of the JSON shows.
 std::map<std::uint32_t, std::uint8_t> gameBlock() {
@@ -57,14 +53,9 @@ const char* const GameBlockJson = R"({
   "warningLeds": ["off", "red", "amber", "green"]
 })";
 
-fs::path standin(const ScratchFolder& folder, const std::map<std::uint32_t, std::uint8_t>& bytes,
+fs::path standin(const ScratchFolder& folder, const Testing::GameExeBytes& bytes,
                  Testing::StandinIdentity identity = Testing::StandinIdentity::Game) {
-    const fs::path exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(),
-                                                     Testing::StandinFill::Pattern, identity);
-    Bytes image = Testing::readWholeFile(exe);
-    for (const auto& [offset, byte] : bytes) image.at(offset) = byte;
-    Testing::writeWholeFile(exe, image);
-    return exe;
+    return Testing::writeGp2ExeStandinWith(folder / "GP2.EXE", bytes, identity);
 }
 
 TEST(OptionsCli, ShowOptionsPrintsWhatTheGameKeeps) {
@@ -183,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"rpm not whole", R"({"revLeds": [{"rpm": 7000.5}, null, null, null]})", 1,
                 "6154 to 38921"},
         Refusal{"a colour the game lacks", R"({"warningLeds": ["blue", null, null, null]})", 1,
-                "warningLeds[0]"},
+                "warningLeds[0] must be \"off\", \"green\", \"amber\" or \"red\""},
         Refusal{"three rev LEDs", R"({"revLeds": [null, null, null]})", 1, "four"},
         Refusal{"fuel as text", R"({"fuel": "yes"})", 1, "true or false"},
         Refusal{"another program's file", R"({"fuel": true})", 1, "--force", gameBlock(), true},

@@ -19,21 +19,11 @@ namespace fs = std::filesystem;
 constexpr bool T = true;
 constexpr bool F = false;
 
-void putLong(std::map<std::uint32_t, std::uint8_t>& bytes, std::uint32_t offset,
-             std::uint32_t value) {
-    for (std::uint32_t i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
+using Testing::putLong;
 
 // A patterned stand-in with these bytes in it.
-fs::path standinWith(const ScratchFolder& folder,
-                     const std::map<std::uint32_t, std::uint8_t>& bytes) {
-    const fs::path exe = Testing::writeGp2ExeStandin(folder / "GP2.EXE", Testing::gp2ExeFullSize(),
-                                                     StandinFill::Pattern);
-    Bytes image = Testing::readWholeFile(exe);
-    for (const auto& [offset, byte] : bytes) image.at(offset) = byte;
-    Testing::writeWholeFile(exe, image);
-    return exe;
+fs::path standinWith(const ScratchFolder& folder, const Testing::GameExeBytes& bytes) {
+    return Testing::writeGp2ExeStandinWith(folder / "GP2.EXE", bytes);
 }
 
 // The game's bytes for a block with edge cases in every field.
@@ -176,15 +166,20 @@ TEST(CockpitOptionsWrite, RefusesBeforeTheFirstByte) {
         const char* what;
         void (*spoil)(CockpitOptionsEdit&);
         std::string value;
+        std::string message;
     };
     const Case cases[] = {
         {"speed under 6154", [](CockpitOptionsEdit& e) { e.revLedSpeeds[2] = 6153; },
-         "Rev LED 3 engine speed"},
+         "Rev LED 3 engine speed",
+         "Rev LED 3 engine speed 6153 lies outside what the game can store (6154 to 38921)."},
         {"speed over 38921", [](CockpitOptionsEdit& e) { e.revLedSpeeds[0] = 38922; },
-         "Rev LED 1 engine speed"},
+         "Rev LED 1 engine speed",
+         "Rev LED 1 engine speed 38922 lies outside what the game can store (6154 to 38921)."},
         {"a warning LED state 4",
          [](CockpitOptionsEdit& e) { e.warningLeds[3] = static_cast<LedState>(4); },
-         "Warning LED 4"},
+         "Warning LED 4",
+         "Warning LED 4 has no colour the game knows (off, green, amber or red); say which to "
+         "write."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,6 +192,7 @@ TEST(CockpitOptionsWrite, RefusesBeforeTheFirstByte) {
         ASSERT_TRUE(problem);
         EXPECT_EQ(problem->kind, Kind::ValueOutOfRange);
         EXPECT_EQ(problem->value, c.value);
+        EXPECT_EQ(problem->message, c.message);
         EXPECT_EQ(checkCockpitOptionsEditForGameExe(exe, edit)->kind, Kind::ValueOutOfRange);
         EXPECT_EQ(Testing::readWholeFile(exe), before);
     }
@@ -210,44 +206,6 @@ TEST(CockpitOptionsWrite, RefusesBeforeTheFirstByte) {
     ASSERT_EQ(editCockpitOptionsInGameExe(foreign, all, /*confirmedForeign=*/true), std::nullopt);
     EXPECT_EQ(readCockpitOptions(foreign), good);
     EXPECT_TRUE(fs::exists(folder / "GP2.EXE.bak"));
-}
-
-TEST(LedSwitch, UntickingRemembersTheColourAndTickingBringsItBack) {
-    using L = LedState;
-    LedSwitch led;  // boxes start ticked
-    led.pressColour(L::Amber);
-    led.untick();
-    EXPECT_FALSE(led.ticked());
-    EXPECT_EQ(led.state(), L::Off);
-    led.pressColour(L::Red);  // works on an unticked box, which stays unticked
-    EXPECT_FALSE(led.ticked());
-    EXPECT_EQ(led.state(), L::Red);
-    led.tick();
-    EXPECT_EQ(led.state(), L::Amber);
-
-    // A file's 0 unticks (remembering the colour), ticking without a colour
-    // gives the colour from before the import back.
-    led.imported(L::Off);
-    EXPECT_FALSE(led.ticked());
-    EXPECT_EQ(led.state(), L::Off);
-    led.tick();
-    EXPECT_EQ(led.state(), L::Amber);
-
-    // A fresh LED read as 0 has no colour to bring back.
-    LedSwitch fresh;
-    fresh.imported(L::Off);
-    fresh.tick();
-    EXPECT_EQ(fresh.state(), L::Off);
-
-    // The state read wins over the unticked box; an unknown byte ticks and keeps the colour.
-    led.untick();
-    led.imported(L::Green);
-    EXPECT_TRUE(led.ticked());
-    EXPECT_EQ(led.state(), L::Green);
-    led.untick();
-    led.imported(std::nullopt);
-    EXPECT_TRUE(led.ticked());
-    EXPECT_EQ(led.state(), L::Green);
 }
 
 }  // namespace

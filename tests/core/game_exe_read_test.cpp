@@ -10,7 +10,7 @@
 #include <csignal>
 
 #include "core/cockpit_options.h"
-#include "core/game_exe.h"
+#include "core/game_exe_reader.h"
 #include "core/layout_patch.h"
 #include "support/gp2_exe_standin.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's layout table as data: every offset and every damage gauge part
 // as the game keeps them, so a swapped pair or a changed distance shows.
-#include <gtest/gtest.h>
+#include "core/game_exe_table.h"
 
-#include "core/game_exe.h"
+#include <gtest/gtest.h>
 
 namespace Pitwright {
 namespace {

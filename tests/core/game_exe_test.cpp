@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/game_exe.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <ostream>
 #include <set>
 
+#include "core/game_exe_reader.h"
 #include "core/layout_patch.h"
 #include "support/gp2_exe_standin.h"
 

@@ -5,10 +5,10 @@
 
 #include <ostream>
 
-#include "demo/demo_game.h"
-#include "core/game_exe.h"
+#include "core/game_exe_reader.h"
 #include "core/layout_patch.h"
 #include "core/pcx_writer.h"
+#include "demo/demo_game.h"
 #include "support/gp2_exe_standin.h"
 #include "support/pcx_fixtures.h"
 

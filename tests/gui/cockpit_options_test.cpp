@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "core/game_exe.h"
+#include "core/game_exe_table.h"
 #include "demo/demo_game.h"
 #include "gui/files/decoded_image.h"
 #include "gui/options/cockpit_options_dialog.h"
@@ -39,10 +39,6 @@ constexpr std::uint32_t RevSpeed[] = {1284448, 1284444, 1284440, 1284436};      
 
 const QString Done = "information: GP2 patched successfully!";
 const QString Unable = "error: Unable to patch GP2";
-
-void putLong(Bytes& bytes, std::uint32_t offset, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 enum Colour { Green, Amber, Red };
 

@@ -21,6 +21,7 @@
 #include "gui/editor/editor_window.h"
 #include "gui/editor/zoom_level.h"
 #include "gui/support/app_fixture.h"
+#include "support/gp2_exe_standin.h"
 #include "gui/support/drag.h"
 #include "gui/widgets/colour_box.h"
 
@@ -33,14 +34,7 @@ namespace {
 // layout loaders show one: values, LCD X, all shapes visible, Zoom.
 struct InteractionCockpit {
     explicit InteractionCockpit(bool svga) {
-        MainWindow& main = *app.main;
-        main.resize(2800, 2200);
-        main.show();
-        app.openPatternPicture("cockpit.pcx", svga);
-        CockpitLayout layout;
-        for (int index = 0; index < LayoutValueCount; ++index) layout[index] = 10 + index;
-        layout[0] = svga ? 300 : 150;
-        app.showLayout(layout, svga ? 230 : 112);
+        app.openPatternCockpit({2800, 2200}, layoutFrom(10, svga ? 300 : 150, 1), svga);
     }
     MainWindow& main() { return *app.main; }
     const CockpitLayout& layout() { return app.layout(); }

@@ -22,6 +22,7 @@
 #include "gui/editor/editor_window.h"
 #include "gui/editor/zoom_level.h"
 #include "gui/support/app_fixture.h"
+#include "support/gp2_exe_standin.h"
 #include "gui/support/drag.h"
 
 using namespace Pitwright;
@@ -33,16 +34,10 @@ namespace {
 // the picture at 200 %.
 struct PlayerCockpit {
     PlayerCockpit() {
-        MainWindow& main = *app.main;
-        main.resize(1100, 800);
-        main.show();
-        app.openPatternPicture("cockpit.pcx");
-        CockpitLayout layout;
-        for (int index = 0; index < LayoutValueCount; ++index) layout[index] = 10 + index;
-        layout[0] = 380;  // the LCD unit low on the picture
-        layout[1] = 216;  // gear1 X
+        CockpitLayout layout = layoutFrom(10, 380, 1);  // the LCD unit low on the picture
+        layout[1] = 216;                                // gear1 X
         layout[2] = 200;
-        app.showLayout(layout, 230);
+        app.openPatternCockpit({1100, 800}, layout);
     }
     MainWindow& main() { return *app.main; }
     EditorWindow* editor() { return app.main->editorWindow(); }

@@ -20,7 +20,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/game_exe.h"
+#include "core/game_exe_reader.h"
 #include "core/pcx_writer.h"
 #include "core/zlt_file.h"
 #include "demo/demo_game.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "core/game_exe.h"
+#include "core/game_exe_reader.h"
 #include "core/layout_patch.h"
 #include "demo/demo_game.h"
 #include "gui/app/main_window.h"
@@ -235,54 +235,66 @@ private slots:
         QCOMPARE(GameExeReader(road.exe()).value(CockpitResolution::VGA, 1), 33);
     }
 
-    void failuresWriteNothing_data() {
-        QTest::addColumn<QString>("fault");
-        QTest::addColumn<QStringList>("shown");
-        QTest::newRow("no file") << "missing" << QStringList({CantFind});
-        QTest::newRow("no path") << "no path" << QStringList({CantFind});
-        QTest::newRow("too short") << "short" << QStringList({AskPatch, UnablePatch});
-        QTest::newRow("write-protected")
-            << "read-only"
-            << QStringList({AskPatch, UnablePatch + "\r\n\r\n<exe> is write-protected."});
-        QTest::newRow("a folder") << "folder" << QStringList({CantFind});
-        QTest::newRow("shape off the picture")
-            << "off picture"
-            << QStringList({AskPatch, "error: " + QString::fromStdString(valueOutOfRangeMessage(
-                                                      CockpitResolution::SVGA, 1, -3))});
-        QTest::newRow("LCD unit out of range")
-            << "lcd"
-            << QStringList({AskPatch, "error: " + QString::fromStdString(valueOutOfRangeMessage(
-                                                      CockpitResolution::SVGA, 0, 600))});
-    }
     void failuresWriteNothing() {
-        QFETCH(QString, fault);
-        QFETCH(QStringList, shown);
-        GameOnScreen road(true);
-        road.app.trigger(Commands::LoadLayoutFromGame);
-        road.app.setLayoutValue(3, road.layout()[3] + 5);
-        const fs::path exe = road.exe();
-        const Bytes whole = readWholeFile(exe);
-        const Bytes shortFile(whole.begin(), whole.begin() + 1285470);
-        if (fault == "missing") fs::remove(exe);
-        if (fault == "no path") road.app.settings().writeString("Paths", "GP2", "");
-        if (fault == "short") writeWholeFile(exe, shortFile);
-        if (fault == "read-only")
-            fs::permissions(exe,
-                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        if (fault == "folder")
-            road.app.settings().writeString("Paths", "GP2", road.game().string());
-        if (fault == "off picture") road.app.setLayoutValue(1, -3);
-        if (fault == "lcd") road.app.setLayoutValue(0, 600);
-        const Bytes before = fs::exists(exe) ? readWholeFile(exe) : Bytes{};
+        struct Fault {
+            const char* what;
+            void (*spoil)(GameOnScreen& road, const fs::path& exe);
+            QStringList shown;  // <exe> stands for GP2.EXE's path
+        };
+        const Fault faults[] = {
+            {"no file", [](GameOnScreen&, const fs::path& exe) { fs::remove(exe); }, {CantFind}},
+            {"no path",
+             [](GameOnScreen& road, const fs::path&) {
+                 road.app.settings().writeString("Paths", "GP2", "");
+             },
+             {CantFind}},
+            {"too short",
+             [](GameOnScreen&, const fs::path& exe) {
+                 const Bytes whole = readWholeFile(exe);
+                 writeWholeFile(exe, Bytes(whole.begin(), whole.begin() + 1285470));
+             },
+             {AskPatch, UnablePatch}},
+            {"write-protected",
+             [](GameOnScreen&, const fs::path& exe) {
+                 fs::permissions(
+                     exe, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             },
+             {AskPatch, UnablePatch + "\r\n\r\n<exe> is write-protected."}},
+            {"a folder",
+             [](GameOnScreen& road, const fs::path&) {
+                 road.app.settings().writeString("Paths", "GP2", road.game().string());
+             },
+             {CantFind}},
+            {"shape off the picture",
+             [](GameOnScreen& road, const fs::path&) { road.app.setLayoutValue(1, -3); },
+             {AskPatch,
+              "error: Gear Gauge X -3 lies outside what the game can store (0 to 65535)."}},
+            {"LCD unit out of range",
+             [](GameOnScreen& road, const fs::path&) { road.app.setLayoutValue(0, 600); },
+             {AskPatch,
+              "error: LCD Display Unit Y 600 lies outside what the game can store (0 to 537)."}},
+        };
+        for (const Fault& fault : faults) {
+            GameOnScreen road(true);
+            road.app.trigger(Commands::LoadLayoutFromGame);
+            road.app.setLayoutValue(3, road.layout()[3] + 5);
+            const fs::path exe = road.exe();
+            const bool hadFile = fs::exists(exe);
+            fault.spoil(road, exe);
+            const bool hasFile = fs::exists(exe);
+            const Bytes before = hasFile ? readWholeFile(exe) : Bytes{};
 
-        for (QString& line : shown) line.replace("<exe>", QString::fromStdString(exe.string()));
-        if (shown.first() == AskPatch) road.app.prompts.answerConfirm(true);
-        road.app.trigger(Commands::PatchGame);
-        QCOMPARE(road.app.prompts.shown, shown);
-        QCOMPARE(fs::exists(exe), fault != "missing");
-        if (fs::exists(exe)) QVERIFY(readWholeFile(exe) == before);
-        fs::permissions(road.game(), fs::perms::owner_all);
-        if (fs::exists(exe)) fs::permissions(exe, fs::perms::owner_read | fs::perms::owner_write);
+            QStringList shown = fault.shown;
+            for (QString& line : shown) line.replace("<exe>", QString::fromStdString(exe.string()));
+            if (shown.first() == AskPatch) road.app.prompts.answerConfirm(true);
+            road.app.trigger(Commands::PatchGame);
+            QVERIFY2(road.app.prompts.shown == shown,
+                     qPrintable(QString(fault.what) + ": " + road.app.prompts.shown.join(" | ")));
+            QVERIFY2(fs::exists(exe) == hasFile && hadFile, fault.what);
+            if (hasFile) QVERIFY2(readWholeFile(exe) == before, fault.what);
+            fs::permissions(road.game(), fs::perms::owner_all);
+            if (hasFile) fs::permissions(exe, fs::perms::owner_read | fs::perms::owner_write);
+        }
     }
 
     // The backup is the file as it was before the program's first patch, and

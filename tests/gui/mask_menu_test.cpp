@@ -11,6 +11,7 @@
 
 #include "gui/settings/settings.h"
 #include "gui/support/app_fixture.h"
+#include "support/gp2_exe_standin.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
@@ -24,13 +25,7 @@ const Instrument& named(const char* name) {
 // An SVGA cockpit picture open with a layout shown on it: LEDs in a row.
 struct MaskMenuCockpit {
     MaskMenuCockpit() {
-        main().resize(1600, 1200);
-        main().show();
-        app.openPatternPicture("cockpit.pcx");
-        CockpitLayout layout;
-        for (int index = 0; index < LayoutValueCount; ++index) layout[index] = 10 + 3 * index;
-        layout[0] = 300;
-        app.showLayout(layout, 230);
+        app.openPatternCockpit({1600, 1200}, layoutFrom(10, 300));
     }
     MainWindow& main() { return *app.main; }
     CockpitDocument& document() { return main().document(); }

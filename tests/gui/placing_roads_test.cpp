@@ -19,8 +19,9 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "core/game_exe.h"
+#include "core/game_exe_reader.h"
 #include "core/layout_patch.h"
+#include "core/layout_value_text.h"
 #include "core/zlt_file.h"
 #include "demo/demo_game.h"
 #include "gui/app/main_window.h"

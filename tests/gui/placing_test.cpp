@@ -45,13 +45,7 @@ namespace {
 // 10 + its index, the LCD unit at SVGA Y 300 or VGA Y 150.
 struct PlacingCockpit {
     explicit PlacingCockpit(bool svga = true) {
-        main().resize(2800, 2200);
-        main().show();
-        app.openPatternPicture("cockpit.pcx", svga);
-        CockpitLayout layout;
-        for (int index = 0; index < LayoutValueCount; ++index) layout[index] = 10 + index;
-        layout[0] = svga ? 300 : 150;
-        app.showLayout(layout, svga ? 230 : 112);
+        app.openPatternCockpit({2800, 2200}, layoutFrom(10, svga ? 300 : 150, 1), svga);
     }
     MainWindow& main() { return *app.main; }
     CockpitDocument& document() { return main().document(); }

@@ -17,6 +17,7 @@
 #include "gui/help/help_window.h"
 #include "gui/layoutfile/load_layout_dialog.h"
 #include "gui/support/app_fixture.h"
+#include "support/gp2_exe_standin.h"
 #include "gui/support/windows.h"
 
 using namespace Pitwright;
@@ -32,13 +33,7 @@ const Instrument& display(const char* name) {
 // index, the LCD unit at 299.
 struct ExpectationsCockpit {
     ExpectationsCockpit() {
-        app.main->resize(1400, 1000);
-        app.main->show();
-        app.openPatternPicture("cockpit.pcx", true);
-        CockpitLayout layout;
-        for (int index = 0; index < LayoutValueCount; ++index) layout[index] = 100 + index;
-        layout[0] = 299;
-        app.showLayout(layout, 230);
+        app.openPatternCockpit({1400, 1000}, layoutFrom(100, 299, 1));
     }
     CockpitDocument& document() { return app.main->document(); }
     EditorWindow* editor() { return app.main->editorWindow(); }

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "core/game_exe.h"
+#include "core/game_exe_reader.h"
 #include "core/game_files.h"
 #include "core/layout_patch.h"
 #include "demo/demo_game.h"

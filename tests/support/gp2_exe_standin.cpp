@@ -8,7 +8,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "core/game_exe.h"
+#include "core/game_exe_table.h"
+#include "core/layout_value_text.h"
 
 namespace Pitwright {
 void PrintTo(const GameExeProblem& problem, std::ostream* out) {
@@ -85,14 +86,33 @@ void writeText(const fs::path& path, const std::string& text) {
     writeWholeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
+void putLong(GameExeBytes& bytes, std::uint32_t offset, std::uint32_t value) {
+    for (std::uint32_t i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+void putLong(std::vector<std::uint8_t>& bytes, std::uint32_t offset, std::uint32_t value) {
+    for (std::uint32_t i = 0; i < 4; ++i)
+        bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::filesystem::path writeGp2ExeStandinWith(const std::filesystem::path& path,
+                                             const GameExeBytes& bytes, StandinIdentity identity) {
+    writeGp2ExeStandin(path, gp2ExeFullSize(), StandinFill::Pattern, identity);
+    std::vector<std::uint8_t> image = readWholeFile(path);
+    for (const auto& [offset, byte] : bytes) image.at(offset) = byte;
+    writeWholeFile(path, image);
+    return path;
+}
+
 GameExeChange gameExeValueChange(CockpitResolution resolution, int index, LayoutValue value) {
     const std::string name = layoutValueName(index);
     return {name, {{name, index, GameExeLayoutTable::bytesToWrite(resolution, index, value)}}};
 }
 
-CockpitLayout layoutFrom(int base, int lcdY) {
+CockpitLayout layoutFrom(int base, int lcdY, int step) {
     CockpitLayout layout;
-    for (int index = 1; index < LayoutValueCount; ++index) layout[index] = base + 3 * index;
+    for (int index = 1; index < LayoutValueCount; ++index) layout[index] = base + step * index;
     layout[0] = lcdY;
     return layout;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -59,6 +60,19 @@ std::filesystem::path writeGp2ExeStandin(const std::filesystem::path& path, std:
                                          StandinFill fill = StandinFill::Zeros,
                                          StandinIdentity identity = StandinIdentity::Game);
 
+// Bytes of GP2.EXE by offset, for a stand-in to hold or a test to expect.
+using GameExeBytes = std::map<std::uint32_t, std::uint8_t>;
+
+// A 4-byte little-endian value at the offset, as the game keeps its engine
+// speeds.
+void putLong(GameExeBytes& bytes, std::uint32_t offset, std::uint32_t value);
+void putLong(std::vector<std::uint8_t>& bytes, std::uint32_t offset, std::uint32_t value);
+
+// A patterned stand-in of the full size with these bytes in it; its path.
+std::filesystem::path writeGp2ExeStandinWith(const std::filesystem::path& path,
+                                             const GameExeBytes& bytes,
+                                             StandinIdentity identity = StandinIdentity::Game);
+
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path);
 void writeWholeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 void writeText(const std::filesystem::path& path, const std::string& text);
@@ -68,8 +82,8 @@ void writeText(const std::filesystem::path& path, const std::string& text);
 // reaches the file.
 GameExeChange gameExeValueChange(CockpitResolution resolution, int index, LayoutValue value);
 
-// A layout with every value different (base + 3 x index) and the LCD unit's
-// Y at lcdY: two of them with different bases tell a mixture apart.
-CockpitLayout layoutFrom(int base, int lcdY);
+// A layout with every value different (base + step x index) and the LCD
+// unit's Y at lcdY: two of them with different bases tell a mixture apart.
+CockpitLayout layoutFrom(int base, int lcdY, int step = 3);
 
 }  // namespace Pitwright::Testing

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "core/game_exe.h"
+#include "core/game_exe_table.h"
 #include "core/zlt_file.h"
 
 namespace Pitwright {

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <system_error>
 
-#include "core/game_exe.h"
+#include "core/game_exe_reader.h"
 #include "core/layout_patch.h"
 #include "gui/commands/command_registry.h"
 #include "gui/document/cockpit_document.h"

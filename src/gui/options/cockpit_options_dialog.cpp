@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "core/catalogue.h"
-#include "core/game_exe.h"
+#include "core/game_exe_reader.h"
 #include "core/game_files.h"
 #include "core/game_picture.h"
 #include "gui/commands/command_registry.h"
@@ -147,8 +147,7 @@ void CockpitOptionsDialog::importFromGame() {
         try {
             reader.emplace(gameExe_);
         } catch (const GameExeError& error) {
-            throw GameExeError("Cannot read the cockpit options from " + gameExe_.string() + ": " +
-                               error.what() + ".");
+            throw GameExeError(cockpitOptionsReadFailure(gameExe_, error.what()));
         }
         try {
             places = LedPlaces{ledPlaces(*reader, "rev"), ledPlaces(*reader, "warn")};

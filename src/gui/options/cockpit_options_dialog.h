@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/cockpit_options.h"
+#include "core/led_switch.h"
 
 class QCheckBox;
 class QComboBox;

@@ -57,6 +57,13 @@ QString AppFixture::openPatternPicture(const QString& name, bool svga) {
     return picture;
 }
 
+void AppFixture::openPatternCockpit(QSize windowSize, const CockpitLayout& layout, bool svga) {
+    main->resize(windowSize);
+    main->show();
+    openPatternPicture("cockpit.pcx", svga);
+    showLayout(layout, svga ? 230 : 112);
+}
+
 void AppFixture::showLayout(const CockpitLayout& layout, int lcdUnitX) {
     main->document().showLayout(layout, lcdUnitX, QStringLiteral("test layout"));
     main->document().markSaved(QStringLiteral("test layout"));

@@ -45,6 +45,12 @@ public:
     // fixture's folder and opens it with "From PC&X File"; its path.
     QString openPatternPicture(const QString& name, bool svga = true);
 
+    // The editor as most tests start it: the main window at that size, shown,
+    // a patterned picture of the resolution open (openPatternPicture) and the
+    // layout shown on it with the LCD unit at the X a load from the game
+    // gives (SVGA 230, VGA 112).
+    void openPatternCockpit(QSize windowSize, const CockpitLayout& layout, bool svga = true);
+
     // The document's layout changed as a loader shows one (every display
     // visible, one undo step, what a file holds).
     void showLayout(const CockpitLayout& layout, int lcdUnitX);

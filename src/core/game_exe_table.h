@@ -2,23 +2,16 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <span>
 #include <stdexcept>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/catalogue.h"
 
 namespace Pitwright {
 
-// Raised by GameExeReader when GP2.EXE cannot be read: missing file, no
-// access, or a file too short for the offset.
+// Raised when GP2.EXE cannot be read (missing file, no access, a file too
+// short for the offset) and for a layout index outside 0..58.
 class GameExeError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -83,62 +76,5 @@ struct GameExeLayoutTable {
 };
 
 constexpr int MaximumWordValue = 65535;
-
-// How long a writer of GP2.EXE waits for another one to finish before it
-// gives up.
-inline constexpr std::chrono::milliseconds GameExeLockWait{2000};
-
-// Exactly this, whoever holds the lock.
-inline constexpr std::string_view GameExeBusyMessage =
-    "GP2.EXE is being changed by another program";
-
-// Rounds numerator / denominator (both non-negative) to the nearest integer,
-// exact halves to the even neighbour.
-std::int64_t roundHalfToEven(std::int64_t numerator, std::int64_t denominator);
-
-// "Gear Gauge X" and the like: a layout value as messages name it.
-std::string layoutValueName(int index);
-
-// "Gear Gauge X -3 lies outside what the game can store (0 to 65535)." and
-// the like, for a value that its field cannot hold.
-std::string valueOutOfRangeMessage(CockpitResolution resolution, int index, LayoutValue value);
-
-class ByteFile;
-
-// One open of GP2.EXE for reading, read-only, under a shared lock held for as
-// long as the reader lives. Writers hold the exclusive lock for their whole
-// change, so everything read through one reader comes from one state of the
-// file, never from half of another program's patch. Every reader of GP2.EXE
-// takes what it needs through one of these. Raises GameExeError: the file
-// cannot be opened, or another program holds it longer than `wait`
-// (GameExeBusyMessage).
-class GameExeReader {
-public:
-    explicit GameExeReader(const std::filesystem::path& path,
-                           std::chrono::milliseconds wait = GameExeLockWait);
-    ~GameExeReader();
-    GameExeReader(const GameExeReader&) = delete;
-    GameExeReader& operator=(const GameExeReader&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::uint64_t size() const;
-    // Both raise GameExeError for bytes past the end of the file.
-    std::uint8_t byte(std::uint64_t offset);
-    void read(std::uint64_t offset, std::span<std::uint8_t> bytes);
-    // One layout value (ReadGameExeValue): the LCD byte decoded for index 0,
-    // a little-endian word for the others.
-    LayoutValue value(CockpitResolution resolution, int index);
-
-private:
-    std::filesystem::path path_;
-    std::unique_ptr<ByteFile> file_;
-};
-
-// The 59 values of one resolution from one reader, index 0 first, each
-// replacing its place in `layout` as it is read: after a failure (a file too
-// short) the values read before stay replaced. Raises GameExeError.
-void readGameExeLayout(GameExeReader& reader, CockpitResolution resolution, CockpitLayout& layout);
-// The same through a reader of its own: the whole layout from one open.
-CockpitLayout readGameExeLayout(const std::filesystem::path& path, CockpitResolution resolution);
 
 }  // namespace Pitwright

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/game_exe.h"
+#include "core/game_exe_table.h"
 
 #include <algorithm>
 #include <string>
-
-#include "core/byte_patch.h"
 
 namespace Pitwright {
 
@@ -65,8 +63,8 @@ void checkIndex(int index) {
         throw GameExeError("layout index out of range: " + std::to_string(index));
 }
 
-}  // namespace
-
+// Rounds numerator / denominator (both non-negative) to the nearest integer,
+// exact halves to the even neighbour.
 std::int64_t roundHalfToEven(std::int64_t numerator, std::int64_t denominator) {
     const std::int64_t quotient = numerator / denominator;
     const std::int64_t twiceRemainder = 2 * (numerator % denominator);
@@ -74,6 +72,8 @@ std::int64_t roundHalfToEven(std::int64_t numerator, std::int64_t denominator) {
     if (twiceRemainder == denominator) return quotient % 2 == 0 ? quotient : quotient + 1;
     return quotient;
 }
+
+}  // namespace
 
 std::uint32_t GameExeLayoutTable::offset(CockpitResolution resolution, int index) {
     checkIndex(index);
@@ -161,65 +161,6 @@ std::vector<GameExeByte> GameExeLayoutTable::bytesToWrite(CockpitResolution reso
         for (const DamageGaugePart& part : damageGaugeParts(resolution))
             word(partOffset(part, index), value + partDistance(part, index));
     return bytes;
-}
-
-std::string layoutValueName(int index) {
-    const LayoutIndexInfo info = layoutIndexInfo(index);
-    return std::string(info.instrument->hint) + (info.axis == Axis::X ? " X" : " Y");
-}
-
-std::string valueOutOfRangeMessage(CockpitResolution resolution, int index, LayoutValue value) {
-    std::string text = layoutValueName(index) + " " + std::to_string(value);
-    const bool partsOnly = index >= 57 && value >= 0 && value <= MaximumWordValue;
-    if (partsOnly)
-        return text + " puts the gauge's parts outside what the game can store (0 to 65535).";
-    const std::string range =
-        index == 0 ? std::to_string(GameExeLayoutTable::lcdMinimumY(resolution)) + " to " +
-                         std::to_string(GameExeLayoutTable::lcdMaximumY(resolution))
-                   : "0 to " + std::to_string(MaximumWordValue);
-    return text + " lies outside what the game can store (" + range + ").";
-}
-
-GameExeReader::GameExeReader(const std::filesystem::path& path, std::chrono::milliseconds wait)
-    : path_(path), file_(std::make_unique<ByteFile>(path, ByteFile::Mode::Read)) {
-    if (!file_->isOpen()) throw GameExeError(file_->error());
-    if (!file_->lockShared(wait)) throw GameExeError(std::string(GameExeBusyMessage));
-}
-
-GameExeReader::~GameExeReader() = default;
-
-std::uint64_t GameExeReader::size() const {
-    return file_->size();
-}
-
-std::uint8_t GameExeReader::byte(std::uint64_t offset) {
-    std::uint8_t byte = 0;
-    if (!file_->readByte(offset, byte)) throw GameExeError(file_->error());
-    return byte;
-}
-
-void GameExeReader::read(std::uint64_t offset, std::span<std::uint8_t> bytes) {
-    if (!file_->read(offset, bytes)) throw GameExeError(file_->error());
-}
-
-LayoutValue GameExeReader::value(CockpitResolution resolution, int index) {
-    const std::uint32_t at = GameExeLayoutTable::offset(resolution, index);
-    if (index == 0) return GameExeLayoutTable::decodeLcdByte(resolution, byte(at));
-    std::array<std::uint8_t, 2> word{};
-    read(at, word);
-    return word[0] + 256 * word[1];
-}
-
-void readGameExeLayout(GameExeReader& reader, CockpitResolution resolution, CockpitLayout& layout) {
-    for (int index = 0; index < LayoutValueCount; ++index)
-        layout[index] = reader.value(resolution, index);
-}
-
-CockpitLayout readGameExeLayout(const std::filesystem::path& path, CockpitResolution resolution) {
-    GameExeReader reader(path);
-    CockpitLayout layout{};
-    readGameExeLayout(reader, resolution, layout);
-    return layout;
 }
 
 }  // namespace Pitwright
