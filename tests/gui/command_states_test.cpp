@@ -434,11 +434,8 @@ private slots:
         QTest::addColumn<CommandSteps>("steps");
         QTest::newRow("SVGA cockpit, mask, undo")
             << CommandSteps{{C::OpenGameSvgaCockpit}, {C::LoadLayoutFromGame}, {C::Undo}};
-        QTest::newRow("SVGA mask, VGA cockpit and mask, undo")
-            << CommandSteps{{C::LoadLayoutFromGame},
-                            {C::OpenGameVgaCockpit},
-                            {C::LoadLayoutFromGame},
-                            {C::Undo}};
+        QTest::newRow("SVGA mask, VGA cockpit and mask, undo") << CommandSteps{
+            {C::LoadLayoutFromGame}, {C::OpenGameVgaCockpit}, {C::LoadLayoutFromGame}, {C::Undo}};
         QTest::newRow("mask from a layout file, undo")
             << CommandSteps{{C::LoadLayoutFromFile}, {C::Undo}};
     }

@@ -396,10 +396,11 @@ private slots:
             << CommandColumn{Commands::LaunchGameEditor} << "GP2Edit.exe" << executable(Pe)
             << "plain: GP2Edit.exe is a Windows program; install Wine (apt install wine) to start "
                "it from here.";
-        QTest::newRow("missing game") << CommandColumn{Commands::LaunchGame} << ""
-                                      << QByteArray() << "plain: Error : File not found";
+        QTest::newRow("missing game") << CommandColumn{Commands::LaunchGame} << "" << QByteArray()
+                                      << "plain: Error : File not found";
         QTest::newRow("not a program")
-            << CommandColumn{Commands::LaunchGraphicsProgram} << "notes.txt" << QByteArray("text") << "plain: Error : %1 is not a program";
+            << CommandColumn{Commands::LaunchGraphicsProgram} << "notes.txt" << QByteArray("text")
+            << "plain: Error : %1 is not a program";
     }
     void failuresAreNamed() {
         QFETCH(CommandColumn, command);

@@ -225,8 +225,10 @@ void ArrangeCockpits::connectSignals() {
     connect(DriveComboBox1, &QComboBox::activated, this, &ArrangeCockpits::showDrive);
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ArrangeCockpits::showChosenFolder);
-    commands_.onSignal(copyIntoGameButton_, &QToolButton::clicked, this, &ArrangeCockpits::copyIntoGame);
-    commands_.onSignal(copyOutOfGameButton_, &QToolButton::clicked, this, &ArrangeCockpits::copyOutOfGame);
+    commands_.onSignal(copyIntoGameButton_, &QToolButton::clicked, this,
+                       &ArrangeCockpits::copyIntoGame);
+    commands_.onSignal(copyOutOfGameButton_, &QToolButton::clicked, this,
+                       &ArrangeCockpits::copyOutOfGame);
     commands_.onSignal(ButtonHelp, &QPushButton::clicked, this, &ArrangeCockpits::showHelp);
     commands_.onSignal(ButtonOK, &QPushButton::clicked, this, &ArrangeCockpits::closeDialog);
 }
