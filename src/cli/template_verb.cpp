@@ -8,7 +8,7 @@
 #include "cli/verbs.h"
 #include "core/ascii_case.h"
 #include "core/atomic_file.h"
-#include "core/game_exe.h"
+#include "core/game_exe_reader.h"
 #include "core/game_picture.h"
 #include "core/zlt_file.h"
 #include "cli/painting_readers.h"

@@ -29,7 +29,7 @@
 #endif
 
 #include "core/atomic_file.h"
-#include "core/game_exe.h"
+#include "core/game_exe_reader.h"
 #include "core/game_picture.h"
 #include "core/pcx.h"
 #include "core/whole_file_read.h"
