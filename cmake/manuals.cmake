@@ -18,7 +18,7 @@ function(pitwright_gzip input output)
 endfunction()
 
 set(compressed)
-foreach(page pitwright pitwright-cli)
+foreach(page pitwright pitwright-cli pitwright-thumbnailer)
   configure_file(${CMAKE_SOURCE_DIR}/data/man/${page}.1 ${PITWRIGHT_DOCS_BUILD}/${page}.1 @ONLY)
   pitwright_gzip(${PITWRIGHT_DOCS_BUILD}/${page}.1 ${PITWRIGHT_DOCS_BUILD}/${page}.1.gz)
   list(APPEND compressed ${PITWRIGHT_DOCS_BUILD}/${page}.1.gz)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/painting_readers.h"
 #include "cli/verbs.h"
 #include "core/ascii_case.h"
 #include "core/atomic_file.h"
@@ -135,7 +136,7 @@ int runImportPicture(const Arguments& args) {
     const PcxPalette palette = paletteFrom(paletteFile);
     RgbPicture picture;
     try {
-        picture = readPictureFile(input);
+        picture = paintingReaders().readPictureFile(input, input);
     } catch (const PictureReadError& error) {
         throw Failed(error.what());
     }
@@ -203,7 +204,7 @@ int runDecodePcxToPng(const Arguments& args) {
     }
     RgbPicture picture;
     try {
-        picture = decodePicture(file, input);
+        picture = paintingReaders().decodePicture(file, input);
     } catch (const PictureReadError& error) {
         throw Failed(error.what());
     }

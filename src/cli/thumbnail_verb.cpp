@@ -1,50 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // thumbnail: a layout file's picture as a PNG for file managers. They run it
 // on every file a player downloads, so it reads the file as zlt-info does and
-// writes nothing but OUT.png.
-#include <charconv>
-#include <filesystem>
+// writes nothing but OUT.png. The thumbnailer entry runs the same road in a
+// program of its own (pitwright-thumbnailer), which starts faster.
 #include <string>
 
 #include "cli/verbs.h"
-#include "core/atomic_file.h"
-#include "core/zlt_file.h"
 #include "thumbnail/zlt_thumbnail.h"
 
 namespace Pitwright::Cli {
 
-namespace {
-
-int sizeOption(const Arguments& args) {
-    const std::string* text = args.option("--size");
-    if (!text) return 256;
-    int size = 0;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), size);
-    if (error != std::errc() || end != text->data() + text->size() || size < 1 ||
-        size > MaxThumbnailSize)
-        throw BadUsage("--size must be a whole number from 1 to " +
-                       std::to_string(MaxThumbnailSize));
-    return size;
-}
-
-}  // namespace
-
 int runThumbnail(const Arguments& args) {
-    const int size = sizeOption(args);
-    const std::filesystem::path input = args.positional[0];
-    const ZltContents contents = readZltFile(input);
-    std::vector<std::uint8_t> png;
-    try {
-        png = pcxThumbnailPng(contents.picture, size);
-    } catch (const ThumbnailError& error) {
-        throw Failed("no thumbnail for " + input.string() + ": " + error.what());
+    int size = 256;
+    if (const std::string* text = args.option("--size")) {
+        const std::optional<int> asked = thumbnailSizeFromText(*text);
+        if (!asked)
+            throw BadUsage("--size must be a whole number from 1 to " +
+                           std::to_string(MaxThumbnailSize));
+        size = *asked;
     }
-    if (args.positional[1] == "-") {
-        AtomicFileWriter out(AtomicFileWriter::StandardOutput{});
-        out.write(png);
-        out.commit();
-    } else {
-        writeFileAtomically(args.positional[1], png, std::span(&input, 1));
+    try {
+        writeLayoutThumbnail(args.positional[0], args.positional[1], size);
+    } catch (const ThumbnailError& error) {
+        throw Failed(error.what());
     }
     return Success;
 }

@@ -510,19 +510,52 @@ bool PcxDecoder::StreamFromFile(const std::filesystem::path& fileName, PcxLineSi
     return true;
 }
 
-std::optional<DecodedBitmap> PcxDecoder::LoadFromMemory(std::span<const std::uint8_t> file) {
-    PcxError = None;
-    if (file.size() < headerSize || file[0] != 10) {
-        PcxError = ReadOrFormat;
-        return std::nullopt;
-    }
+namespace {
+
+// The header of a file in memory into the bitmap's fields; the error or None.
+std::uint8_t prepareInMemory(std::span<const std::uint8_t> file, PcxPalette& palette, DecodedBitmap& bitmap,
+                             Geometry& geometry) {
+    if (file.size() < headerSize || file[0] != 10) return PcxDecoder::ReadOrFormat;
     std::span<const std::uint8_t> trailer;
     if (file.size() > paletteTrailerSize) trailer = file.last(paletteTrailerSize);
+    return prepare(file.data(), trailer, palette, bitmap, geometry);
+}
+
+}  // namespace
+
+bool PcxDecoder::StreamFromMemory(std::span<const std::uint8_t> file, PcxLineSink& sink) {
+    PcxError = None;
     DecodedBitmap bitmap;
     Geometry geometry;
     Outcome outcome = Outcome::DataEnded;
     try {
-        PcxError = prepare(file.data(), trailer, *paletteTable_, bitmap, geometry);
+        PcxError = prepareInMemory(file, *paletteTable_, bitmap, geometry);
+        if (PcxError != None) return false;
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(bitmap.stride));
+        if (!sink.begin(bitmap)) return false;
+        RunReader reader(file.data() + headerSize, file.data() + file.size());
+        outcome = decodeLines(
+            reader, bitmap, geometry, [&](int) { return row.data(); },
+            [&](int y) { return sink.line(y, row.data()); });
+    } catch (const std::bad_alloc&) {
+        PcxError = OutOfMemory;
+        return false;
+    }
+    if (outcome == Outcome::Stopped) return false;
+    if (outcome != Outcome::Complete) {
+        PcxError = ReadOrFormat;
+        return false;
+    }
+    return true;
+}
+
+std::optional<DecodedBitmap> PcxDecoder::LoadFromMemory(std::span<const std::uint8_t> file) {
+    PcxError = None;
+    DecodedBitmap bitmap;
+    Geometry geometry;
+    Outcome outcome = Outcome::DataEnded;
+    try {
+        PcxError = prepareInMemory(file, *paletteTable_, bitmap, geometry);
         if (PcxError != None) return std::nullopt;
         const std::size_t rowBytes = static_cast<std::size_t>(bitmap.stride);
         bitmap.pixels.resize(rowBytes * static_cast<std::size_t>(bitmap.height));

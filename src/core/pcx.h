@@ -101,6 +101,8 @@ public:
     bool StreamFromFile(const std::filesystem::path& fileName, PcxLineSink& sink);
     // The same decode on a file that is already in memory.
     std::optional<DecodedBitmap> LoadFromMemory(std::span<const std::uint8_t> file);
+    // The same, handed out one line at a time as StreamFromFile does.
+    bool StreamFromMemory(std::span<const std::uint8_t> file, PcxLineSink& sink);
 
     // 0 none, 1 read or format error, 2 out of memory, 3 unsupported layout.
     std::uint8_t PcxError = 0;

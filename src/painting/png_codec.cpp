@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace Pitwright {
@@ -92,6 +93,29 @@ RgbaPicture decodePng(std::span<const std::uint8_t> file,
     return picture;
 }
 
+namespace {
+
+// Compresses once, into room for the largest PNG the picture can make:
+// asking libpng for the size first would compress the whole picture twice.
+// The room is left as the heap gives it, so only the pages the PNG fills are
+// ever touched.
+std::vector<std::uint8_t> writtenPng(png_image& image, const void* pixels, const void* colourMap) {
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::unique_ptr<std::uint8_t[]> room(new std::uint8_t[size]);
+    const png_alloc_size_t roomSize = size;
+    if (!png_image_write_to_memory(&image, room.get(), &size, 0, pixels, 0, colourMap)) {
+        // Only when the bound was too small, which libpng promises it is not.
+        if (size <= roomSize) throw PngError(std::string("cannot make the PNG: ") + image.message);
+        room.reset(new std::uint8_t[size]);
+        image.warning_or_error = 0;
+        if (!png_image_write_to_memory(&image, room.get(), &size, 0, pixels, 0, colourMap))
+            throw PngError(std::string("cannot make the PNG: ") + image.message);
+    }
+    return std::vector<std::uint8_t>(room.get(), room.get() + size);
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> encodePng(const RgbPicture& picture) {
     // libpng's simplified interface: no setjmp across this function's objects.
     png_image image{};
@@ -99,14 +123,7 @@ std::vector<std::uint8_t> encodePng(const RgbPicture& picture) {
     image.width = static_cast<png_uint_32>(picture.width);
     image.height = static_cast<png_uint_32>(picture.height);
     image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, picture.rgb.data(), 0, nullptr))
-        throw PngError(std::string("cannot make the PNG: ") + image.message);
-    std::vector<std::uint8_t> png(size);
-    if (!png_image_write_to_memory(&image, png.data(), &size, 0, picture.rgb.data(), 0, nullptr))
-        throw PngError(std::string("cannot make the PNG: ") + image.message);
-    png.resize(size);
-    return png;
+    return writtenPng(image, picture.rgb.data(), nullptr);
 }
 
 std::vector<std::uint8_t> encodeIndexedPng(int width, int height, const std::vector<std::uint8_t>& indices,
@@ -119,14 +136,7 @@ std::vector<std::uint8_t> encodeIndexedPng(int width, int height, const std::vec
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = 256;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, indices.data(), 0, palette.data()))
-        throw PngError(std::string("cannot make the PNG: ") + image.message);
-    std::vector<std::uint8_t> png(size);
-    if (!png_image_write_to_memory(&image, png.data(), &size, 0, indices.data(), 0, palette.data()))
-        throw PngError(std::string("cannot make the PNG: ") + image.message);
-    png.resize(size);
-    return png;
+    return writtenPng(image, indices.data(), palette.data());
 }
 
 }  // namespace Pitwright

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/palette_mapper.h"
@@ -30,5 +34,16 @@ ThumbnailPixels shrinkPicture(const DecodedBitmap& picture, int size);
 // file's stored picture): decoded with a table of its own, shrunk, encoded.
 // Raises ThumbnailError for a picture that does not decode.
 std::vector<std::uint8_t> pcxThumbnailPng(std::span<const std::uint8_t> pcx, int size);
+
+// The edge asked for on a command line: a whole number from 1 to
+// MaxThumbnailSize, nothing for anything else.
+std::optional<int> thumbnailSizeFromText(std::string_view text);
+
+// A layout file's picture as a PNG of at most `size` pixels a side, written to
+// `output` ("-" is standard output) and nothing else: pitwright-cli thumbnail
+// and the thumbnailer program. The layout file is read as zlt-info reads it.
+// Raises ThumbnailError naming the file for a picture that does not decode,
+// and the core's read and write errors.
+void writeLayoutThumbnail(const std::filesystem::path& input, const std::string& output, int size);
 
 }  // namespace Pitwright

@@ -343,6 +343,34 @@ TEST_F(ImportPictureTest, DitheringOptionsChooseTheCoresMapping) {
 }
 
 // decode-pcx writes a PNG for a .png name; Pillow sees the PPM's pixels in it.
+// The readers of other formats are a module the tool loads for the verbs
+// that read paintings alone: a tool without it still starts and decodes to
+// PPM, and import-picture says in one line what is missing.
+TEST_F(ImportPictureTest, OnlyTheVerbsThatReadPaintingsLoadTheirReaders) {
+    const fs::path alone = folder_ / "alone";
+    fs::create_directory(alone);
+    fs::copy_file(PITWRIGHT_CLI, alone / "pitwright-cli");
+    const fs::path pcx = folder_ / "pattern.pcx";
+    Testing::writeWholeFile(pcx, Testing::pcxIndexedFile(8, 4, patternIndices(8, 4), Palette));
+    const auto run = [&](const std::string& words) {
+        const std::string command = "'" + (alone / "pitwright-cli").string() + "' " + words + " >'" +
+                                    (folder_ / "alone.out").string() + "' 2>'" +
+                                    (folder_ / "alone.err").string() + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run("--version"), 0);
+    EXPECT_EQ(run("decode-pcx '" + pcx.string() + "' '" + (folder_ / "pattern.ppm").string() + "'"), 0)
+        << Testing::textOf(folder_ / "alone.err");
+    EXPECT_EQ(run("import-picture '" + pcx.string() + "' '" + (folder_ / "out.pcx").string() +
+                  "' --palette-from '" + palette().string() + "' --res svga --resize sharp"),
+              1);
+    const std::string err = Testing::textOf(folder_ / "alone.err");
+    EXPECT_TRUE(Testing::isOneLine(err)) << err;
+    EXPECT_NE(err.find("cannot load the readers of paintings"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(folder_ / "out.pcx"));
+}
+
 TEST_F(ImportPictureTest, DecodePcxWritesPng) {
     const fs::path pcx = folder_ / "picture.pcx";
     Testing::writeWholeFile(pcx, encodePcx(Testing::pcxPatternPicture(8, 3, 37, 11)));

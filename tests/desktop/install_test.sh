@@ -18,7 +18,7 @@ need() { [ -f "$prefix/$1" ] || fail "$1 is not installed"; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 share=$prefix/share
 
-for program in pitwright pitwright-cli; do
+for program in pitwright pitwright-cli pitwright-thumbnailer; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed as a program"
 done
 # The help is built into the program, and shipped only there.
@@ -78,7 +78,7 @@ fi
 
 # What the package adds for a desktop and a shell: manual pages, completions,
 # the thumbnailer entry, the documents with the licence.
-for page in pitwright pitwright-cli; do need "share/man/man1/$page.1.gz"; done
+for page in pitwright pitwright-cli pitwright-thumbnailer; do need "share/man/man1/$page.1.gz"; done
 need share/bash-completion/completions/pitwright-cli
 need share/zsh/vendor-completions/_pitwright-cli
 need share/fish/vendor_completions.d/pitwright-cli.fish

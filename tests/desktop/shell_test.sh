@@ -13,7 +13,7 @@ version=$3
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-for program in pitwright pitwright-cli; do
+for program in pitwright pitwright-cli pitwright-thumbnailer; do
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$build/$program" --version) ||
     fail "$program --version exits $?"
   [ "$out" = "$program $version" ] || fail "$program --version says '$out', not '$program $version'"
@@ -30,7 +30,7 @@ done
 # The manual pages render without a complaint from man and groff, and the
 # tool's names every verb the tool has.
 if command -v man >/dev/null 2>&1; then
-  for page in pitwright pitwright-cli; do
+  for page in pitwright pitwright-cli pitwright-thumbnailer; do
     complaints=$(MANWIDTH=80 man --warnings -l "$build/docs/$page.1" 2>&1 >/dev/null) ||
       fail "man cannot render $page.1"
     [ -z "$complaints" ] || fail "man $page.1: $complaints"

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <filesystem>
+#include <utility>
 
 #include "core/game_exe_reader.h"
 #include "core/layout_patch.h"
@@ -88,16 +89,17 @@ private slots:
     // However an editor window appears, every shape stands where the layout
     // says: its value times the zoom, at its base size.
     void everyNewEditorWindowStandsOnTheLayout_data() {
+        // "mask" loads the layout from GP2.EXE, "svga"/"vga" open the game's
+        // picture, "close" closes it, "pcx" opens the SVGA picture as a file.
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("same picture again") << QStringList{"Button1", "DefaultSVGACockpit1"};
+        QTest::newRow("same picture again") << QStringList{"mask", "svga"};
         QTest::newRow("same picture again at 200%")
-            << QStringList{"Button1", "zoom 2", "DefaultSVGACockpit1", "zoom 2"};
-        QTest::newRow("VGA picture after SVGA") << QStringList{"Button1", "DefaultVGACockpit1"};
-        QTest::newRow("From PCX File over an open window") << QStringList{"Button1", "pcx"};
+            << QStringList{"mask", "zoom 2", "svga", "zoom 2"};
+        QTest::newRow("VGA picture after SVGA") << QStringList{"mask", "vga"};
+        QTest::newRow("From PCX File over an open window") << QStringList{"mask", "pcx"};
         QTest::newRow("From PCX File after Close File")
-            << QStringList{"Button1", "FileOpenItem", "pcx", "zoom 2"};
-        QTest::newRow("after a failed load")
-            << QStringList{"Button1", "cut GP2.EXE", "Button1", "DefaultSVGACockpit1"};
+            << QStringList{"mask", "close", "pcx", "zoom 2"};
+        QTest::newRow("after a failed load") << QStringList{"mask", "cut GP2.EXE", "mask", "svga"};
     }
     void everyNewEditorWindowStandsOnTheLayout() {
         QFETCH(QStringList, steps);
@@ -115,7 +117,18 @@ private slots:
                 bytes.resize(GameExeLayoutTable::offset(CockpitResolution::SVGA, 20));
                 writeWholeFile(road.exe(), bytes);
             } else {
-                road.app.trigger(step);
+                const std::pair<const char*, CommandId> commands[] = {
+                    {"mask", Commands::LoadLayoutFromGame},
+                    {"svga", Commands::OpenGameSvgaCockpit},
+                    {"vga", Commands::OpenGameVgaCockpit},
+                    {"close", Commands::ClosePicture}};
+                bool known = false;
+                for (const auto& [name, command] : commands)
+                    if (step == name) {
+                        road.app.trigger(command);
+                        known = true;
+                    }
+                QVERIFY2(known, qPrintable(step));
             }
         }
         QVERIFY(road.editor());
