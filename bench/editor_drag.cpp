@@ -41,7 +41,9 @@ struct Scene {
         picture.height = 480;
         picture.pixels.resize(640 * 480);
         for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) picture.pixels[static_cast<std::size_t>(y * 640 + x)] = std::uint8_t((x ^ y) & 0xff);
+            for (int x = 0; x < 640; ++x)
+                picture.pixels[static_cast<std::size_t>(y * 640 + x)] =
+                    std::uint8_t((x ^ y) & 0xff);
         PcxPalette palette{};
         for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = std::uint8_t(i * 7);
         picture.palette = palette;
@@ -84,7 +86,8 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             ++paints;
-            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region()) pixels += double(rect.width()) * rect.height();
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                pixels += double(rect.width()) * rect.height();
         }
         return false;
     }
@@ -92,7 +95,8 @@ public:
     double pixels = 0;
 };
 
-void sendMouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButton button,
+               Qt::MouseButtons held) {
     QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, {});
     QApplication::sendEvent(widget, &event);
 }
@@ -122,10 +126,12 @@ void BM_MoveStep(benchmark::State& state) {
     for (auto _ : state) {
         if (pointer.x() + dx >= width - 100 || pointer.x() + dx < 8) dx = -dx;
         pointer += QPoint(dx, 3 * (dx > 0 ? 1 : -1));
-        sendMouse(shape, QEvent::MouseMove, shape->mapFromParent(pointer), Qt::NoButton, Qt::LeftButton);
+        sendMouse(shape, QEvent::MouseMove, shape->mapFromParent(pointer), Qt::NoButton,
+                  Qt::LeftButton);
         QApplication::processEvents();
     }
-    sendMouse(shape, QEvent::MouseButtonRelease, shape->mapFromParent(pointer), Qt::LeftButton, Qt::NoButton);
+    sendMouse(shape, QEvent::MouseButtonRelease, shape->mapFromParent(pointer), Qt::LeftButton,
+              Qt::NoButton);
     s.editor()->Image1()->removeEventFilter(&counter);
     const double steps = double(state.iterations());
     state.counters["paints_per_step"] = counter.paints / steps;
@@ -171,7 +177,10 @@ void BM_GroupMoveStep(benchmark::State& state) {
     state.counters["selected"] = document.selectionCount();
 }
 
-BENCHMARK(BM_FullRepaint)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaint)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveStep)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GroupMoveStep)
     ->Repetitions(7)
@@ -208,7 +217,8 @@ int main(int argc, char** argv) {
     const double group = reporter.medians["BM_GroupMoveStep"];
     sceneInstance.reset();  // the windows go before the application object
     std::fflush(stdout);
-    for (const auto& [name, median] : reporter.medians) std::printf("median %s: %.1f us\n", name.c_str(), median);
+    for (const auto& [name, median] : reporter.medians)
+        std::printf("median %s: %.1f us\n", name.c_str(), median);
     const double fullCpu = reporter.cpuMedians["BM_FullRepaint"];
     const double moveCpu = reporter.cpuMedians["BM_MoveStep"];
     const double groupCpu = reporter.cpuMedians["BM_GroupMoveStep"];

@@ -18,7 +18,8 @@ namespace {
 
 using namespace Pitwright;
 
-bool load(const char* picturePath, const char* palettePath, RgbPicture& picture, PcxPalette& palette) {
+bool load(const char* picturePath, const char* palettePath, RgbPicture& picture,
+          PcxPalette& palette) {
     PcxPalette table{};
     const auto bitmap = PcxDecoder(table).LoadFromFile(picturePath);
     if (!bitmap || bitmap->bitCount != 24) return false;
@@ -43,17 +44,21 @@ int main(int argc, char* argv[]) {
     RgbPicture picture;
     PcxPalette palette{};
     if (argc != 3 || !load(argv[1], argv[2], picture, palette)) {
-        std::fprintf(stderr, "usage: import_bench [benchmark options] PICTURE.pcx (24-bit) PALETTE.pcx (8-bit)\n");
+        std::fprintf(
+            stderr,
+            "usage: import_bench [benchmark options] PICTURE.pcx (24-bit) PALETTE.pcx (8-bit)\n");
         return 2;
     }
     for (const bool dither : {true, false}) {
-        benchmark::RegisterBenchmark(dither ? "map/dither" : "map/plain", [&, dither](benchmark::State& state) {
-            for (auto _ : state) {
-                PaletteMapper mapper(palette);
-                auto indices = mapper.map(picture, dither);
-                benchmark::DoNotOptimize(indices.data());
-            }
-        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(dither ? "map/dither" : "map/plain",
+                                     [&, dither](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             PaletteMapper mapper(palette);
+                                             auto indices = mapper.map(picture, dither);
+                                             benchmark::DoNotOptimize(indices.data());
+                                         }
+                                     })
+            ->Unit(benchmark::kMillisecond);
     }
     // The dithering alone: every box the picture reaches is answered before
     // the clock starts.

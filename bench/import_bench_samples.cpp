@@ -33,11 +33,13 @@ int main(int argc, char* argv[]) {
                                        128 + 90 * std::sin((x + y) / 73.0) + noise,
                                        110 + 80 * std::cos(x / 41.0 - y / 67.0) + noise};
             for (double c : channel)
-                painting.pixels.push_back(static_cast<std::uint8_t>(std::lround(std::fmin(255, std::fmax(0, c)))));
+                painting.pixels.push_back(
+                    static_cast<std::uint8_t>(std::lround(std::fmin(255, std::fmax(0, c)))));
         }
     }
     Pitwright::writePcxFile(folder + "/painting.pcx", painting);
     Pitwright::writePcxFile(folder + "/palette.pcx",
-                            Pitwright::demoCockpitPicture(Pitwright::CockpitResolution::SVGA, Pitwright::DemoTheme::Classic));
+                            Pitwright::demoCockpitPicture(Pitwright::CockpitResolution::SVGA,
+                                                          Pitwright::DemoTheme::Classic));
     return 0;
 }

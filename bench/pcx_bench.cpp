@@ -16,17 +16,19 @@ int main(int argc, char* argv[]) {
     }
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path path = argv[i];
-        benchmark::RegisterBenchmark(path.filename().string().c_str(), [path](benchmark::State& state) {
-            for (auto _ : state) {
-                Pitwright::PcxDecoder decoder;
-                auto bitmap = decoder.LoadFromFile(path);
-                if (!bitmap) {
-                    state.SkipWithError("the picture does not decode");
-                    break;
-                }
-                benchmark::DoNotOptimize(bitmap->pixels.data());
-            }
-        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(path.filename().string().c_str(),
+                                     [path](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             Pitwright::PcxDecoder decoder;
+                                             auto bitmap = decoder.LoadFromFile(path);
+                                             if (!bitmap) {
+                                                 state.SkipWithError("the picture does not decode");
+                                                 break;
+                                             }
+                                             benchmark::DoNotOptimize(bitmap->pixels.data());
+                                         }
+                                     })
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -42,14 +42,16 @@ PcxPicture cockpit() {
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
             int value = 0;  // the view through the visor stays a flat colour
-            if (y > 300) value = 20 + (y - 300) / 12;  // dashboard bands
+            if (y > 300) value = 20 + (y - 300) / 12;                        // dashboard bands
             if (y > 300 && (x < 60 || x > 580)) value = 60 + noise.next(6);  // textured sides
             for (int dial = 0; dial < 3; ++dial) {
                 const int dx = x - (180 + 140 * dial), dy = y - 390;
                 const int r2 = dx * dx + dy * dy;
-                if (r2 < 55 * 55) value = r2 > 50 * 50 ? 200 : 100 + static_cast<int>(std::atan2(dy, dx) * 8);
+                if (r2 < 55 * 55)
+                    value = r2 > 50 * 50 ? 200 : 100 + static_cast<int>(std::atan2(dy, dx) * 8);
             }
-            picture.pixels[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(value);
+            picture.pixels[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(value);
         }
     }
     return picture;
@@ -61,7 +63,8 @@ PcxPicture photo() {
     for (int y = 0; y < 3000; ++y) {
         for (int x = 0; x < 4000; ++x) {
             const int value = (x / 20 + y / 15) + noise.next(9);
-            picture.pixels[static_cast<std::size_t>(y) * 4000 + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(value);
+            picture.pixels[static_cast<std::size_t>(y) * 4000 + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(value);
         }
     }
     return picture;

@@ -24,7 +24,12 @@ void thumbnail(benchmark::State& state, Pitwright::CockpitResolution resolution)
 }  // namespace
 
 BENCHMARK_CAPTURE(thumbnail, svga, Pitwright::CockpitResolution::SVGA)
-    ->Arg(128)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+    ->Arg(128)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(thumbnail, vga, Pitwright::CockpitResolution::VGA)
-    ->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
+    ->Arg(128)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

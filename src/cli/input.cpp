@@ -33,7 +33,8 @@ std::string readInput(const std::string& name, std::size_t limit) {
         text.append(buffer, got);
     if (std::ferror(stdin)) throw Failed("cannot read standard input");
     if (text.size() > limit)
-        throw Failed(inputName(name) + " is too large (more than " + std::to_string(limit) + " bytes)");
+        throw Failed(inputName(name) + " is too large (more than " + std::to_string(limit) +
+                     " bytes)");
     return text;
 }
 

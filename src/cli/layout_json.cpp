@@ -62,8 +62,7 @@ CockpitLayout instrumentsFromJson(const Json& displays, const std::string& sourc
         throw Failed(source + ": \"instruments\" must be an object of displays by name");
     for (const auto& [name, position] : displays.items())
         if (!instrumentByShapeName(name))
-            throw Failed(source + ": instruments." + nameForMessage(name) +
-                         " is not a display");
+            throw Failed(source + ": instruments." + nameForMessage(name) + " is not a display");
     CockpitLayout layout;
     forEachInstrumentAsPrinted([&](const Instrument& instrument) {
         const std::string name(instrument.shapeName);
@@ -72,11 +71,13 @@ CockpitLayout instrumentsFromJson(const Json& displays, const std::string& sourc
         if (found == displays.end()) throw Failed(where + " is missing");
         const bool hasX = instrument.xIndex >= 0;
         if (!found->is_object())
-            throw Failed(where + (hasX ? " must be {\"x\": ..., \"y\": ...}" : " must be {\"y\": ...}"));
+            throw Failed(where +
+                         (hasX ? " must be {\"x\": ..., \"y\": ...}" : " must be {\"y\": ...}"));
         for (const auto& [member, value] : found->items())
             if (!(member == "y" || (hasX && member == "x")))
-                throw Failed(where + "." + nameForMessage(member) + " is not " +
-                             (hasX ? "\"x\" or \"y\"" : "\"y\" (the LCD unit's X is not in the layout)"));
+                throw Failed(
+                    where + "." + nameForMessage(member) + " is not " +
+                    (hasX ? "\"x\" or \"y\"" : "\"y\" (the LCD unit's X is not in the layout)"));
         auto take = [&](const char* axis, int index) {
             const auto member = found->find(axis);
             if (member == found->end()) throw Failed(where + "." + axis + " is missing");

@@ -54,13 +54,13 @@ void warn(const std::string& message) {
 // told on stderr, since the file itself would keep quiet about it: characters
 // without a byte in the code page (stored as ?) and text past the field's end
 // (cut when the file is made; a comment's line breaks take two characters).
-std::string storedText(const std::string& utf8, const std::string& field,
-                       Zlt::TextField capacity) {
+std::string storedText(const std::string& utf8, const std::string& field, Zlt::TextField capacity) {
     std::string ansi = utf8ToAnsi(utf8);
     if (ansiToUtf8(ansi) != utf8)
         warn(field + " holds characters a layout file cannot hold; they are stored as ?");
-    const std::size_t length =
-        capacity.lengthOffset == Zlt::CommentField.lengthOffset ? withCrLfLineBreaks(ansi).size() : ansi.size();
+    const std::size_t length = capacity.lengthOffset == Zlt::CommentField.lengthOffset
+                                   ? withCrLfLineBreaks(ansi).size()
+                                   : ansi.size();
     if (length > capacity.capacity)
         warn(field + " is " + std::to_string(length) + " characters long; a layout file keeps " +
              std::to_string(capacity.capacity) + " of them");

@@ -16,7 +16,9 @@ namespace Pitwright::Cli {
 #ifdef PITWRIGHT_PAINTING_LINKED
 
 // A static tool has the reader inside.
-const PaintingReaders& paintingReaders() { return *pitwrightPaintingReaders(); }
+const PaintingReaders& paintingReaders() {
+    return *pitwrightPaintingReaders();
+}
 
 #else
 
@@ -48,7 +50,8 @@ const PaintingReaders* loadPaintingReaders() {
         why = place.string() + " is from another build";
         ::dlclose(module);
     }
-    if (why.empty()) why = std::string(PaintingModuleFileName) + " is not installed beside the tool";
+    if (why.empty())
+        why = std::string(PaintingModuleFileName) + " is not installed beside the tool";
     throw Failed("cannot load the readers of paintings: " + why);
 }
 

@@ -19,8 +19,8 @@
 #include "core/whole_file_read.h"
 #include "core/zlt_file.h"
 #include "painting/painting_reader.h"
-#include "painting/png_codec.h"
 #include "painting/palette_png.h"
+#include "painting/png_codec.h"
 
 namespace Pitwright::Cli {
 
@@ -37,7 +37,8 @@ std::string lowered(std::string word) {
 // writes over one of them, by its own name or through a link.
 void refuseGameFiles(const std::string& output) {
     if (isGameFileTarget(output, {}))
-        throw Failed(output + " is one of the game's files: write the picture elsewhere; the game's cockpit "
+        throw Failed(output +
+                     " is one of the game's files: write the picture elsewhere; the game's cockpit "
                      "pictures are replaced through Arrange Cockpits or Direct Patch");
 }
 
@@ -50,12 +51,15 @@ PcxPalette paletteFrom(const std::string& path) {
     }
     const auto palette = pcxTrailingPalette(file);
     if (!palette)
-        throw Failed(path + " has no 256-colour palette: the colours must come from an 8-bit PCX that carries "
-                     "them at its end, as the game's cockpit pictures do");
+        throw Failed(
+            path +
+            " has no 256-colour palette: the colours must come from an 8-bit PCX that carries "
+            "them at its end, as the game's cockpit pictures do");
     return *palette;
 }
 
-CockpitResolution resolutionFor(const Arguments& args, const RgbPicture& picture, const std::string& input) {
+CockpitResolution resolutionFor(const Arguments& args, const RgbPicture& picture,
+                                const std::string& input) {
     if (const std::string* word = args.option("--res")) {
         const std::string res = lowered(*word);
         if (res == "svga") return CockpitResolution::SVGA;
@@ -66,8 +70,10 @@ CockpitResolution resolutionFor(const Arguments& args, const RgbPicture& picture
         const PixelSize size = resolutionInfo(res).pictureSize;
         if (picture.width == size.width && picture.height == size.height) return res;
     }
-    throw Failed(input + " is " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
-                 "; the game's cockpit pictures are 640x480 (svga) and 320x200 (vga): give --res and --resize "
+    throw Failed(input + " is " + std::to_string(picture.width) + "x" +
+                 std::to_string(picture.height) +
+                 "; the game's cockpit pictures are 640x480 (svga) and 320x200 (vga): give --res "
+                 "and --resize "
                  "sharp|smooth to scale it");
 }
 
@@ -124,9 +130,12 @@ int runImportPicture(const Arguments& args) {
     std::optional<ResizeFilter> resize;
     if (const std::string* word = args.option("--resize")) {
         const std::string filter = lowered(*word);
-        if (filter == "sharp") resize = ResizeFilter::Sharp;
-        else if (filter == "smooth") resize = ResizeFilter::Smooth;
-        else throw BadUsage("--resize must be sharp or smooth, not '" + *word + "'");
+        if (filter == "sharp")
+            resize = ResizeFilter::Sharp;
+        else if (filter == "smooth")
+            resize = ResizeFilter::Smooth;
+        else
+            throw BadUsage("--resize must be sharp or smooth, not '" + *word + "'");
     }
     const Dithering dithering = ditheringFor(args);
     const PaletteEntries keptOut = keptOutFor(args);
@@ -143,10 +152,12 @@ int runImportPicture(const Arguments& args) {
     const CockpitResolution resolution = resolutionFor(args, picture, input);
     const PixelSize size = resolutionInfo(resolution).pictureSize;
     if ((picture.width != size.width || picture.height != size.height) && !resize)
-        throw Failed(input + " is " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + ", not " +
-                     std::to_string(size.width) + "x" + std::to_string(size.height) +
-                     " as the game's " + (resolution == CockpitResolution::SVGA ? "svga" : "vga") +
-                     " cockpit picture is (640x480 svga, 320x200 vga): give --resize sharp|smooth to scale it");
+        throw Failed(input + " is " + std::to_string(picture.width) + "x" +
+                     std::to_string(picture.height) + ", not " + std::to_string(size.width) + "x" +
+                     std::to_string(size.height) + " as the game's " +
+                     (resolution == CockpitResolution::SVGA ? "svga" : "vga") +
+                     " cockpit picture is (640x480 svga, 320x200 vga): give --resize sharp|smooth "
+                     "to scale it");
 
     const std::vector<std::uint8_t> pcx = importPicture(
         picture, palette,
@@ -213,6 +224,8 @@ int runDecodePcxToPng(const Arguments& args) {
     return Success;
 }
 
-bool namesPng(const std::string& output) { return lowered(fs::path(output).extension().string()) == ".png"; }
+bool namesPng(const std::string& output) {
+    return lowered(fs::path(output).extension().string()) == ".png";
+}
 
 }  // namespace Pitwright::Cli

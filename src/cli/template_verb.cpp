@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/painting_readers.h"
 #include "cli/verbs.h"
 #include "core/ascii_case.h"
 #include "core/atomic_file.h"
+#include "core/display_zones.h"
 #include "core/game_exe_reader.h"
 #include "core/game_picture.h"
 #include "core/zlt_file.h"
-#include "cli/painting_readers.h"
-#include "core/display_zones.h"
 #include "painting/openraster.h"
 #include "painting/painting_reader.h"
 

@@ -105,9 +105,8 @@ void refuseInputs(const fs::path& given, const Target& target, std::span<const f
 
 bool isTemporaryName(const std::string& name) {
     if (name.size() != 10 || name.compare(0, 4, ".pw-") != 0) return false;
-    return std::all_of(name.begin() + 4, name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    });
+    return std::all_of(name.begin() + 4, name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
 }
 
 }  // namespace
@@ -258,8 +257,8 @@ void AtomicFileWriter::commit() {
         // Never over a file that appeared since the check: renamed only to a
         // free name (or, where the file system cannot, linked, which never
         // replaces either).
-        int result = ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(),
-                                 RENAME_NOREPLACE);
+        int result =
+            ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
         if (result != 0 && errno == EINVAL) {
             result = ::link(temporary_.c_str(), target_.c_str());
             if (result == 0) {

@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/byte_patch.h"
 
-#include <cerrno>
-#include <cstring>
-#include <system_error>
-#include <thread>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 #include "core/input_file.h"
 
@@ -121,8 +120,8 @@ bool ByteFile::read(std::uint64_t offset, std::span<std::uint8_t> bytes) {
     if (!inFile(offset, bytes.size())) return false;
     std::size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t count = ::pread(fd_, bytes.data() + got, bytes.size() - got,
-                                      static_cast<off_t>(offset + got));
+        const ssize_t count =
+            ::pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {
             error_ = "cannot read offset " + std::to_string(offset + got) +

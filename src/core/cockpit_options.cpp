@@ -181,8 +181,8 @@ std::optional<GameExeProblem> checkCockpitOptionsEdit(const CockpitOptionsEdit& 
                        const std::string& name) -> std::optional<GameExeProblem> {
         if (!state || static_cast<std::uint8_t>(*state) <= static_cast<std::uint8_t>(LedState::Red))
             return std::nullopt;
-        return valueProblem(name, name + " has no colour the game knows (" +
-                                      ledStateChoiceText() + "); say which to write.");
+        return valueProblem(name, name + " has no colour the game knows (" + ledStateChoiceText() +
+                                      "); say which to write.");
     };
     for (int row = 0; row < RevLedCount; ++row) {
         if (auto problem = checkLed(edit.revLeds[at(row)], revLedName(row))) return problem;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/dosbox_config.h"
 
-#include "core/ascii_case.h"
-
 #include <algorithm>
 #include <charconv>
+
+#include "core/ascii_case.h"
 
 namespace Pitwright {
 

@@ -16,18 +16,16 @@
 #include <vector>
 
 #include "core/atomic_file.h"
-#include "core/whole_file_read.h"
-#include "core/input_file.h"
 #include "core/game_picture.h"
+#include "core/input_file.h"
+#include "core/whole_file_read.h"
 #include "core/write_protection.h"
 
 namespace Pitwright {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TransferProblem checkTransfer(const fs::path& source, const fs::path& target) {
     std::error_code ec;
@@ -78,8 +76,7 @@ void transferFile(const fs::path& source, const fs::path& target, TransferMode m
         writer.commit();
     } catch (const FileTooLargeError&) {
         throw TransferError("cannot read " + source.string() + ": it is larger than " +
-                            std::to_string(CockpitPictureSizeLimit) +
-                            " bytes, no cockpit picture");
+                            std::to_string(CockpitPictureSizeLimit) + " bytes, no cockpit picture");
     } catch (const FileReadError& error) {
         throw TransferError("cannot read " + source.string() + ": " + error.what());
     } catch (const FileWriteError& error) {

@@ -35,8 +35,8 @@ std::optional<GameExeProblem> checkPath(const fs::path& gameExe) {
     const fs::file_status status = fs::status(gameExe, ec);
     // A link to itself (or a longer loop) is no missing file: it says so.
     if (ec && ec != std::errc::no_such_file_or_directory)
-        return problem(Kind::FileMissing, gameExe.string() + " cannot be opened: " +
-                                              ec.message() + ".");
+        return problem(Kind::FileMissing,
+                       gameExe.string() + " cannot be opened: " + ec.message() + ".");
     if (!fs::exists(status))
         return problem(Kind::FileMissing, "No game executable at " + gameExe.string() + ".");
     if (!fs::is_regular_file(status))
@@ -100,9 +100,10 @@ std::optional<GameExeProblem> makeBackup(const fs::path& gameExe, ByteFile& file
     if (fs::exists(fs::symlink_status(backup, ec))) return std::nullopt;  // made before
     try {
         // A piece at a time: the copy never holds the whole file in memory.
-        AtomicFileWriter writer(backup, WriteRules{{}, LinkHandling::Replace,
-                                                   TargetOwner::GameOperation,
-                                                   ExistingTarget::Keep});
+        AtomicFileWriter writer(
+            backup,
+            WriteRules{
+                {}, LinkHandling::Replace, TargetOwner::GameOperation, ExistingTarget::Keep});
         std::vector<std::uint8_t> piece(256 * 1024);
         for (std::uint64_t at = 0; at < file.size(); at += piece.size()) {
             const auto count =
@@ -166,9 +167,8 @@ std::optional<GameExeProblem> writeAllOrNothing(const fs::path& gameExe, ByteFil
             std::uint8_t before = 0;
             if (!file.readByte(byte.offset, before))
                 return problem(Kind::WriteFailed,
-                               "Reading " + value.name + " from " + gameExe.string() +
-                                   " failed (" + file.error() + "). " + gameExe.string() +
-                                   " is unchanged.",
+                               "Reading " + value.name + " from " + gameExe.string() + " failed (" +
+                                   file.error() + "). " + gameExe.string() + " is unchanged.",
                                &value);
             preImage.push_back({byte.offset, before});
         }

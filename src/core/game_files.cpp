@@ -14,7 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 std::vector<std::string> components(std::string_view name) {
     std::vector<std::string> parts;
@@ -45,7 +47,8 @@ std::string matchEntry(const fs::path& folder, const std::string& name) {
 
 // A folder written the Windows way keeps backslashes in the joined name.
 char separatorOf(std::string_view folder) {
-    const bool windowsStyle = folder.find('\\') != std::string_view::npos && folder.find('/') == std::string_view::npos;
+    const bool windowsStyle =
+        folder.find('\\') != std::string_view::npos && folder.find('/') == std::string_view::npos;
     return windowsStyle ? '\\' : '/';
 }
 
@@ -62,8 +65,9 @@ std::string plainJoin(std::string_view folder, std::string_view relativeName) {
 bool namesGameFile(const fs::path& target, GameFileScope where) {
     auto isGameName = [where](const fs::path& path) {
         const std::string file = path.filename().string();
-        const bool named = std::any_of(std::begin(GameFileNames), std::end(GameFileNames),
-                                       [&file](std::string_view name) { return sameIgnoringAsciiCase(file, name); });
+        const bool named = std::any_of(
+            std::begin(GameFileNames), std::end(GameFileNames),
+            [&file](std::string_view name) { return sameIgnoringAsciiCase(file, name); });
         if (!named || where == GameFileScope::Anywhere) return named;
         if (sameIgnoringAsciiCase(file, "gp2.exe") || sameIgnoringAsciiCase(file, "gp2.exe.bak"))
             return true;

@@ -95,9 +95,10 @@ GamePictureBackup keepOldPicture(const GamePicturePaths& paths, const std::strin
     }
     if (bytes.empty()) return GamePictureBackup::NothingToKeep;
     try {
-        writeFileAtomically(paths.backup, bytes,
-                            WriteRules{{}, LinkHandling::Replace, TargetOwner::GameOperation,
-                                       ExistingTarget::Keep});
+        writeFileAtomically(
+            paths.backup, bytes,
+            WriteRules{
+                {}, LinkHandling::Replace, TargetOwner::GameOperation, ExistingTarget::Keep});
     } catch (const TargetAppearedError&) {
         if (const auto reason = falseBackupReason(paths.backup))
             throw FileWriteError(failure + "the backup " + paths.backup.string() +

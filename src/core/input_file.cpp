@@ -73,7 +73,10 @@ InputFile::~InputFile() {
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(other.fd_), stream_(other.stream_), size_(other.size_), limit_(other.limit_),
+    : fd_(other.fd_),
+      stream_(other.stream_),
+      size_(other.size_),
+      limit_(other.limit_),
       taken_(other.taken_) {
     other.fd_ = -1;
 }
@@ -112,8 +115,8 @@ std::size_t InputFile::readAt(std::uint64_t offset, std::span<std::uint8_t> byte
     if (fd_ < 0) throw FileReadError(systemError(EBADF));
     std::size_t got = 0;
     while (got < bytes.size()) {
-        const ::ssize_t count = ::pread(fd_, bytes.data() + got, bytes.size() - got,
-                                        static_cast<off_t>(offset + got));
+        const ::ssize_t count =
+            ::pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) throw FileReadError(systemError(errno));
         if (count == 0) break;

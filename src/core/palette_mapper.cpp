@@ -43,7 +43,9 @@ struct CellBits {
     constexpr CellBits() {
         for (unsigned shift = 0; shift < 3; ++shift)
             for (std::uint32_t value = 0; value < 256; ++value)
-                of[2 - shift][value] = (value >> 5) << (9 + 3 * shift) | (value >> 4 & 1) << (6 + shift) | (value >> 2 & 3) << (2 * shift);
+                of[2 - shift][value] = (value >> 5) << (9 + 3 * shift) |
+                                       (value >> 4 & 1) << (6 + shift) |
+                                       (value >> 2 & 3) << (2 * shift);
     }
 };
 constexpr CellBits cellBits;
@@ -89,9 +91,11 @@ inline void labCurve(const F& t, F& curve) {
     F inverse;
     std::memcpy(&inverse, &bits, sizeof inverse);
     const F third = t * (1.0f / 3);
-    for (int step = 0; step < 2; ++step) inverse = inverse * (4.0f / 3 - third * (inverse * inverse * inverse));
+    for (int step = 0; step < 2; ++step)
+        inverse = inverse * (4.0f / 3 - third * (inverse * inverse * inverse));
     constexpr float delta = 6.0f / 29.0f;
-    curve = t > delta * delta * delta ? t * (inverse * inverse) : t * (1.0f / (3 * delta * delta)) + 4.0f / 29.0f;
+    curve = t > delta * delta * delta ? t * (inverse * inverse)
+                                      : t * (1.0f / (3 * delta * delta)) + 4.0f / 29.0f;
 }
 
 // Lab in quarter units: L 0..400, a and b within +-600, so a squared distance
@@ -144,7 +148,9 @@ std::uint32_t packed(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
 }
 
-std::int64_t squaredLength(std::int64_t l, std::int64_t a, std::int64_t b) { return l * l + a * a + b * b; }
+std::int64_t squaredLength(std::int64_t l, std::int64_t a, std::int64_t b) {
+    return l * l + a * a + b * b;
+}
 
 }  // namespace
 
@@ -177,7 +183,8 @@ PaletteMapper::PaletteMapper(const PcxPalette& palette, const PaletteEntries& ke
         entries_[i] = labOf(colours[i]);
         distinct_.push_back(static_cast<std::uint8_t>(i));
         exactColours_.push_back(colours[i] << 8 | i);
-        std::uint16_t& cell = cells_[cellOf(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2])];
+        std::uint16_t& cell =
+            cells_[cellOf(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2])];
         if (cell == cellUnknown) {
             exactInBox_[cellOf(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]) >> 9] = true;
             cell = static_cast<std::uint16_t>(cellExact | (exactAnswers_.size() / 64));
@@ -194,8 +201,8 @@ PaletteMapper::PaletteMapper(const PcxPalette& palette, const PaletteEntries& ke
 // everywhere in the box. Their squared distances differ by a linear function
 // of the point, so the corners of the box bound it, and a dropped entry never
 // wins a search there. Keeps the order of from.
-void PaletteMapper::pickCandidates(const std::vector<std::uint8_t>& from, const Lab& low, const Lab& high,
-                                   std::vector<std::uint8_t>& kept) const {
+void PaletteMapper::pickCandidates(const std::vector<std::uint8_t>& from, const Lab& low,
+                                   const Lab& high, std::vector<std::uint8_t>& kept) const {
     const Lab centre{(low.l + high.l) / 2, (low.a + high.a) / 2, (low.b + high.b) / 2};
     std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
     for (const std::uint8_t i : from) {
@@ -212,7 +219,9 @@ void PaletteMapper::pickCandidates(const std::vector<std::uint8_t>& from, const 
         if (i != nearestIndex) {
             // Over the box, |p - c|^2 - |p - nearest|^2 = |c|^2 - |nearest|^2 - 2 p.(c - nearest).
             const std::int64_t wl = c.l - nearest.l, wa = c.a - nearest.a, wb = c.b - nearest.b;
-            const std::int64_t most = wl * (wl > 0 ? high.l : low.l) + wa * (wa > 0 ? high.a : low.a) + wb * (wb > 0 ? high.b : low.b);
+            const std::int64_t most = wl * (wl > 0 ? high.l : low.l) +
+                                      wa * (wa > 0 ? high.a : low.a) +
+                                      wb * (wb > 0 ? high.b : low.b);
             const std::int64_t least = squaredLength(c.l, c.a, c.b) - nearestLength - 2 * most;
             if (least > 0 || (least == 0 && nearestIndex < i)) continue;
         }
@@ -226,7 +235,8 @@ void PaletteMapper::pickCandidates(const std::vector<std::uint8_t>& from, const 
 // integer ones; each with its index in the low byte, the smallest key is the
 // nearest entry, and of equally near ones the first. The inner loop runs the
 // same steps on every lane, so the compiler does them several at a time.
-PITWRIGHT_BOTH_BUILDS void PaletteMapper::searchPoints(std::size_t first, std::size_t count, const std::vector<std::uint8_t>& candidates) {
+PITWRIGHT_BOTH_BUILDS void PaletteMapper::searchPoints(
+    std::size_t first, std::size_t count, const std::vector<std::uint8_t>& candidates) {
     const std::size_t n = candidates.size();
     std::array<float, 256> cl{}, ca{}, cb{};
     std::array<std::int32_t, 256> ci{};
@@ -246,10 +256,13 @@ PITWRIGHT_BOTH_BUILDS void PaletteMapper::searchPoints(std::size_t first, std::s
         for (std::size_t c = 0; c < n; ++c) {
             for (std::size_t lane = 0; lane < lanes; ++lane) {
                 const float dl = pl[lane] - cl[c], da = pa[lane] - ca[c], db = pb[lane] - cb[c];
-                best[lane] = std::min(best[lane], static_cast<std::int32_t>(dl * dl + da * da + db * db) << 8 | ci[c]);
+                best[lane] =
+                    std::min(best[lane],
+                             static_cast<std::int32_t>(dl * dl + da * da + db * db) << 8 | ci[c]);
             }
         }
-        for (std::size_t lane = 0; lane < lanes; ++lane) pointAnswer_[start + lane] = static_cast<std::uint8_t>(best[lane] & 0xFF);
+        for (std::size_t lane = 0; lane < lanes; ++lane)
+            pointAnswer_[start + lane] = static_cast<std::uint8_t>(best[lane] & 0xFF);
     }
 }
 
@@ -257,7 +270,8 @@ PITWRIGHT_BOTH_BUILDS void PaletteMapper::searchPoints(std::size_t first, std::s
 // (at the cell's centre), and every colour of its cells that hold a palette
 // colour. The box's eight corners of 4x4x4 cells each pick their own
 // candidates from the box's.
-PITWRIGHT_BOTH_BUILDS void PaletteMapper::fillBox(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+PITWRIGHT_BOTH_BUILDS void PaletteMapper::fillBox(std::uint32_t red, std::uint32_t green,
+                                                  std::uint32_t blue) {
     const LabTables& t = labTables();
     const std::uint32_t r0 = red & 0xE0, g0 = green & 0xE0, b0 = blue & 0xE0;
     std::array<std::array<float, 8>, 3> xr{}, xg{}, xb{};
@@ -282,14 +296,16 @@ PITWRIGHT_BOTH_BUILDS void PaletteMapper::fillBox(std::uint32_t red, std::uint32
         const Floats8 none = Floats8{} + 1e9f;
         Floats8 lowL = none, lowA = none, lowB = none, highL = -none, highA = -none, highB = -none;
         for (std::size_t point = 64 * corner; point < 64 * corner + 64; point += 8) {
-            const std::size_t i = (corner >> 2) * 4 + (point >> 4 & 3), j = (corner >> 1 & 1) * 4 + (point >> 2 & 3),
-                              k = (corner & 1) * 4;
+            const std::size_t i = (corner >> 2) * 4 + (point >> 4 & 3),
+                              j = (corner >> 1 & 1) * 4 + (point >> 2 & 3), k = (corner & 1) * 4;
             Floats8 sum[3];
             for (std::size_t axis = 0; axis < 3; ++axis) {
-                const float first = xr[axis][i] + xg[axis][j], second = xr[axis][i] + xg[axis][j + 1];
+                const float first = xr[axis][i] + xg[axis][j],
+                            second = xr[axis][i] + xg[axis][j + 1];
                 const Floats8 across{first, first, first, first, second, second, second, second};
                 const float* blues = xb[axis].data() + k;
-                const Floats8 along{blues[0], blues[1], blues[2], blues[3], blues[0], blues[1], blues[2], blues[3]};
+                const Floats8 along{blues[0], blues[1], blues[2], blues[3],
+                                    blues[0], blues[1], blues[2], blues[3]};
                 sum[axis] = across + along;
             }
             Floats8 fx, fy, fz, l, a, b;
@@ -307,10 +323,12 @@ PITWRIGHT_BOTH_BUILDS void PaletteMapper::fillBox(std::uint32_t red, std::uint32
             lowB = b < lowB ? b : lowB, highB = b > highB ? b : highB;
         }
         const auto least = [](const Floats8& v) {
-            return static_cast<std::int32_t>(std::min({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}));
+            return static_cast<std::int32_t>(
+                std::min({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}));
         };
         const auto greatest = [](const Floats8& v) {
-            return static_cast<std::int32_t>(std::max({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}));
+            return static_cast<std::int32_t>(
+                std::max({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}));
         };
         low[corner] = {least(lowL), least(lowA), least(lowB)};
         high[corner] = {greatest(highL), greatest(highA), greatest(highB)};
@@ -318,15 +336,18 @@ PITWRIGHT_BOTH_BUILDS void PaletteMapper::fillBox(std::uint32_t red, std::uint32
     low[8] = low[0];
     high[8] = high[0];
     for (std::size_t corner = 1; corner < 8; ++corner) {
-        low[8] = {std::min(low[8].l, low[corner].l), std::min(low[8].a, low[corner].a), std::min(low[8].b, low[corner].b)};
-        high[8] = {std::max(high[8].l, high[corner].l), std::max(high[8].a, high[corner].a), std::max(high[8].b, high[corner].b)};
+        low[8] = {std::min(low[8].l, low[corner].l), std::min(low[8].a, low[corner].a),
+                  std::min(low[8].b, low[corner].b)};
+        high[8] = {std::max(high[8].l, high[corner].l), std::max(high[8].a, high[corner].a),
+                   std::max(high[8].b, high[corner].b)};
     }
     const auto add = [&](std::size_t at, const Lab& lab) {
         pointL_[at] = static_cast<float>(lab.l);
         pointA_[at] = static_cast<float>(lab.a);
         pointB_[at] = static_cast<float>(lab.b);
         low[8] = {std::min(low[8].l, lab.l), std::min(low[8].a, lab.a), std::min(low[8].b, lab.b)};
-        high[8] = {std::max(high[8].l, lab.l), std::max(high[8].a, lab.a), std::max(high[8].b, lab.b)};
+        high[8] = {std::max(high[8].l, lab.l), std::max(high[8].a, lab.a),
+                   std::max(high[8].b, lab.b)};
     };
     // Cells that hold a palette colour: each of their 64 colours after the centres.
     std::size_t points = 512;
@@ -337,10 +358,12 @@ PITWRIGHT_BOTH_BUILDS void PaletteMapper::fillBox(std::uint32_t red, std::uint32
         pointL_.resize(points + 64);
         pointA_.resize(points + 64);
         pointB_.resize(points + 64);
-        const auto corner = static_cast<std::uint32_t>(point / 64), inCorner = static_cast<std::uint32_t>(point % 64);
+        const auto corner = static_cast<std::uint32_t>(point / 64),
+                   inCorner = static_cast<std::uint32_t>(point % 64);
         for (std::uint32_t place = 0; place < 64; ++place) {
             const std::uint32_t r = r0 + 16 * (corner >> 2) + 4 * (inCorner >> 4) + (place >> 4);
-            const std::uint32_t g = g0 + 16 * (corner >> 1 & 1) + 4 * (inCorner >> 2 & 3) + (place >> 2 & 3);
+            const std::uint32_t g =
+                g0 + 16 * (corner >> 1 & 1) + 4 * (inCorner >> 2 & 3) + (place >> 2 & 3);
             const std::uint32_t b = b0 + 16 * (corner & 1) + 4 * (inCorner & 3) + (place & 3);
             add(points + place, labOf(r << 16 | g << 8 | b));
         }
@@ -351,7 +374,8 @@ PITWRIGHT_BOTH_BUILDS void PaletteMapper::fillBox(std::uint32_t red, std::uint32
     for (std::size_t corner = 0; corner < 8; ++corner) {
         pickCandidates(boxCandidates_, low[corner], high[corner], cornerCandidates_);
         if (cornerCandidates_.size() == 1) {
-            std::fill_n(pointAnswer_.begin() + static_cast<std::ptrdiff_t>(64 * corner), 64, cornerCandidates_[0]);
+            std::fill_n(pointAnswer_.begin() + static_cast<std::ptrdiff_t>(64 * corner), 64,
+                        cornerCandidates_[0]);
         } else {
             searchPoints(64 * corner, 64, cornerCandidates_);
         }
@@ -369,7 +393,8 @@ PITWRIGHT_BOTH_BUILDS void PaletteMapper::fillBox(std::uint32_t red, std::uint32
             cell = pointAnswer_[point];
         } else if (cell & cellExact) {
             std::uint16_t* exact = exactAnswers_.data() + std::size_t{cell & 0xFFu} * 64;
-            for (std::size_t place = 0; place < 64; ++place) exact[place] = pointAnswer_[exactAt + place];
+            for (std::size_t place = 0; place < 64; ++place)
+                exact[place] = pointAnswer_[exactAt + place];
             exactAt += 64;
         }
     }
@@ -382,12 +407,14 @@ std::uint8_t PaletteMapper::fillCell(std::uint32_t red, std::uint32_t green, std
         cell = cells_[cellOf(red, green, blue)];
         if (cell < 256) return static_cast<std::uint8_t>(cell);
     }
-    std::uint16_t& exact = exactAnswers_[std::size_t{cell & 0xFFu} * 64 + placeInCell(red, green, blue)];
+    std::uint16_t& exact =
+        exactAnswers_[std::size_t{cell & 0xFFu} * 64 + placeInCell(red, green, blue)];
     if (exact == cellUnknown) fillBox(red, green, blue);
     return static_cast<std::uint8_t>(exact);
 }
 
-inline std::uint8_t PaletteMapper::answer(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+inline std::uint8_t PaletteMapper::answer(std::uint32_t red, std::uint32_t green,
+                                          std::uint32_t blue) {
     const std::uint16_t cell = cells_[cellOf(red, green, blue)];
     if (cell < 256) return static_cast<std::uint8_t>(cell);
     return fillCell(red, green, blue);
@@ -467,7 +494,8 @@ PITWRIGHT_BOTH_BUILDS std::vector<std::uint8_t> PaletteMapper::mapDiffused(
     const std::size_t height = static_cast<std::size_t>(std::max(picture.height, 0));
     std::vector<std::uint8_t> indices(width * height);
     std::array<Ints, 256> colours;
-    for (std::size_t i = 0; i < 256; ++i) colours[i] = Ints{palette_[3 * i], palette_[3 * i + 1], palette_[3 * i + 2], 0};
+    for (std::size_t i = 0; i < 256; ++i)
+        colours[i] = Ints{palette_[3 * i], palette_[3 * i + 1], palette_[3 * i + 2], 0};
     std::vector<Ints> here(width + 2, Ints{}), below(width + 2, Ints{});
     const Ints zero{}, most = zero + 255, half = zero + 8;
     constexpr int highest = 255 + errorMargin, lowest = -errorMargin;

@@ -117,7 +117,8 @@ private:
     void fillBox(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
     void pickCandidates(const std::vector<std::uint8_t>& from, const Lab& low, const Lab& high,
                         std::vector<std::uint8_t>& kept) const;
-    void searchPoints(std::size_t first, std::size_t count, const std::vector<std::uint8_t>& candidates);
+    void searchPoints(std::size_t first, std::size_t count,
+                      const std::vector<std::uint8_t>& candidates);
 
     PcxPalette palette_;
     // Every entry in Lab, by index.

@@ -5,8 +5,8 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <new>
 #include <system_error>
 
@@ -23,9 +23,9 @@ constexpr std::uint8_t paletteMarker = 12;
 // Version 3 files carry no colours; pictures of 2 to 4 bits then take the
 // standard VGA order.
 constexpr std::array<std::uint8_t, 48> defaultSixteenColours{
-    0,   0,   0,   128, 0,   0,   0,   128, 0,   128, 128, 0,   0,   0,   128, 128,
-    0,   128, 0,   128, 128, 192, 192, 192, 128, 128, 128, 255, 0,   0,   0,   255,
-    0,   255, 255, 0,   0,   0,   255, 255, 0,   255, 0,   255, 255, 255, 255, 255,
+    0, 0,   0,   128, 0,   0,   0,   128, 0,   128, 128, 0,   0,   0,   128, 128,
+    0, 128, 0,   128, 128, 192, 192, 192, 128, 128, 128, 255, 0,   0,   0,   255,
+    0, 255, 255, 0,   0,   0,   255, 255, 0,   255, 0,   255, 255, 255, 255, 255,
 };
 
 std::uint16_t word(const std::uint8_t* bytes, std::size_t offset) {
@@ -41,8 +41,8 @@ public:
     RunReader(const std::uint8_t* begin, const std::uint8_t* end) : p_(begin), end_(end) {}
     // The buffer holds bytes already read from [begin, end); `file` (null once
     // it has all been read) gives the rest.
-    RunReader(std::FILE* file, std::uint8_t* buffer, std::size_t bufferSize, const std::uint8_t* begin,
-              const std::uint8_t* end)
+    RunReader(std::FILE* file, std::uint8_t* buffer, std::size_t bufferSize,
+              const std::uint8_t* begin, const std::uint8_t* end)
         : p_(begin), end_(end), file_(file), buffer_(buffer), bufferSize_(bufferSize) {}
 
     // Stores the next n decoded bytes at out; false when the data ends first.
@@ -62,7 +62,8 @@ public:
                 if (n == 0) break;
             }
             // Token by token, near the end of the line or of the data.
-            const std::size_t available = std::min<std::size_t>(n, static_cast<std::size_t>(end_ - p_));
+            const std::size_t available =
+                std::min<std::size_t>(n, static_cast<std::size_t>(end_ - p_));
             std::size_t literals = 0;
             while (literals < available && p_[literals] < 0xC0) {
                 out[literals] = p_[literals];
@@ -224,7 +225,8 @@ struct PlaneSpread {
         for (unsigned b = 0; b < 256; ++b) {
             std::array<std::uint8_t, 4> bytes{};
             for (unsigned j = 0; j < 4; ++j) {
-                bytes[j] = static_cast<std::uint8_t>((((b >> (7 - 2 * j)) & 1u) << 4) | ((b >> (6 - 2 * j)) & 1u));
+                bytes[j] = static_cast<std::uint8_t>((((b >> (7 - 2 * j)) & 1u) << 4) |
+                                                     ((b >> (6 - 2 * j)) & 1u));
             }
             std::memcpy(&table[b], bytes.data(), 4);
         }
@@ -247,8 +249,8 @@ struct Geometry {
 // Reads the header into the bitmap's fields and the palette table, and the
 // 256 colours at the end of an 8-bit file when `trailer` holds them (the last
 // 769 bytes of a longer file). Returns the error, or None.
-std::uint8_t prepare(const std::uint8_t* header, std::span<const std::uint8_t> trailer, PcxPalette& palette,
-                     DecodedBitmap& bitmap, Geometry& geometry) {
+std::uint8_t prepare(const std::uint8_t* header, std::span<const std::uint8_t> trailer,
+                     PcxPalette& palette, DecodedBitmap& bitmap, Geometry& geometry) {
     const int version = header[1];
     const int bitsPerPixel = header[3];
     const int planes = header[65];
@@ -269,9 +271,9 @@ std::uint8_t prepare(const std::uint8_t* header, std::span<const std::uint8_t> t
         }
     }
 
-    const bool accepted = std::any_of(acceptedLayouts.begin(), acceptedLayouts.end(), [&](Layout layout) {
-        return layout.bitCount == bitCount && layout.planes == planes;
-    });
+    const bool accepted = std::any_of(
+        acceptedLayouts.begin(), acceptedLayouts.end(),
+        [&](Layout layout) { return layout.bitCount == bitCount && layout.planes == planes; });
     if (!accepted) return PcxDecoder::Unsupported;
     // One plane of a scan line must hold the whole width, or the decoded rows
     // would show bytes the file never supplied.
@@ -285,9 +287,13 @@ std::uint8_t prepare(const std::uint8_t* header, std::span<const std::uint8_t> t
         std::memcpy(palette.data(), trailer.data() + 1, 768);
     }
 
-    const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitCount) + 31) & ~std::uint64_t{31}) / 8;
+    const std::uint64_t stride =
+        ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitCount) + 31) &
+         ~std::uint64_t{31}) /
+        8;
     const std::uint64_t pixelBytes = stride * static_cast<std::uint64_t>(height);
-    if (40 + 4 * static_cast<std::uint64_t>(colourCount) + pixelBytes > maxPcxOutputBytes) return PcxDecoder::OutOfMemory;
+    if (40 + 4 * static_cast<std::uint64_t>(colourCount) + pixelBytes > maxPcxOutputBytes)
+        return PcxDecoder::OutOfMemory;
 
     try {
         bitmap.colourTable.resize(4 * static_cast<std::size_t>(colourCount));
@@ -314,18 +320,21 @@ enum class Outcome { Complete, DataEnded, Stopped };
 // padding past the pixels set to zero), then rowDone(y), which may stop the
 // decode by returning false.
 template <class RowAt, class RowDone>
-Outcome decodeLines(RunReader& reader, const DecodedBitmap& bitmap, const Geometry& geometry, RowAt rowAt, RowDone rowDone) {
+Outcome decodeLines(RunReader& reader, const DecodedBitmap& bitmap, const Geometry& geometry,
+                    RowAt rowAt, RowDone rowDone) {
     const std::size_t rowBytes = static_cast<std::size_t>(bitmap.stride);
     const std::size_t lineBytes = geometry.lineBytes;
     const std::size_t width = static_cast<std::size_t>(bitmap.width);
     std::vector<std::uint8_t> planeLines;
-    if (geometry.planes > 1) planeLines.resize(lineBytes * static_cast<std::size_t>(geometry.planes));
+    if (geometry.planes > 1)
+        planeLines.resize(lineBytes * static_cast<std::size_t>(geometry.planes));
 
     if (geometry.planes == 1) {
         const std::size_t kept = std::min(lineBytes, rowBytes);
         for (int y = 0; y < bitmap.height; ++y) {
             std::uint8_t* row = rowAt(y);
-            if (!reader.fill(row, kept) || !reader.skip(lineBytes - kept)) return Outcome::DataEnded;
+            if (!reader.fill(row, kept) || !reader.skip(lineBytes - kept))
+                return Outcome::DataEnded;
             std::memset(row + kept, 0, rowBytes - kept);
             if (!rowDone(y)) return Outcome::Stopped;
         }
@@ -353,7 +362,8 @@ Outcome decodeLines(RunReader& reader, const DecodedBitmap& bitmap, const Geomet
             const std::uint8_t* plane = planeLines.data();
             std::uint8_t* row = rowAt(y);
             for (std::size_t i = 0; i < groups; ++i) {
-                const std::uint32_t bits = spread.table[plane[i]] | (spread.table[plane[i + lineBytes]] << 1) |
+                const std::uint32_t bits = spread.table[plane[i]] |
+                                           (spread.table[plane[i + lineBytes]] << 1) |
                                            (spread.table[plane[i + 2 * lineBytes]] << 2) |
                                            (spread.table[plane[i + 3 * lineBytes]] << 3);
                 std::memcpy(row + 4 * i, &bits, std::min<std::size_t>(4, rowBytes - 4 * i));
@@ -380,13 +390,14 @@ struct OpenedFile {
     Geometry geometry;
 
     RunReader reader() {
-        return RunReader(wholeFile ? nullptr : file.get(), buffer.get(), fileBufferSize, buffer.get() + headerSize,
-                         buffer.get() + buffered);
+        return RunReader(wholeFile ? nullptr : file.get(), buffer.get(), fileBufferSize,
+                         buffer.get() + headerSize, buffer.get() + buffered);
     }
 };
 
 // Raises std::bad_alloc.
-std::uint8_t openFile(const std::filesystem::path& fileName, PcxPalette& palette, OpenedFile& opened) {
+std::uint8_t openFile(const std::filesystem::path& fileName, PcxPalette& palette,
+                      OpenedFile& opened) {
     // The one way in: a regular file only (the type seen on the open file, a
     // FIFO never waited on); the picture is streamed, so no limit.
     std::uint64_t fileSize = 0;
@@ -404,19 +415,24 @@ std::uint8_t openFile(const std::filesystem::path& fileName, PcxPalette& palette
     const std::uint8_t* header = opened.buffer.get();
     opened.buffered = std::fread(opened.buffer.get(), 1, fileBufferSize, file);
     opened.wholeFile = opened.buffered < fileBufferSize;
-    if (std::ferror(file) || opened.buffered < headerSize || header[0] != 10) return PcxDecoder::ReadOrFormat;
+    if (std::ferror(file) || opened.buffered < headerSize || header[0] != 10)
+        return PcxDecoder::ReadOrFormat;
     // The 256 colours of an 8-bit picture sit at the very end, after the pixels.
     std::array<std::uint8_t, paletteTrailerSize> trailer{};
     std::span<const std::uint8_t> trailerBytes;
     if ((header[3] * header[65] & 0xFF) == 8 && fileSize > paletteTrailerSize) {
         if (opened.wholeFile) {
             if (opened.buffered > paletteTrailerSize) {
-                trailerBytes = {opened.buffer.get() + opened.buffered - paletteTrailerSize, paletteTrailerSize};
+                trailerBytes = {opened.buffer.get() + opened.buffered - paletteTrailerSize,
+                                paletteTrailerSize};
             }
         } else {
-            if (std::fseek(file, -static_cast<long>(paletteTrailerSize), SEEK_END) != 0) return PcxDecoder::ReadOrFormat;
-            trailerBytes = {trailer.data(), std::fread(trailer.data(), 1, paletteTrailerSize, file)};
-            if (std::fseek(file, static_cast<long>(opened.buffered), SEEK_SET) != 0 || std::ferror(file)) {
+            if (std::fseek(file, -static_cast<long>(paletteTrailerSize), SEEK_END) != 0)
+                return PcxDecoder::ReadOrFormat;
+            trailerBytes = {trailer.data(),
+                            std::fread(trailer.data(), 1, paletteTrailerSize, file)};
+            if (std::fseek(file, static_cast<long>(opened.buffered), SEEK_SET) != 0 ||
+                std::ferror(file)) {
                 return PcxDecoder::ReadOrFormat;
             }
         }
@@ -434,7 +450,8 @@ PcxPalette& PcxPaletteTable() {
 std::array<std::uint8_t, 40> DecodedBitmap::infoHeader() const {
     std::array<std::uint8_t, 40> header{};
     auto put32 = [&header](std::size_t offset, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) header[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            header[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
     };
     put32(0, 40);
     put32(4, static_cast<std::uint32_t>(width));
@@ -447,11 +464,16 @@ std::array<std::uint8_t, 40> DecodedBitmap::infoHeader() const {
 
 const char* pcxErrorMeaning(std::uint8_t pcxError) {
     switch (pcxError) {
-    case PcxDecoder::None: return "no error";
-    case PcxDecoder::ReadOrFormat: return "read or format error";
-    case PcxDecoder::OutOfMemory: return "out of memory";
-    case PcxDecoder::Unsupported: return "unsupported layout";
-    default: return "unknown error";
+        case PcxDecoder::None:
+            return "no error";
+        case PcxDecoder::ReadOrFormat:
+            return "read or format error";
+        case PcxDecoder::OutOfMemory:
+            return "out of memory";
+        case PcxDecoder::Unsupported:
+            return "unsupported layout";
+        default:
+            return "unknown error";
     }
 }
 
@@ -470,9 +492,11 @@ std::optional<DecodedBitmap> PcxDecoder::LoadFromFile(const std::filesystem::pat
         const std::size_t rowBytes = static_cast<std::size_t>(bitmap.stride);
         bitmap.pixels.resize(rowBytes * static_cast<std::size_t>(bitmap.height));
         RunReader reader = opened.reader();
-        std::uint8_t* const lastRow = bitmap.pixels.data() + rowBytes * static_cast<std::size_t>(bitmap.height - 1);
+        std::uint8_t* const lastRow =
+            bitmap.pixels.data() + rowBytes * static_cast<std::size_t>(bitmap.height - 1);
         outcome = decodeLines(
-            reader, bitmap, opened.geometry, [&](int y) { return lastRow - rowBytes * static_cast<std::size_t>(y); },
+            reader, bitmap, opened.geometry,
+            [&](int y) { return lastRow - rowBytes * static_cast<std::size_t>(y); },
             [](int) { return true; });
     } catch (const std::bad_alloc&) {
         PcxError = OutOfMemory;
@@ -513,8 +537,8 @@ bool PcxDecoder::StreamFromFile(const std::filesystem::path& fileName, PcxLineSi
 namespace {
 
 // The header of a file in memory into the bitmap's fields; the error or None.
-std::uint8_t prepareInMemory(std::span<const std::uint8_t> file, PcxPalette& palette, DecodedBitmap& bitmap,
-                             Geometry& geometry) {
+std::uint8_t prepareInMemory(std::span<const std::uint8_t> file, PcxPalette& palette,
+                             DecodedBitmap& bitmap, Geometry& geometry) {
     if (file.size() < headerSize || file[0] != 10) return PcxDecoder::ReadOrFormat;
     std::span<const std::uint8_t> trailer;
     if (file.size() > paletteTrailerSize) trailer = file.last(paletteTrailerSize);
@@ -560,9 +584,11 @@ std::optional<DecodedBitmap> PcxDecoder::LoadFromMemory(std::span<const std::uin
         const std::size_t rowBytes = static_cast<std::size_t>(bitmap.stride);
         bitmap.pixels.resize(rowBytes * static_cast<std::size_t>(bitmap.height));
         RunReader reader(file.data() + headerSize, file.data() + file.size());
-        std::uint8_t* const lastRow = bitmap.pixels.data() + rowBytes * static_cast<std::size_t>(bitmap.height - 1);
+        std::uint8_t* const lastRow =
+            bitmap.pixels.data() + rowBytes * static_cast<std::size_t>(bitmap.height - 1);
         outcome = decodeLines(
-            reader, bitmap, geometry, [&](int y) { return lastRow - rowBytes * static_cast<std::size_t>(y); },
+            reader, bitmap, geometry,
+            [&](int y) { return lastRow - rowBytes * static_cast<std::size_t>(y); },
             [](int) { return true; });
     } catch (const std::bad_alloc&) {
         PcxError = OutOfMemory;

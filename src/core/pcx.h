@@ -59,7 +59,8 @@ struct DecodedBitmap {
     int colourCount() const { return static_cast<int>(colourTable.size() / 4); }
     // Start of the row that shows picture line y (0 = top line).
     const std::uint8_t* topDownRow(int y) const {
-        return pixels.data() + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(stride);
+        return pixels.data() +
+               static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(stride);
     }
     // The 40-byte bitmap-information header that goes with these pixels:
     // size 40, width, height (positive, so bottom-up), 1 plane, bitCount, no

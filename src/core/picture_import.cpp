@@ -54,13 +54,16 @@ RgbPicture resizedPicture(const RgbPicture& picture, int width, int height, Resi
                                   static_cast<double>(std::max<std::size_t>(all, 1))))
             throw ImportStopped();
     };
-    RgbPicture out{width, height, std::vector<std::uint8_t>(3 * static_cast<std::size_t>(width) * height)};
+    RgbPicture out{width, height,
+                   std::vector<std::uint8_t>(3 * static_cast<std::size_t>(width) * height)};
     const auto inWidth = static_cast<std::size_t>(picture.width);
     if (filter == ResizeFilter::Sharp) {
         for (int y = 0; y < height; ++y) {
-            const std::size_t sy = static_cast<std::size_t>((static_cast<long long>(y) * 2 + 1) * picture.height / (2LL * height));
+            const std::size_t sy = static_cast<std::size_t>((static_cast<long long>(y) * 2 + 1) *
+                                                            picture.height / (2LL * height));
             for (int x = 0; x < width; ++x) {
-                const std::size_t sx = static_cast<std::size_t>((static_cast<long long>(x) * 2 + 1) * picture.width / (2LL * width));
+                const std::size_t sx = static_cast<std::size_t>(
+                    (static_cast<long long>(x) * 2 + 1) * picture.width / (2LL * width));
                 std::copy_n(picture.rgb.data() + 3 * (sy * inWidth + sx), 3,
                             out.rgb.data() + 3 * (static_cast<std::size_t>(y) * width + x));
             }
@@ -92,8 +95,10 @@ RgbPicture resizedPicture(const RgbPicture& picture, int width, int height, Resi
         for (std::size_t i = 0; i < rowFloats; ++i) {
             float sum = 0;
             for (std::size_t k = 0; k < taps.weights.size(); ++k)
-                sum += taps.weights[k] * middle[(static_cast<std::size_t>(taps.first) + k) * rowFloats + i];
-            out.rgb[y * rowFloats + i] = static_cast<std::uint8_t>(std::clamp(std::lround(sum), 0L, 255L));
+                sum += taps.weights[k] *
+                       middle[(static_cast<std::size_t>(taps.first) + k) * rowFloats + i];
+            out.rgb[y * rowFloats + i] =
+                static_cast<std::uint8_t>(std::clamp(std::lround(sum), 0L, 255L));
         }
     }
     return out;
@@ -111,7 +116,8 @@ std::optional<PcxPalette> pcxTrailingPalette(std::span<const std::uint8_t> file)
 
 namespace {
 
-std::vector<std::uint8_t> indexedPcx(int width, int height, std::vector<std::uint8_t> indices, const PcxPalette& palette) {
+std::vector<std::uint8_t> indexedPcx(int width, int height, std::vector<std::uint8_t> indices,
+                                     const PcxPalette& palette) {
     PcxPicture picture;
     picture.width = width;
     picture.height = height;
@@ -138,15 +144,16 @@ std::vector<std::uint8_t> importPicture(const RgbPicture& picture, const PcxPale
 
 std::string pictureSizeProblem(std::uint64_t width, std::uint64_t height) {
     if (width == 0 || height == 0) return "holds an empty picture";
-    if (width <= static_cast<std::uint64_t>(maxPictureSide) && height <= static_cast<std::uint64_t>(maxPictureSide) &&
-        width * height <= maxPicturePixels)
+    if (width <= static_cast<std::uint64_t>(maxPictureSide) &&
+        height <= static_cast<std::uint64_t>(maxPictureSide) && width * height <= maxPicturePixels)
         return {};
     return "says it is " + std::to_string(width) + "x" + std::to_string(height) +
-           " pixels: more than a picture may have here (" + std::to_string(maxPictureSide) + " a side, " +
-           std::to_string(maxPicturePixels / 1'000'000) + " million in all)";
+           " pixels: more than a picture may have here (" + std::to_string(maxPictureSide) +
+           " a side, " + std::to_string(maxPicturePixels / 1'000'000) + " million in all)";
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>> pcxClaimedSize(std::span<const std::uint8_t> file) {
+std::optional<std::pair<std::uint64_t, std::uint64_t>> pcxClaimedSize(
+    std::span<const std::uint8_t> file) {
     if (file.size() < 12) return std::nullopt;
     const auto word = [&](std::size_t at) { return file[at] | (file[at + 1] << 8); };
     const int width = word(8) - word(4) + 1, height = word(10) - word(6) + 1;

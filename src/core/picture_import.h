@@ -27,7 +27,8 @@ inline constexpr std::size_t maxPictureFileBytes = 256u * 1024 * 1024;
 std::string pictureSizeProblem(std::uint64_t width, std::uint64_t height);
 
 // The size a PCX's header claims (its window), when it claims one.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> pcxClaimedSize(std::span<const std::uint8_t> file);
+std::optional<std::pair<std::uint64_t, std::uint64_t>> pcxClaimedSize(
+    std::span<const std::uint8_t> file);
 
 enum class ResizeFilter {
     Sharp,   // the nearest pixel: hard edges stay hard

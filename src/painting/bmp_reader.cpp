@@ -53,8 +53,9 @@ bool isBmp(std::span<const std::uint8_t> file) {
     return file.size() >= 2 && file[0] == 'B' && file[1] == 'M';
 }
 
-RgbaPicture decodeBmp(std::span<const std::uint8_t> file,
-                      const std::function<void(std::uint64_t width, std::uint64_t height)>& checkSize) {
+RgbaPicture decodeBmp(
+    std::span<const std::uint8_t> file,
+    const std::function<void(std::uint64_t width, std::uint64_t height)>& checkSize) {
     const Bytes in{file};
     const std::uint32_t pixelsAt = in.u32(10);
     const std::uint32_t headerSize = in.u32(14);
@@ -84,7 +85,8 @@ RgbaPicture decodeBmp(std::span<const std::uint8_t> file,
 
     Field red, green, blue, alpha;
     if (compression == BitFields || compression == AlphaBitFields) {
-        if (bits != 16 && bits != 32) throw BmpError("bit fields on a picture that is not 16 or 32 bits");
+        if (bits != 16 && bits != 32)
+            throw BmpError("bit fields on a picture that is not 16 or 32 bits");
         // The masks follow a 40-byte header, or are part of a longer one.
         const std::size_t masks = 14 + 40;
         red = Field(in.u32(masks));
@@ -95,7 +97,9 @@ RgbaPicture decodeBmp(std::span<const std::uint8_t> file,
         red = Field(0x7C00), green = Field(0x03E0), blue = Field(0x001F);
     } else if (compression == Rgb && bits == 32) {
         red = Field(0xFF0000), green = Field(0xFF00), blue = Field(0xFF);
-    } else if (compression == Rle8 ? bits != 8 : compression == Rle4 ? bits != 4 : compression != Rgb) {
+    } else if (compression == Rle8   ? bits != 8
+               : compression == Rle4 ? bits != 4
+                                     : compression != Rgb) {
         throw BmpError(compression == 4 || compression == 5
                            ? std::string("a BMP that holds a JPEG or PNG, which is not read here")
                            : "a BMP compression (" + std::to_string(compression) +
@@ -156,8 +160,9 @@ RgbaPicture decodeBmp(std::span<const std::uint8_t> file,
                 const std::size_t bytes = compression == Rle8 ? value : (value + 1) / 2;
                 in.need(at, bytes);
                 for (int i = 0; i < value; ++i)
-                    pixel(compression == Rle8 ? file[at + i]
-                                              : (i % 2 == 0 ? file[at + i / 2] >> 4 : file[at + i / 2] & 0x0F));
+                    pixel(compression == Rle8
+                              ? file[at + i]
+                              : (i % 2 == 0 ? file[at + i / 2] >> 4 : file[at + i / 2] & 0x0F));
                 at += (bytes + 1) & ~std::size_t{1};
             }
         }
@@ -171,9 +176,15 @@ RgbaPicture decodeBmp(std::span<const std::uint8_t> file,
         std::uint8_t* out = rowOut(y);
         for (std::size_t x = 0; x < w; ++x, out += 4) {
             switch (bits) {
-                case 1: put(out, (row[x / 8] >> (7 - x % 8)) & 1); break;
-                case 4: put(out, x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F); break;
-                case 8: put(out, row[x]); break;
+                case 1:
+                    put(out, (row[x / 8] >> (7 - x % 8)) & 1);
+                    break;
+                case 4:
+                    put(out, x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
+                    break;
+                case 8:
+                    put(out, row[x]);
+                    break;
                 case 24:
                     out[0] = row[3 * x + 2], out[1] = row[3 * x + 1], out[2] = row[3 * x];
                     break;

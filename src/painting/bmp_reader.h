@@ -24,7 +24,8 @@ bool isBmp(std::span<const std::uint8_t> file);
 // `checkSize` sees the size before any pixel is decoded and may raise. A
 // picture cut short is refused; a kind it does not read is named. Raises
 // BmpError.
-RgbaPicture decodeBmp(std::span<const std::uint8_t> file,
-                      const std::function<void(std::uint64_t width, std::uint64_t height)>& checkSize);
+RgbaPicture decodeBmp(
+    std::span<const std::uint8_t> file,
+    const std::function<void(std::uint64_t width, std::uint64_t height)>& checkSize);
 
 }  // namespace Pitwright

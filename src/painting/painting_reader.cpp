@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "painting/painting_reader.h"
 
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <climits>
-#include <cstdarg>
 #include <csetjmp>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,8 +14,6 @@
 #include <limits>
 #include <memory>
 #include <vector>
-
-#include <jpeglib.h>
 // After jpeglib.h: the message codes.
 #include <jerror.h>
 #include <stb/stb_image.h>
@@ -59,11 +59,14 @@ RgbPicture decodePcx(std::span<const std::uint8_t> file, const std::string& name
     PcxDecoder decoder(table);
     const auto bitmap = decoder.LoadFromMemory(file);
     if (!bitmap)
-        throw PictureReadError("cannot decode " + name + ": PcxError " + std::to_string(decoder.PcxError) + " (" +
+        throw PictureReadError("cannot decode " + name + ": PcxError " +
+                               std::to_string(decoder.PcxError) + " (" +
                                pcxErrorMeaning(decoder.PcxError) + ")");
-    checkSize(static_cast<std::uint64_t>(bitmap->width), static_cast<std::uint64_t>(bitmap->height), name);
+    checkSize(static_cast<std::uint64_t>(bitmap->width), static_cast<std::uint64_t>(bitmap->height),
+              name);
     RgbPicture picture{bitmap->width, bitmap->height, {}};
-    picture.rgb.resize(3 * static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height));
+    picture.rgb.resize(3 * static_cast<std::size_t>(bitmap->width) *
+                       static_cast<std::size_t>(bitmap->height));
     std::uint8_t* out = picture.rgb.data();
     for (int y = 0; y < bitmap->height; ++y) {
         const std::uint8_t* row = bitmap->topDownRow(y);
@@ -76,9 +79,15 @@ RgbPicture decodePcx(std::span<const std::uint8_t> file, const std::string& name
             }
             int index = 0;
             switch (bitmap->bitCount) {
-                case 8: index = row[x]; break;
-                case 4: index = x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F; break;
-                default: index = (row[x / 8] >> (7 - x % 8)) & 1; break;
+                case 8:
+                    index = row[x];
+                    break;
+                case 4:
+                    index = x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
+                    break;
+                default:
+                    index = (row[x / 8] >> (7 - x % 8)) & 1;
+                    break;
             }
             const std::uint8_t* entry = bitmap->colourTable.data() + 4 * index;
             out[0] = entry[2];
@@ -110,7 +119,8 @@ void jpegSaysNothing(j_common_ptr) {}
 void jpegWarning(j_common_ptr info, int level) {
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
         auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-        std::snprintf(errors->message, sizeof errors->message, "the file ends before the picture does");
+        std::snprintf(errors->message, sizeof errors->message,
+                      "the file ends before the picture does");
         std::longjmp(errors->back, 1);
     }
 }
@@ -194,28 +204,39 @@ struct TiffBytes {
 tmsize_t tiffRead(thandle_t handle, void* buffer, tmsize_t size) {
     auto* bytes = static_cast<TiffBytes*>(handle);
     if (size <= 0 || bytes->at >= bytes->file.size()) return 0;
-    const auto count = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), bytes->file.size() - bytes->at);
+    const auto count =
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(size), bytes->file.size() - bytes->at);
     std::memcpy(buffer, bytes->file.data() + bytes->at, count);
     bytes->at += count;
     return static_cast<tmsize_t>(count);
 }
 
-tmsize_t tiffWrite(thandle_t, void*, tmsize_t) { return -1; }
+tmsize_t tiffWrite(thandle_t, void*, tmsize_t) {
+    return -1;
+}
 
 toff_t tiffSeek(thandle_t handle, toff_t offset, int whence) {
     auto* bytes = static_cast<TiffBytes*>(handle);
-    const std::uint64_t base = whence == SEEK_CUR ? bytes->at : whence == SEEK_END ? bytes->file.size() : 0;
+    const std::uint64_t base = whence == SEEK_CUR   ? bytes->at
+                               : whence == SEEK_END ? bytes->file.size()
+                                                    : 0;
     // Offsets are unsigned; one that wraps past the end is refused.
     if (offset > std::numeric_limits<std::uint64_t>::max() - base) return static_cast<toff_t>(-1);
     bytes->at = base + offset;
     return bytes->at;
 }
 
-int tiffClose(thandle_t) { return 0; }
+int tiffClose(thandle_t) {
+    return 0;
+}
 
-toff_t tiffSize(thandle_t handle) { return static_cast<TiffBytes*>(handle)->file.size(); }
+toff_t tiffSize(thandle_t handle) {
+    return static_cast<TiffBytes*>(handle)->file.size();
+}
 
-int tiffMapNothing(thandle_t, void**, toff_t*) { return 0; }
+int tiffMapNothing(thandle_t, void**, toff_t*) {
+    return 0;
+}
 
 void tiffUnmapNothing(thandle_t, void*, toff_t) {}
 
@@ -229,12 +250,16 @@ int tiffError(TIFF*, void* handle, const char* module, const char* format, va_li
     return 1;
 }
 
-int tiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int tiffWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 bool isTiff(std::span<const std::uint8_t> file) {
     if (file.size() < 4) return false;
-    const bool intel = file[0] == 'I' && file[1] == 'I' && file[3] == 0 && (file[2] == 42 || file[2] == 43);
-    const bool motorola = file[0] == 'M' && file[1] == 'M' && file[2] == 0 && (file[3] == 42 || file[3] == 43);
+    const bool intel =
+        file[0] == 'I' && file[1] == 'I' && file[3] == 0 && (file[2] == 42 || file[2] == 43);
+    const bool motorola =
+        file[0] == 'M' && file[1] == 'M' && file[2] == 0 && (file[3] == 42 || file[3] == 43);
     return intel || motorola;
 }
 
@@ -250,7 +275,8 @@ RgbPicture decodeTiff(std::span<const std::uint8_t> file, const std::string& nam
     }();
     (void)quiet;
     TiffBytes bytes{file, 0, {}};
-    const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
+    const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(
+        TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
     if (!options) throw PictureReadError("cannot decode " + name + ": out of memory");
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), tiffError, &bytes);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), tiffWarning, &bytes);
@@ -258,19 +284,22 @@ RgbPicture decodeTiff(std::span<const std::uint8_t> file, const std::string& nam
     // largest picture allowed here could need.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(4 * maxPicturePixels));
     const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(
-        TIFFClientOpenExt(name.c_str(), "rm", &bytes, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
-                          tiffMapNothing, tiffUnmapNothing, options.get()),
+        TIFFClientOpenExt(name.c_str(), "rm", &bytes, tiffRead, tiffWrite, tiffSeek, tiffClose,
+                          tiffSize, tiffMapNothing, tiffUnmapNothing, options.get()),
         TIFFClose);
     const auto failed = [&](const std::string& why) {
-        return PictureReadError("cannot decode " + name + ": " + (bytes.error.empty() ? why : bytes.error));
+        return PictureReadError("cannot decode " + name + ": " +
+                                (bytes.error.empty() ? why : bytes.error));
     };
     if (!tiff) throw failed("not a TIFF picture libtiff reads");
     std::uint32_t width = 0, height = 0;
-    if (!TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height))
+    if (!TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) ||
+        !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height))
         throw failed("no picture size");
     checkSize(width, height, name);
     char why[1024] = "";
-    if (!TIFFRGBAImageOK(tiff.get(), why)) throw PictureReadError("cannot decode " + name + ": " + why);
+    if (!TIFFRGBAImageOK(tiff.get(), why))
+        throw PictureReadError("cannot decode " + name + ": " + why);
     // Zeroed pages as they are touched: a file that claims a large picture
     // and fails at its first strip costs no more than that strip.
     const std::size_t pixels = static_cast<std::size_t>(width) * height;
@@ -306,14 +335,17 @@ RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& 
             throw PictureReadError("cannot read " + name + ": " + error.what());
         }
     }
-    if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF) return decodeJpeg(file, name);
+    if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF)
+        return decodeJpeg(file, name);
     if (isTiff(file)) return decodeTiff(file, name);
     if (file.size() > INT_MAX) throw PictureReadError(name + " is too large");
     static constexpr std::uint8_t pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (file.size() >= 8 && std::equal(std::begin(pngSignature), std::end(pngSignature), file.begin())) {
+    if (file.size() >= 8 &&
+        std::equal(std::begin(pngSignature), std::end(pngSignature), file.begin())) {
         // The size its header claims, told even when the rest is missing.
         static constexpr std::uint8_t header[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-        if (file.size() >= 24 && std::equal(std::begin(header), std::end(header), file.begin() + 8)) {
+        if (file.size() >= 24 &&
+            std::equal(std::begin(header), std::end(header), file.begin() + 8)) {
             const auto word = [&](std::size_t at) {
                 return std::uint64_t{file[at]} << 24 | std::uint64_t{file[at + 1]} << 16 |
                        std::uint64_t{file[at + 2]} << 8 | file[at + 3];
@@ -321,9 +353,9 @@ RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& 
             checkSize(word(16), word(20), name);
         }
         try {
-            const RgbaPicture pixels = decodePng(file, [&](std::uint32_t width, std::uint32_t height) {
-                checkSize(width, height, name);
-            });
+            const RgbaPicture pixels = decodePng(
+                file,
+                [&](std::uint32_t width, std::uint32_t height) { checkSize(width, height, name); });
             return composited(pixels.width, pixels.height, pixels.rgba.data());
         } catch (const PngError& error) {
             throw PictureReadError("cannot decode " + name + ": " + error.what());
@@ -331,9 +363,9 @@ RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& 
     }
     if (isBmp(file)) {
         try {
-            const RgbaPicture pixels = decodeBmp(file, [&](std::uint64_t width, std::uint64_t height) {
-                checkSize(width, height, name);
-            });
+            const RgbaPicture pixels = decodeBmp(
+                file,
+                [&](std::uint64_t width, std::uint64_t height) { checkSize(width, height, name); });
             return composited(pixels.width, pixels.height, pixels.rgba.data());
         } catch (const BmpError& error) {
             throw PictureReadError("cannot decode " + name + ": " + error.what());
@@ -343,8 +375,9 @@ RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& 
     const int length = static_cast<int>(file.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, length, &width, &height, &channels))
-        throw PictureReadError(name + " is not a picture this tool reads (PNG, JPEG, BMP, GIF, TIFF or PCX): " +
-                               stbi_failure_reason());
+        throw PictureReadError(
+            name + " is not a picture this tool reads (PNG, JPEG, BMP, GIF, TIFF or PCX): " +
+            stbi_failure_reason());
     checkSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), name);
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(bytes, length, &width, &height, &channels, 4), stbi_image_free);

@@ -30,7 +30,8 @@ void pngSaysNothing(png_structp, png_const_charp) {}
 
 void pngReadBytes(png_structp png, png_bytep out, png_size_t count) {
     auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
-    if (count > read->file.size() - read->at) png_error(png, "the file ends before the picture does");
+    if (count > read->file.size() - read->at)
+        png_error(png, "the file ends before the picture does");
     std::memcpy(out, read->file.data() + read->at, count);
     read->at += count;
 }
@@ -67,10 +68,12 @@ bool readPng(png_structp png, png_infop info, PngRead& read, PngStep step, RgbaP
 
 }  // namespace
 
-RgbaPicture decodePng(std::span<const std::uint8_t> file,
-                      const std::function<void(std::uint32_t width, std::uint32_t height)>& checkSize) {
+RgbaPicture decodePng(
+    std::span<const std::uint8_t> file,
+    const std::function<void(std::uint32_t width, std::uint32_t height)>& checkSize) {
     PngRead read{file};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, pngFailed, pngSaysNothing);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, pngFailed, pngSaysNothing);
     if (!png) throw PngError("out of memory");
     png_infop info = png_create_info_struct(png);
     struct Release {
@@ -82,9 +85,11 @@ RgbaPicture decodePng(std::span<const std::uint8_t> file,
     RgbaPicture picture;
     if (!readPng(png, info, read, PngStep::Header, &picture, nullptr))
         throw PngError(std::string("not a PNG libpng reads: ") + read.message);
-    checkSize(static_cast<std::uint32_t>(picture.width), static_cast<std::uint32_t>(picture.height));
+    checkSize(static_cast<std::uint32_t>(picture.width),
+              static_cast<std::uint32_t>(picture.height));
     const std::size_t lineBytes = 4 * static_cast<std::size_t>(picture.width);
-    if (png_get_rowbytes(png, info) != lineBytes) throw PngError("a layout libpng cannot make RGBA");
+    if (png_get_rowbytes(png, info) != lineBytes)
+        throw PngError("a layout libpng cannot make RGBA");
     picture.rgba.resize(lineBytes * static_cast<std::size_t>(picture.height));
     std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height));
     for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = picture.rgba.data() + y * lineBytes;
@@ -142,7 +147,8 @@ std::vector<std::uint8_t> encodePng(const RgbaPicture& picture) {
     return png;
 }
 
-std::vector<std::uint8_t> encodeIndexedPng(int width, int height, const std::vector<std::uint8_t>& indices,
+std::vector<std::uint8_t> encodeIndexedPng(int width, int height,
+                                           const std::vector<std::uint8_t>& indices,
                                            const PcxPalette& palette) {
     // The simplified interface writes a colour-mapped picture with its
     // colour map as PLTE, all 256 entries kept in order.

@@ -30,8 +30,9 @@ struct RgbaPicture {
 // are the colours, as the painter's program showed them). `checkSize` sees the
 // size the header claims before any pixel is decoded and may raise to refuse
 // it. A file cut short is refused. Raises PngError.
-RgbaPicture decodePng(std::span<const std::uint8_t> png,
-                      const std::function<void(std::uint32_t width, std::uint32_t height)>& checkSize);
+RgbaPicture decodePng(
+    std::span<const std::uint8_t> png,
+    const std::function<void(std::uint32_t width, std::uint32_t height)>& checkSize);
 
 // The one PNG writer: RGB pixels, top line first. Raises PngError.
 std::vector<std::uint8_t> encodePng(const RgbPicture& picture);
@@ -40,7 +41,8 @@ std::vector<std::uint8_t> encodePng(const RgbaPicture& picture);
 
 // An 8-bit PNG of the indices (one per pixel, top line first) whose PLTE is
 // the whole palette, in order. Raises PngError.
-std::vector<std::uint8_t> encodeIndexedPng(int width, int height, const std::vector<std::uint8_t>& indices,
+std::vector<std::uint8_t> encodeIndexedPng(int width, int height,
+                                           const std::vector<std::uint8_t>& indices,
                                            const PcxPalette& palette);
 
 }  // namespace Pitwright

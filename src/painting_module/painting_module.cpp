@@ -7,7 +7,8 @@
 #include "painting/cockpit_template.h"
 #include "painting/painting_reader.h"
 
-extern "C" __attribute__((visibility("default"))) const Pitwright::PaintingReaders* pitwrightPaintingReaders() {
+extern "C" __attribute__((visibility("default"))) const Pitwright::PaintingReaders*
+pitwrightPaintingReaders() {
     using Pitwright::RgbPicture;
     static const Pitwright::PaintingReaders readers{
         Pitwright::PaintingReadersVersion,

@@ -30,6 +30,8 @@ CliResult runCliWithInput(const ScratchFolder& folder, const std::vector<std::st
 std::string textOf(const std::filesystem::path& path);
 
 // A message of one line, ended by its line break.
-inline bool isOneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
+inline bool isOneLine(const std::string& text) {
+    return !text.empty() && text.find('\n') == text.size() - 1;
+}
 
 }  // namespace Pitwright::Testing

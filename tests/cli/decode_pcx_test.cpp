@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -22,7 +21,8 @@ class DecodePcxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
-                  ("pitwright-decode-pcx-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("pitwright-decode-pcx-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -31,7 +31,8 @@ protected:
     // Runs the tool; stderr goes to a file read back into stderr_.
     int run(const std::string& arguments) {
         const fs::path errors = folder_ / "stderr.txt";
-        const std::string command = std::string(PITWRIGHT_CLI) + " decode-pcx " + arguments + " 2>'" + errors.string() + "'";
+        const std::string command = std::string(PITWRIGHT_CLI) + " decode-pcx " + arguments +
+                                    " 2>'" + errors.string() + "'";
         const int status = std::system(command.c_str());
         stderr_ = read(errors);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -40,7 +41,9 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    std::string quoted(const std::string& name) const { return "'" + (folder_ / name).string() + "'"; }
+    std::string quoted(const std::string& name) const {
+        return "'" + (folder_ / name).string() + "'";
+    }
 
     fs::path folder_;
     std::string stderr_;
@@ -57,10 +60,13 @@ TEST_F(DecodePcxTest, WritesTopDownRgb) {
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 if (planes == 3) {
-                    for (std::uint8_t c : Testing::pcxPatternColour(x, y)) expected += static_cast<char>(c);
+                    for (std::uint8_t c : Testing::pcxPatternColour(x, y))
+                        expected += static_cast<char>(c);
                 } else {
                     const int index = Testing::pcxPatternIndex(x, y, 1 << (bitsPerPixel * planes));
-                    const std::uint8_t* rgb = planes == 1 ? picture.palette->data() + 3 * index : picture.headerPalette.data() + 3 * index;
+                    const std::uint8_t* rgb = planes == 1
+                                                  ? picture.palette->data() + 3 * index
+                                                  : picture.headerPalette.data() + 3 * index;
                     expected.append(reinterpret_cast<const char*>(rgb), 3);
                 }
             }
@@ -83,7 +89,8 @@ TEST_F(DecodePcxTest, LargePictureMatchesTheDecoder) {
     for (int y = 0; y < bitmap->height; ++y) {
         for (int x = 0; x < bitmap->width; ++x) {
             const std::uint8_t* entry = bitmap->colourTable.data() + 4 * bitmap->topDownRow(y)[x];
-            expected += {static_cast<char>(entry[2]), static_cast<char>(entry[1]), static_cast<char>(entry[0])};
+            expected += {static_cast<char>(entry[2]), static_cast<char>(entry[1]),
+                         static_cast<char>(entry[0])};
         }
     }
     EXPECT_EQ(read(folder_ / "out.ppm"), expected);

@@ -140,8 +140,8 @@ TEST_F(DirectPatchCli, RefusedPatchesLeaveTheGameByteForByte) {
 }
 
 TEST_F(DirectPatchCli, APictureThatDoesNotDecodeNeedsForceAndNothingIsWrittenWithout) {
-    for (const std::vector<std::uint8_t>& pcx : {std::vector<std::uint8_t>{},
-                                                 std::vector<std::uint8_t>{1, 2, 3}}) {
+    for (const std::vector<std::uint8_t>& pcx :
+         {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{1, 2, 3}}) {
         const auto exeBefore = readWholeFile(exe);
         const auto highBefore = readWholeFile(high);
         const auto file = zlt(SVGA, pcx).string();
@@ -164,8 +164,8 @@ TEST_F(DirectPatchCli, ALinkedPictureIsReplacedAndTheFirstBackupStays) {
     fs::rename(high, red);
     fs::create_symlink(red, high);
     const auto first = picture(640, 480);
-    auto result = runCli(folder, {"direct-patch", zlt(SVGA, first).string(), exe.string(),
-                                  "--picture", "--backup"});
+    auto result = runCli(
+        folder, {"direct-patch", zlt(SVGA, first).string(), exe.string(), "--picture", "--backup"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(readWholeFile(red), original);
     EXPECT_FALSE(fs::is_symlink(high));
@@ -176,11 +176,10 @@ TEST_F(DirectPatchCli, ALinkedPictureIsReplacedAndTheFirstBackupStays) {
     PcxPicture other = Testing::pcxPatternPicture(8, 1, 640, 480);
     std::fill(other.pixels.begin(), other.pixels.end(), std::uint8_t(6));
     const auto second = encodePcx(other);
-    result = runCli(folder, {"direct-patch", zlt(SVGA, second).string(), exe.string(),
-                             "--picture", "--backup"});
+    result = runCli(folder, {"direct-patch", zlt(SVGA, second).string(), exe.string(), "--picture",
+                             "--backup"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.out.find("already holds an earlier picture"), std::string::npos)
-        << result.out;
+    EXPECT_NE(result.out.find("already holds an earlier picture"), std::string::npos) << result.out;
     EXPECT_EQ(readWholeFile(high), second);
     EXPECT_EQ(readWholeFile(game / "BITMAPS" / "CPITHI.BAK"), original);
 }

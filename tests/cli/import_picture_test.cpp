@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // import-picture and decode-pcx's PNG output, run as the tool.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -29,7 +28,8 @@ const PcxPalette Palette = Testing::pcxDistinctPalette(7);
 Bytes patternIndices(int width, int height) {
     Bytes indices;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) indices.push_back(static_cast<std::uint8_t>((x / 9 + y / 4 * 5) % 256));
+        for (int x = 0; x < width; ++x)
+            indices.push_back(static_cast<std::uint8_t>((x / 9 + y / 4 * 5) % 256));
     return indices;
 }
 
@@ -68,7 +68,8 @@ Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
-Bytes tiffFile(const Bytes& rgb, std::uint32_t width, std::uint32_t height, bool bigEndian = false) {
+Bytes tiffFile(const Bytes& rgb, std::uint32_t width, std::uint32_t height,
+               bool bigEndian = false) {
     return Testing::uncompressedTiff(rgb, width, height, 3, bigEndian);
 }
 
@@ -119,7 +120,8 @@ TEST_F(ImportPictureTest, PaletteColoursComeBackPixelForPixel) {
         const fs::path in = png("painting", width, height);
         const fs::path out = folder_ / "out.pcx";
         for (const char* dither : {"", "--dither"}) {
-            std::vector<std::string> args{in.string(), out.string(), "--palette-from", palette().string()};
+            std::vector<std::string> args{in.string(), out.string(), "--palette-from",
+                                          palette().string()};
             if (*dither) args.push_back(dither);
             const auto result = import(args);
             ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -127,9 +129,11 @@ TEST_F(ImportPictureTest, PaletteColoursComeBackPixelForPixel) {
             ASSERT_TRUE(bitmap);
             EXPECT_EQ(bitmap->width, width);
             EXPECT_EQ(bitmap->height, height);
-            EXPECT_TRUE(indices(*bitmap) == patternIndices(width, height)) << width << "x" << height << " " << dither;
+            EXPECT_TRUE(indices(*bitmap) == patternIndices(width, height))
+                << width << "x" << height << " " << dither;
             const std::string size = std::to_string(fs::file_size(out));
-            EXPECT_EQ(result.err, out.string() + ": " + size + " bytes, fits in a layout file (at most 150001 bytes)\n");
+            EXPECT_EQ(result.err, out.string() + ": " + size +
+                                      " bytes, fits in a layout file (at most 150001 bytes)\n");
         }
     }
 }
@@ -141,20 +145,23 @@ TEST_F(ImportPictureTest, OtherSizesAreScaledOnlyWhenAsked) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("800x600"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("640x480 (svga) and 320x200 (vga)"), std::string::npos) << result.err;
-    result = import({in.string(), out.string(), "--palette-from", palette().string(), "--res", "svga"});
+    result =
+        import({in.string(), out.string(), "--palette-from", palette().string(), "--res", "svga"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("--resize"), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(out));
 
     for (const char* filter : {"sharp", "smooth"}) {
-        result = import({in.string(), out.string(), "--palette-from", palette().string(), "--res", "vga", "--resize", filter});
+        result = import({in.string(), out.string(), "--palette-from", palette().string(), "--res",
+                         "vga", "--resize", filter});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const auto bitmap = decode(out);
         ASSERT_TRUE(bitmap);
         EXPECT_EQ(bitmap->width, 320);
         EXPECT_EQ(bitmap->height, 200);
     }
-    result = import({in.string(), out.string(), "--palette-from", palette().string(), "--res", "vga", "--resize", "blurry"});
+    result = import({in.string(), out.string(), "--palette-from", palette().string(), "--res",
+                     "vga", "--resize", "blurry"});
     EXPECT_EQ(result.exitCode, 2);
 }
 
@@ -162,11 +169,17 @@ TEST_F(ImportPictureTest, SaysWhenThePictureIsTooLargeForALayoutFile) {
     const fs::path in = folder_ / "noise.pcx";
     Testing::writeWholeFile(in, noisePcx(640, 480));
     const fs::path out = folder_ / "out.pcx";
-    const auto result = import({in.string(), out.string(), "--palette-from", palette().string(), "--dither"});
+    const auto result =
+        import({in.string(), out.string(), "--palette-from", palette().string(), "--dither"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const auto size = fs::file_size(out);
     ASSERT_GT(size, 150001u);
-    EXPECT_EQ(result.err.rfind(out.string() + ": " + std::to_string(size) + " bytes, too large for a layout file (at most 150001 bytes); without --dither", 0), 0u)
+    EXPECT_EQ(
+        result.err.rfind(
+            out.string() + ": " + std::to_string(size) +
+                " bytes, too large for a layout file (at most 150001 bytes); without --dither",
+            0),
+        0u)
         << result.err;
 }
 
@@ -184,16 +197,18 @@ TEST_F(ImportPictureTest, ReadsTiff) {
         const fs::path png = this->png("painting", 320, 200);
         for (const char* compression : {"tiff_lzw", "tiff_adobe_deflate"}) {
             const fs::path tiff = folder_ / (std::string(compression) + ".tif");
-            const std::string command = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
-                                        "Image.open(sys.argv[1]).save(sys.argv[2], compression=sys.argv[3])\" '" +
-                                        png.string() + "' '" + tiff.string() + "' " + compression;
+            const std::string command =
+                "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                "Image.open(sys.argv[1]).save(sys.argv[2], compression=sys.argv[3])\" '" +
+                png.string() + "' '" + tiff.string() + "' " + compression;
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
             inputs.emplace_back(compression, tiff);
         }
     }
     for (const auto& [what, in] : inputs) {
         const fs::path out = folder_ / "out.pcx";
-        const auto result = import({in.string(), out.string(), "--palette-from", palette().string(), "--dither"});
+        const auto result =
+            import({in.string(), out.string(), "--palette-from", palette().string(), "--dither"});
         ASSERT_EQ(result.exitCode, 0) << what << ": " << result.err;
         const auto bitmap = decode(out);
         ASSERT_TRUE(bitmap) << what;
@@ -221,35 +236,45 @@ TEST_F(ImportPictureTest, HostileAndBrokenInput) {
     };
     const Bytes palettePcx = Testing::readWholeFile(palette());
     const Case cases[] = {
-        {"a PNG claiming 16000x16000", pngHeaderOnly(16000, 16000), palettePcx, "says it is 16000x16000 pixels"},
-        {"a PNG claiming 100000x100000", pngHeaderOnly(100000, 100000), palettePcx, "100000x100000"},
+        {"a PNG claiming 16000x16000", pngHeaderOnly(16000, 16000), palettePcx,
+         "says it is 16000x16000 pixels"},
+        {"a PNG claiming 100000x100000", pngHeaderOnly(100000, 100000), palettePcx,
+         "100000x100000"},
         {"a PCX claiming 65536x65536", pcxBomb, palettePcx, "says it is 65536x65536 pixels"},
         {"a truncated PNG", truncated, palettePcx, "cannot decode"},
-        {"not a picture", Bytes{'h', 'e', 'l', 'l', 'o'}, palettePcx, "is not a picture this tool reads"},
+        {"not a picture", Bytes{'h', 'e', 'l', 'l', 'o'}, palettePcx,
+         "is not a picture this tool reads"},
         {"an empty file", Bytes{}, palettePcx, "is empty"},
-        {"a TIFF claiming 20000x20000", tiffFile(Bytes(30, 7), 20000, 20000), palettePcx, "says it is 20000x20000 pixels"},
+        {"a TIFF claiming 20000x20000", tiffFile(Bytes(30, 7), 20000, 20000), palettePcx,
+         "says it is 20000x20000 pixels"},
         {"a truncated TIFF", tiffTruncated, palettePcx, "cannot decode"},
         {"a TIFF header and nothing else", Bytes{'I', 'I', 42, 0}, palettePcx, "cannot decode"},
-        {"a palette PCX of 16 colours", Testing::readWholeFile(good), encodePcx(sixteen), "has no 256-colour palette"},
-        {"a palette that is a PNG", Testing::readWholeFile(good), Testing::readWholeFile(good), "has no 256-colour palette"},
+        {"a palette PCX of 16 colours", Testing::readWholeFile(good), encodePcx(sixteen),
+         "has no 256-colour palette"},
+        {"a palette that is a PNG", Testing::readWholeFile(good), Testing::readWholeFile(good),
+         "has no 256-colour palette"},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     // A JPEG cut short, when Pillow is there to make one.
     const fs::path jpeg = folder_ / "good.jpg";
-    if (std::system(("/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2])\" '" +
-                     good.string() + "' '" + jpeg.string() + "' 2>/dev/null").c_str()) == 0) {
+    if (std::system(("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                     "Image.open(sys.argv[1]).save(sys.argv[2])\" '" +
+                     good.string() + "' '" + jpeg.string() + "' 2>/dev/null")
+                        .c_str()) == 0) {
         Bytes cut = Testing::readWholeFile(jpeg);
         cut.resize(cut.size() / 2);
         all.push_back({"a truncated JPEG", cut, palettePcx, "cannot decode"});
     }
     for (const Case& c : all) {
-        const fs::path in = folder_ / "in.bin", colours = folder_ / "colours.pcx", out = folder_ / "out.pcx";
+        const fs::path in = folder_ / "in.bin", colours = folder_ / "colours.pcx",
+                       out = folder_ / "out.pcx";
         Testing::writeWholeFile(in, c.input);
         Testing::writeWholeFile(colours, c.palette);
         const auto result = import({in.string(), out.string(), "--palette-from", colours.string()});
         EXPECT_EQ(result.exitCode, 1) << c.what;
         EXPECT_NE(result.err.find(c.says), std::string::npos) << c.what << ": " << result.err;
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << c.what << ": " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1)
+            << c.what << ": " << result.err;
         EXPECT_FALSE(fs::exists(out)) << c.what;
     }
 }
@@ -260,9 +285,11 @@ TEST_F(ImportPictureTest, NeverWritesOverTheGameOrItsInput) {
     const Bytes game = Testing::pcxIndexedFile(4, 2, Bytes(8, 3), Palette);
     Testing::writeWholeFile(folder_ / "BITMAPS" / "CPITHI.PCX", game);
     fs::create_symlink(folder_ / "BITMAPS" / "CPITHI.PCX", folder_ / "mine.pcx");
-    for (const fs::path& out : {folder_ / "BITMAPS" / "CPITHI.PCX", folder_ / "BITMAPS" / "cpitlow.pcx",
-                                folder_ / "mine.pcx", folder_ / "GP2.EXE"}) {
-        const auto result = import({in.string(), out.string(), "--palette-from", palette().string()});
+    for (const fs::path& out :
+         {folder_ / "BITMAPS" / "CPITHI.PCX", folder_ / "BITMAPS" / "cpitlow.pcx",
+          folder_ / "mine.pcx", folder_ / "GP2.EXE"}) {
+        const auto result =
+            import({in.string(), out.string(), "--palette-from", palette().string()});
         EXPECT_EQ(result.exitCode, 1) << out;
         EXPECT_NE(result.err.find("one of the game's files"), std::string::npos) << result.err;
     }
@@ -272,7 +299,8 @@ TEST_F(ImportPictureTest, NeverWritesOverTheGameOrItsInput) {
 
     const Bytes before = Testing::readWholeFile(in);
     for (const fs::path& out : {in, palette()}) {
-        const auto result = import({in.string(), out.string(), "--palette-from", palette().string(), "--dither"});
+        const auto result =
+            import({in.string(), out.string(), "--palette-from", palette().string(), "--dither"});
         EXPECT_EQ(result.exitCode, 1) << out;
         EXPECT_NE(result.err.find(out.string()), std::string::npos) << result.err;
     }
@@ -353,14 +381,15 @@ TEST_F(ImportPictureTest, OnlyTheVerbsThatReadPaintingsLoadTheirReaders) {
     const fs::path pcx = folder_ / "pattern.pcx";
     Testing::writeWholeFile(pcx, Testing::pcxIndexedFile(8, 4, patternIndices(8, 4), Palette));
     const auto run = [&](const std::string& words) {
-        const std::string command = "'" + (alone / "pitwright-cli").string() + "' " + words + " >'" +
-                                    (folder_ / "alone.out").string() + "' 2>'" +
+        const std::string command = "'" + (alone / "pitwright-cli").string() + "' " + words +
+                                    " >'" + (folder_ / "alone.out").string() + "' 2>'" +
                                     (folder_ / "alone.err").string() + "'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     EXPECT_EQ(run("--version"), 0);
-    EXPECT_EQ(run("decode-pcx '" + pcx.string() + "' '" + (folder_ / "pattern.ppm").string() + "'"), 0)
+    EXPECT_EQ(run("decode-pcx '" + pcx.string() + "' '" + (folder_ / "pattern.ppm").string() + "'"),
+              0)
         << Testing::textOf(folder_ / "alone.err");
     EXPECT_EQ(run("import-picture '" + pcx.string() + "' '" + (folder_ / "out.pcx").string() +
                   "' --palette-from '" + palette().string() + "' --res svga --resize sharp"),
@@ -375,20 +404,26 @@ TEST_F(ImportPictureTest, DecodePcxWritesPng) {
     const fs::path pcx = folder_ / "picture.pcx";
     Testing::writeWholeFile(pcx, encodePcx(Testing::pcxPatternPicture(8, 3, 37, 11)));
     for (const char* name : {"out.png", "OUT.PNG"}) {
-        const auto result = runCli(folder_, {"decode-pcx", pcx.string(), (folder_ / name).string()});
+        const auto result =
+            runCli(folder_, {"decode-pcx", pcx.string(), (folder_ / name).string()});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const Bytes png = Testing::readWholeFile(folder_ / name);
         ASSERT_GE(png.size(), 8u);
-        EXPECT_EQ(Bytes(png.begin(), png.begin() + 8), (Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+        EXPECT_EQ(Bytes(png.begin(), png.begin() + 8),
+                  (Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
     }
-    ASSERT_EQ(runCli(folder_, {"decode-pcx", pcx.string(), (folder_ / "out.ppm").string()}).exitCode, 0);
+    ASSERT_EQ(
+        runCli(folder_, {"decode-pcx", pcx.string(), (folder_ / "out.ppm").string()}).exitCode, 0);
     if (std::system("/usr/bin/python3 -c 'import PIL.Image' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Pillow (python3-pil) is not installed: the PNG's pixels are not compared";
-    const std::string command = "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-                                "open(sys.argv[2], 'wb').write(b'P6\\\\n%d %d\\\\n255\\\\n' % im.size + im.convert('RGB').tobytes())\" '" +
-                                (folder_ / "out.png").string() + "' '" + (folder_ / "pillow.ppm").string() + "'";
+    const std::string command =
+        "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+        "open(sys.argv[2], 'wb').write(b'P6\\\\n%d %d\\\\n255\\\\n' % im.size + "
+        "im.convert('RGB').tobytes())\" '" +
+        (folder_ / "out.png").string() + "' '" + (folder_ / "pillow.ppm").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(Testing::readWholeFile(folder_ / "pillow.ppm"), Testing::readWholeFile(folder_ / "out.ppm"));
+    EXPECT_EQ(Testing::readWholeFile(folder_ / "pillow.ppm"),
+              Testing::readWholeFile(folder_ / "out.ppm"));
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ using Testing::CliResult;
 using Testing::isOneLine;
 using Testing::runCli;
 using Testing::ScratchFolder;
-using Testing::writeText;
 using Testing::textOf;
+using Testing::writeText;
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 

@@ -72,8 +72,8 @@ TEST(SafeRoadsCli, NoVerbWritesAGameFilePastThePictureOperation) {
 
 TEST(SafeRoadsCli, zltExtractIntoTheBitmapsFolderNamesDirectPatch) {
     DemoGame demo;
-    const CliResult result =
-        runCli(demo.folder, {"zlt-extract", demo.at("designs/sample.zlt"), demo.at("BITMAPS/CPITHI.PCX")});
+    const CliResult result = runCli(
+        demo.folder, {"zlt-extract", demo.at("designs/sample.zlt"), demo.at("BITMAPS/CPITHI.PCX")});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("direct-patch --picture"), std::string::npos) << result.err;
 }
@@ -121,7 +121,8 @@ TEST(SafeRoadsCli, DirectPatchChecksThePicturesPlaceBeforeTheLayout) {
     const Case cases[] = {
         {"a folder as the backup",
          [](const fs::path& g) { fs::create_directory(g / "BITMAPS/CPITHI.BAK"); }},
-        {"an empty backup", [](const fs::path& g) { Testing::writeText(g / "BITMAPS/CPITHI.BAK", ""); }},
+        {"an empty backup",
+         [](const fs::path& g) { Testing::writeText(g / "BITMAPS/CPITHI.BAK", ""); }},
         {"a picture linked to a FIFO",
          [](const fs::path& g) {
              fs::remove(g / "BITMAPS/CPITHI.PCX");
@@ -138,9 +139,10 @@ TEST(SafeRoadsCli, DirectPatchChecksThePicturesPlaceBeforeTheLayout) {
         DemoGame demo;
         c.spoil(demo.game);
         const auto before = demo.state();
-        const CliResult result = Testing::runCliAfter(
-            demo.folder, "timeout 20",
-            {"direct-patch", demo.at("designs/sample.zlt"), demo.at("GP2.EXE"), "--picture", "--backup"});
+        const CliResult result =
+            Testing::runCliAfter(demo.folder, "timeout 20",
+                                 {"direct-patch", demo.at("designs/sample.zlt"), demo.at("GP2.EXE"),
+                                  "--picture", "--backup"});
         EXPECT_EQ(result.exitCode, 1) << result.err;
         EXPECT_NE(result.err.find("Nothing was written"), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
@@ -162,8 +164,8 @@ TEST(SafeRoadsCli, TheLayoutJsonLimitsAreExact) {
         std::string padded = json;
         padded.append(size - json.size(), ' ');
         Testing::writeText(file, padded);
-        const CliResult result =
-            runCli(demo.folder, {"write-layout", demo.at("GP2.EXE"), "--res", "svga", file.string()});
+        const CliResult result = runCli(
+            demo.folder, {"write-layout", demo.at("GP2.EXE"), "--res", "svga", file.string()});
         EXPECT_EQ(result.exitCode, size == (std::size_t{1} << 20) ? 0 : 1) << result.err;
         if (size > (std::size_t{1} << 20)) {
             EXPECT_NE(result.err.find("too large"), std::string::npos) << result.err;
@@ -172,8 +174,8 @@ TEST(SafeRoadsCli, TheLayoutJsonLimitsAreExact) {
     for (const int depth : {32, 33}) {
         SCOPED_TRACE(depth);
         Testing::writeText(file, std::string(depth, '[') + std::string(depth, ']'));
-        const CliResult result =
-            runCli(demo.folder, {"write-layout", demo.at("GP2.EXE"), "--res", "svga", file.string()});
+        const CliResult result = runCli(
+            demo.folder, {"write-layout", demo.at("GP2.EXE"), "--res", "svga", file.string()});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.err.find("nested deeper than 32 levels") != std::string::npos, depth == 33)
             << result.err;

@@ -12,8 +12,8 @@
 #include <ostream>
 
 #include "cli_run.h"
-#include "core/zlt_file.h"
 #include "core/pcx_writer.h"
+#include "core/zlt_file.h"
 #include "support/gp2_exe_standin.h"
 #include "support/zlt_fixtures.h"
 
@@ -89,40 +89,39 @@ TEST_P(LayoutJsonRefusals, LeaveGp2ExeAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LayoutJsonRefusals,
-    testing::Values(
-        LayoutJsonRefusal{"an edit under instruments that values do not follow",
-                          [](Json& l) { l["instruments"]["gear1"]["x"] = 123; },
-                          "instruments.gear1 does not agree with \"values\""},
-        LayoutJsonRefusal{"an edit under values that instruments do not follow",
-                          [](Json& l) { l["values"][0] = 201; },
-                          "instruments.displayunit does not agree"},
-        LayoutJsonRefusal{"an unknown member",
-                          [](Json& l) { l["value"] = l["values"]; },
-                          "\"value\" is not a member of a layout"},
-        LayoutJsonRefusal{"an unknown display",
-                          [](Json& l) {
-                              l.erase("values");
-                              l["instruments"]["gear9"] = {{"x", 1}, {"y", 2}};
-                          },
-                          "instruments.gear9 is not a display"},
-        LayoutJsonRefusal{"a display left out",
-                          [](Json& l) {
-                              l.erase("values");
-                              l["instruments"].erase("rev2led");
-                          },
-                          "instruments.rev2led is missing"},
-        LayoutJsonRefusal{"an X for the LCD unit",
-                          [](Json& l) {
-                              l.erase("values");
-                              l["instruments"]["displayunit"]["x"] = 110;
-                          },
-                          "instruments.displayunit.x is not \"y\""},
-        LayoutJsonRefusal{"neither values nor instruments",
-                          [](Json& l) {
-                              l.erase("values");
-                              l.erase("instruments");
-                          },
-                          "needs \"values\" or \"instruments\""}));
+    testing::Values(LayoutJsonRefusal{"an edit under instruments that values do not follow",
+                                      [](Json& l) { l["instruments"]["gear1"]["x"] = 123; },
+                                      "instruments.gear1 does not agree with \"values\""},
+                    LayoutJsonRefusal{"an edit under values that instruments do not follow",
+                                      [](Json& l) { l["values"][0] = 201; },
+                                      "instruments.displayunit does not agree"},
+                    LayoutJsonRefusal{"an unknown member",
+                                      [](Json& l) { l["value"] = l["values"]; },
+                                      "\"value\" is not a member of a layout"},
+                    LayoutJsonRefusal{"an unknown display",
+                                      [](Json& l) {
+                                          l.erase("values");
+                                          l["instruments"]["gear9"] = {{"x", 1}, {"y", 2}};
+                                      },
+                                      "instruments.gear9 is not a display"},
+                    LayoutJsonRefusal{"a display left out",
+                                      [](Json& l) {
+                                          l.erase("values");
+                                          l["instruments"].erase("rev2led");
+                                      },
+                                      "instruments.rev2led is missing"},
+                    LayoutJsonRefusal{"an X for the LCD unit",
+                                      [](Json& l) {
+                                          l.erase("values");
+                                          l["instruments"]["displayunit"]["x"] = 110;
+                                      },
+                                      "instruments.displayunit.x is not \"y\""},
+                    LayoutJsonRefusal{"neither values nor instruments",
+                                      [](Json& l) {
+                                          l.erase("values");
+                                          l.erase("instruments");
+                                      },
+                                      "needs \"values\" or \"instruments\""}));
 
 // Runs the tool with its standard output on a full disk.
 int exitCodeOnFullDisk(const ScratchFolder& folder, const std::vector<std::string>& args,
@@ -140,10 +139,10 @@ TEST(ScriptingCli, OutputThatCannotBeWrittenIsAFailure) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     const fs::path exe = standin(folder);
     const fs::path zlt = folder / "design.zlt";
-    Testing::writeWholeFile(zlt, Testing::zltFixtureImage(
-                                     CockpitResolution::SVGA,
-                                     Testing::zltFixtureLayout(CockpitResolution::SVGA),
-                                     "cpithi.pcx", Bytes(300, 7)));
+    Testing::writeWholeFile(
+        zlt, Testing::zltFixtureImage(CockpitResolution::SVGA,
+                                      Testing::zltFixtureLayout(CockpitResolution::SVGA),
+                                      "cpithi.pcx", Bytes(300, 7)));
     const std::vector<std::vector<std::string>> runs{
         {"show-layout", exe.string(), "--res", "svga"},
         {"show-layout", exe.string(), "--res", "svga", "--json"},
@@ -165,18 +164,15 @@ TEST(ScriptingCli, OutputThatCannotBeWrittenIsAFailure) {
 TEST(ScriptingCli, ZltCreateWarnsOfEveryTextTheFileCannotKeep) {
     ScratchFolder folder;
     Testing::writeWholeFile(folder / "cockpit.pcx", Bytes(200, 1));
-    writeText(folder / "layout.json", "{\"resolution\": \"VGA\", \"values\": " +
-                                          Json(Testing::zltFixtureLayout(CockpitResolution::VGA)
-                                                   .values)
-                                              .dump() +
-                                          "}");
+    writeText(folder / "layout.json",
+              "{\"resolution\": \"VGA\", \"values\": " +
+                  Json(Testing::zltFixtureLayout(CockpitResolution::VGA).values).dump() + "}");
     const std::string longName(120, 'n');
-    const CliResult result =
-        runCli(folder, {"zlt-create", (folder / "out.zlt").string(), "--picture",
-                        (folder / "cockpit.pcx").string(), "--layout",
-                        (folder / "layout.json").string(), "--name", longName, "--date",
-                        "Sunday, 13 December 2026", "--email", "\xe5\xa4\xaa\xe9\x83\x8e@example.org",
-                        "--comment", "fine"});
+    const CliResult result = runCli(
+        folder, {"zlt-create", (folder / "out.zlt").string(), "--picture",
+                 (folder / "cockpit.pcx").string(), "--layout", (folder / "layout.json").string(),
+                 "--name", longName, "--date", "Sunday, 13 December 2026", "--email",
+                 "\xe5\xa4\xaa\xe9\x83\x8e@example.org", "--comment", "fine"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.err.find("warning: --name is 120 characters long; a layout file keeps 99"),
               std::string::npos)
@@ -205,11 +201,14 @@ TEST(ScriptingCli, HabitsOfTheCommandLine) {
 
     const CliResult equals = runCli(folder, {"show-layout", exe.string(), "--res=vga", "--json"});
     EXPECT_EQ(equals.exitCode, 0) << equals.err;
-    EXPECT_EQ(equals.out, runCli(folder, {"show-layout", exe.string(), "--res", "vga", "--json"}).out);
+    EXPECT_EQ(equals.out,
+              runCli(folder, {"show-layout", exe.string(), "--res", "vga", "--json"}).out);
 
     for (const std::vector<std::string>& wrong :
-         {std::vector<std::string>{}, {"show-layout", exe.string()},
-          {"show-layout", exe.string(), "--res=xga"}, {"show-layout", exe.string(), "--json=yes", "--res", "vga"},
+         {std::vector<std::string>{},
+          {"show-layout", exe.string()},
+          {"show-layout", exe.string(), "--res=xga"},
+          {"show-layout", exe.string(), "--json=yes", "--res", "vga"},
           {"no-such-verb"}}) {
         const CliResult usage = runCli(folder, wrong);
         EXPECT_EQ(usage.exitCode, 2) << (wrong.empty() ? "no words" : wrong.back());
@@ -250,20 +249,19 @@ TEST_P(HostileOptionsJson, IsRefusedWithItsWholeMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileOptionsJson,
-    testing::Values(
-        HostileOptions{"a driver-aid list nested 100000 deep",
-                       "{\"levels\": {\"Pro\": " + std::string(100000, '[') +
-                           std::string(100000, ']') + "}}",
-                       "standard input: nested deeper than 32 levels"},
-        HostileOptions{"a member given twice", "{\"fuel\": true, \"fuel\": false}",
-                       "standard input: the member \"fuel\" is given twice"},
-        HostileOptions{"a member given twice inside a level list",
-                       "{\"levels\": {\"Pro\": [], \"Pro\": [\"Auto Gears\"]}}",
-                       "the member \"Pro\" is given twice"},
-        HostileOptions{"a key holding \\u0000", "{\"fu\\u0000el\": true}",
-                       "\"fu\\u0000el\" is not an option this tool knows"},
-        HostileOptions{"more than 1 MiB", std::string(1 << 20, ' ') + " {}",
-                       "standard input is too large"}));
+    testing::Values(HostileOptions{"a driver-aid list nested 100000 deep",
+                                   "{\"levels\": {\"Pro\": " + std::string(100000, '[') +
+                                       std::string(100000, ']') + "}}",
+                                   "standard input: nested deeper than 32 levels"},
+                    HostileOptions{"a member given twice", "{\"fuel\": true, \"fuel\": false}",
+                                   "standard input: the member \"fuel\" is given twice"},
+                    HostileOptions{"a member given twice inside a level list",
+                                   "{\"levels\": {\"Pro\": [], \"Pro\": [\"Auto Gears\"]}}",
+                                   "the member \"Pro\" is given twice"},
+                    HostileOptions{"a key holding \\u0000", "{\"fu\\u0000el\": true}",
+                                   "\"fu\\u0000el\" is not an option this tool knows"},
+                    HostileOptions{"more than 1 MiB", std::string(1 << 20, ' ') + " {}",
+                                   "standard input is too large"}));
 
 // The PNG's width, height and RGB pixels, read with libpng.
 struct Png {
@@ -300,10 +298,10 @@ TEST(ScriptingCli, ThumbnailShrinksTheLayoutFilesPicture) {
                                   {std::uint8_t(left ? 200 : 0), 0, std::uint8_t(left ? 0 : 150)});
         }
     const fs::path zlt = folder / "design.zlt";
-    Testing::writeWholeFile(zlt, Testing::zltFixtureImage(
-                                     CockpitResolution::VGA,
-                                     Testing::zltFixtureLayout(CockpitResolution::VGA),
-                                     "cpitlow.pcx", encodePcx(picture)));
+    Testing::writeWholeFile(
+        zlt, Testing::zltFixtureImage(CockpitResolution::VGA,
+                                      Testing::zltFixtureLayout(CockpitResolution::VGA),
+                                      "cpitlow.pcx", encodePcx(picture)));
 
     const CliResult result = runCli(
         folder, {"thumbnail", zlt.string(), (folder / "thumb.png").string(), "--size", "16"});
@@ -315,10 +313,10 @@ TEST(ScriptingCli, ThumbnailShrinksTheLayoutFilesPicture) {
     EXPECT_EQ(Bytes(png.rgb.end() - 3, png.rgb.end()), (Bytes{0, 0, 150}));
 
     // A small picture is not blown up.
-    ASSERT_EQ(runCli(folder, {"thumbnail", zlt.string(), (folder / "big.png").string(),
-                              "--size=256"})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        runCli(folder, {"thumbnail", zlt.string(), (folder / "big.png").string(), "--size=256"})
+            .exitCode,
+        0);
     EXPECT_EQ(readPng(folder / "big.png").width, 64u);
 
     // - is standard output, as for the other pictures the tool writes.
@@ -343,9 +341,8 @@ TEST(ScriptingCli, ThumbnailOfAHostileFileWritesNothing) {
         EXPECT_EQ(result.exitCode, 1) << name;
         EXPECT_FALSE(fs::exists(folder / "out.png")) << name;
     }
-    const CliResult tooBig =
-        runCli(folder, {"thumbnail", (folder / "short.zlt").string(),
-                        (folder / "out.png").string(), "--size", "100000"});
+    const CliResult tooBig = runCli(folder, {"thumbnail", (folder / "short.zlt").string(),
+                                             (folder / "out.png").string(), "--size", "100000"});
     EXPECT_EQ(tooBig.exitCode, 2);
 }
 

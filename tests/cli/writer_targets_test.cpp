@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli_run.h"
-#include "core/zlt_file.h"
 #include "core/pcx_writer.h"
+#include "core/zlt_file.h"
 #include "support/gp2_exe_standin.h"
 #include "support/pcx_fixtures.h"
 #include "support/write_targets.h"
@@ -63,8 +63,9 @@ const VerbCase Verbs[] = {
      [](const Inputs& in) { return in.pcx; }},
     {"import-picture", false,
      [](const Inputs& in, const std::string& target) {
-         return std::vector<std::string>{"import-picture", in.pcx.string(), target, "--palette-from",
-                                         in.pcx.string(), "--res", "vga", "--resize", "sharp"};
+         return std::vector<std::string>{
+             "import-picture", in.pcx.string(), target,     "--palette-from", in.pcx.string(),
+             "--res",          "vga",           "--resize", "sharp"};
      },
      [](const Inputs& in) { return in.pcx; }},
     {"zlt-extract", false,

@@ -24,7 +24,8 @@ class AtomicFileWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
-                  ("pitwright-atomic-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("pitwright-atomic-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         target_ = folder_ / "out.bin";
@@ -39,7 +40,8 @@ protected:
         return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
     }
     std::size_t filesInFolder() const {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
     }
 
     fs::path folder_;
@@ -48,7 +50,8 @@ protected:
 
 TEST_F(AtomicFileWriterTest, PiecesReplaceTheOldFileOnCommitKeepingItsPermissions) {
     std::ofstream(target_) << "old content";
-    fs::permissions(target_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::permissions(target_,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     {
         AtomicFileWriter writer(target_);
         writer.write(bytes("first "));
@@ -57,7 +60,8 @@ TEST_F(AtomicFileWriterTest, PiecesReplaceTheOldFileOnCommitKeepingItsPermission
         writer.commit();
     }
     EXPECT_EQ(read(target_), "first " + std::string(100000, 'x'));
-    EXPECT_EQ(fs::status(target_).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(target_).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(filesInFolder(), 1u);
 }
 
@@ -91,7 +95,8 @@ TEST_F(AtomicFileWriterTest, APipeIsWrittenThroughOnlyWhileSomethingReadsIt) {
         AtomicFileWriter writer(target_);
         ADD_FAILURE() << "a pipe nothing reads was opened";
     } catch (const FileWriteError& error) {
-        EXPECT_NE(std::string(error.what()).find("a pipe that nothing reads"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("a pipe that nothing reads"), std::string::npos)
+            << error.what();
     }
     const int reader = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);

@@ -75,7 +75,8 @@ TEST_P(TransferProblemTest, IsFoundBeforeAnythingIsWritten) {
     TransferPaths paths{folder_, path("from/a.pcx"), path("to/b.pcx")};
     write(paths.source, "picture");
     GetParam().setUp(paths);
-    const std::string before = fs::is_regular_file(paths.target) ? read(paths.target) : std::string();
+    const std::string before =
+        fs::is_regular_file(paths.target) ? read(paths.target) : std::string();
 
     EXPECT_EQ(checkTransfer(paths.source, paths.target), GetParam().expected);
     if (fs::is_regular_file(paths.target)) {
@@ -105,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TransferProblem::SourceNotFile},
         ProblemCase{"folder source", [](TransferPaths& p) { p.source = p.folder / "from"; },
                     TransferProblem::SourceNotFile},
-        ProblemCase{"missing folder", [](TransferPaths& p) { p.target = p.folder / "nowhere/b.pcx"; },
+        ProblemCase{"missing folder",
+                    [](TransferPaths& p) { p.target = p.folder / "nowhere/b.pcx"; },
                     TransferProblem::TargetFolderMissing},
         ProblemCase{"folder target", [](TransferPaths& p) { fs::create_directory(p.target); },
                     TransferProblem::TargetNotFile},
@@ -197,9 +199,10 @@ TEST_F(FileTransferTest, IntoTheGameTheEntryInAnyCaseIsReplacedAndBackedUpOnce) 
 
     // A file that is no picture stays where it was unless accepted.
     write(path("from/notes.pcx"), "text");
-    EXPECT_THROW(transferIntoGame(path("from/notes.pcx"), gamePicturePathsIn(path("to"), "notes.pcx"),
-                                  TransferMode::Move, {}),
-                 UnusablePictureError);
+    EXPECT_THROW(
+        transferIntoGame(path("from/notes.pcx"), gamePicturePathsIn(path("to"), "notes.pcx"),
+                         TransferMode::Move, {}),
+        UnusablePictureError);
     EXPECT_TRUE(fs::exists(path("from/notes.pcx")));
     EXPECT_FALSE(fs::exists(path("to/notes.pcx")));
 }

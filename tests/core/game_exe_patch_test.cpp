@@ -3,14 +3,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include <cerrno>
-#include <cstring>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -23,8 +22,8 @@
 namespace Pitwright {
 namespace {
 
-using Testing::ScratchFolder;
 using Testing::layoutFrom;
+using Testing::ScratchFolder;
 using Testing::StandinFill;
 using Testing::StandinIdentity;
 using Bytes = std::vector<std::uint8_t>;

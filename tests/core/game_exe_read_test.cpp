@@ -17,8 +17,8 @@
 namespace Pitwright {
 namespace {
 
-using Testing::ScratchFolder;
 using Testing::layoutFrom;
+using Testing::ScratchFolder;
 namespace fs = std::filesystem;
 using enum CockpitResolution;
 

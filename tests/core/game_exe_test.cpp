@@ -100,10 +100,10 @@ TEST(GameExeTable, ValueRangesAreWhatTheFieldsHold) {
         int index;
         LayoutValue minimum, maximum;
     };
-    for (const Case& c : {Case{SVGA, 0, 0, 537}, Case{VGA, 0, 126, 381}, Case{SVGA, 1, 0, 65535},
-                          Case{VGA, 56, 0, 65535}, Case{SVGA, 57, 0, 65518},
-                          Case{SVGA, 58, 0, 65499}, Case{VGA, 57, 0, 65527},
-                          Case{VGA, 58, 0, 65520}}) {
+    for (const Case& c :
+         {Case{SVGA, 0, 0, 537}, Case{VGA, 0, 126, 381}, Case{SVGA, 1, 0, 65535},
+          Case{VGA, 56, 0, 65535}, Case{SVGA, 57, 0, 65518}, Case{SVGA, 58, 0, 65499},
+          Case{VGA, 57, 0, 65527}, Case{VGA, 58, 0, 65520}}) {
         const auto range = GameExeLayoutTable::valueRange(c.resolution, c.index);
         EXPECT_EQ(range.minimum, c.minimum) << c.index;
         EXPECT_EQ(range.maximum, c.maximum) << c.index;

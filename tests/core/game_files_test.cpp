@@ -30,14 +30,16 @@ TEST_F(GameFolder, FindsTheFileInAnyLetterCase) {
         fs::remove_all(root / "BITMAPS");
         fs::remove_all(root / "Bitmaps");
         touch(onDisk);
-        EXPECT_EQ(findGameFile(folder(), "bitmaps\\cpithi.pcx"), (root / onDisk).string()) << onDisk;
+        EXPECT_EQ(findGameFile(folder(), "bitmaps\\cpithi.pcx"), (root / onDisk).string())
+            << onDisk;
     }
 }
 
 TEST_F(GameFolder, PrefersTheExactSpellingWhenBothExist) {
     touch("bitmaps/cpitlow.pcx");
     touch("bitmaps/CPITLOW.PCX");
-    EXPECT_EQ(findGameFile(folder(), "bitmaps\\cpitlow.pcx"), (root / "bitmaps/cpitlow.pcx").string());
+    EXPECT_EQ(findGameFile(folder(), "bitmaps\\cpitlow.pcx"),
+              (root / "bitmaps/cpitlow.pcx").string());
 }
 
 TEST_F(GameFolder, MissingFileGivesThePlainJoinedName) {

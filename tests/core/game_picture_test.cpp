@@ -215,12 +215,12 @@ TEST(GameFileTarget, TheGamesFilesByNameByLinkAndByIdentity) {
         const char* target;  // below the scratch folder
         bool game;
     };
-    for (const Case c : {Case{"game/BITMAPS/CPITLOW.PCX", true}, Case{"game/BITMAPS/cpithi.pcx", true},
-                         Case{"elsewhere/CpitHi.Pcx", true}, Case{"elsewhere/cpitlow.bak", true},
-                         Case{"mine/gp2.exe", true}, Case{"mine/link.pcx", true},
-                         Case{"mine/hard.pcx", true}, Case{"mine/exe-link.pcx", true},
-                         Case{"mine/painting.pcx", false}, Case{"mine/new.pcx", false},
-                         Case{"game/BITMAPS/cpithi2.pcx", false}}) {
+    for (const Case c :
+         {Case{"game/BITMAPS/CPITLOW.PCX", true}, Case{"game/BITMAPS/cpithi.pcx", true},
+          Case{"elsewhere/CpitHi.Pcx", true}, Case{"elsewhere/cpitlow.bak", true},
+          Case{"mine/gp2.exe", true}, Case{"mine/link.pcx", true}, Case{"mine/hard.pcx", true},
+          Case{"mine/exe-link.pcx", true}, Case{"mine/painting.pcx", false},
+          Case{"mine/new.pcx", false}, Case{"game/BITMAPS/cpithi2.pcx", false}}) {
         SCOPED_TRACE(c.target);
         EXPECT_EQ(isGameFileTarget(folder / c.target, exe), c.game);
     }

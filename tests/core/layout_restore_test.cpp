@@ -195,7 +195,8 @@ TEST(LayoutRestore, AsksBeforeReplacingThePlayersPictureAndKeepsIt) {
     ASSERT_EQ(outcome.kind, LayoutRestoreOutcome::Kind::PicturesDiffer);
     EXPECT_EQ(outcome.message, "The cockpit picture " + (game.bitmaps / "Cpithi.PCX").string() +
                                    " differs from the original. Replace it? The old picture is "
-                                   "kept as " + (game.bitmaps / "Cpithi.BAK").string() + ".");
+                                   "kept as " +
+                                   (game.bitmaps / "Cpithi.BAK").string() + ".");
     EXPECT_EQ(Testing::readWholeFile(game.target), before);
     EXPECT_EQ(game.files(), 1);
 

@@ -43,8 +43,8 @@ Rgba16 pattern(int x, int y) {
 TEST(PaintingReader, SixteenBitChannelsScaleExactly) {
     const auto grey = [](int, int) { return Rgba16{0x8080, 0x8080, 0x8080}; };
     for (const PngLayout layout : {PngLayout::Grey, PngLayout::Rgb}) {
-        const RgbPicture picture =
-            decodePicture(Testing::pngPainting(4, 2, grey, {.layout = layout, .bits = 16}), "grey.png");
+        const RgbPicture picture = decodePicture(
+            Testing::pngPainting(4, 2, grey, {.layout = layout, .bits = 16}), "grey.png");
         EXPECT_EQ(at(picture, 3, 1), (Rgb{0x80, 0x80, 0x80}));
     }
     const auto near = [](int, int) { return Rgba16{0x807F, 0x8181, 0xFFFF}; };
@@ -54,30 +54,34 @@ TEST(PaintingReader, SixteenBitChannelsScaleExactly) {
 }
 
 TEST(PaintingReader, GammaIsLeftAsideAndEveryLayoutGivesTheStoredColours) {
-    const RgbPicture plain =
-        decodePicture(Testing::pngPainting(16, 8, pattern, {.layout = PngLayout::Rgb}), "plain.png");
-    for (const PngPainting how :
-         {PngPainting{.layout = PngLayout::Rgb, .gamma = 1.0 / 2.2},
-          PngPainting{.layout = PngLayout::Rgb, .gamma = 1.0},
-          PngPainting{.layout = PngLayout::Rgb, .interlaced = true},
-          PngPainting{.layout = PngLayout::Palette},
-          PngPainting{.layout = PngLayout::Palette, .interlaced = true},
-          PngPainting{.layout = PngLayout::RgbAlpha}, PngPainting{.layout = PngLayout::Rgb, .bits = 16}}) {
+    const RgbPicture plain = decodePicture(
+        Testing::pngPainting(16, 8, pattern, {.layout = PngLayout::Rgb}), "plain.png");
+    for (const PngPainting how : {PngPainting{.layout = PngLayout::Rgb, .gamma = 1.0 / 2.2},
+                                  PngPainting{.layout = PngLayout::Rgb, .gamma = 1.0},
+                                  PngPainting{.layout = PngLayout::Rgb, .interlaced = true},
+                                  PngPainting{.layout = PngLayout::Palette},
+                                  PngPainting{.layout = PngLayout::Palette, .interlaced = true},
+                                  PngPainting{.layout = PngLayout::RgbAlpha},
+                                  PngPainting{.layout = PngLayout::Rgb, .bits = 16}}) {
         SCOPED_TRACE(std::to_string(int(how.layout)) + " gamma " + std::to_string(how.gamma));
         // 128 pixels: a palette holds every colour.
-        const RgbPicture picture = decodePicture(Testing::pngPainting(16, 8, pattern, how), "p.png");
+        const RgbPicture picture =
+            decodePicture(Testing::pngPainting(16, 8, pattern, how), "p.png");
         EXPECT_EQ(picture.rgb, plain.rgb);
     }
 }
 
 TEST(PaintingReader, AlphaIsLaidOverBlack) {
     const auto half = [](int x, int) {
-        return Rgba16{0xFFFF, 0x8080, 0x0000, static_cast<std::uint16_t>(x == 0 ? 0 : x == 1 ? 0x8080 : 0xFFFF)};
+        return Rgba16{0xFFFF, 0x8080, 0x0000,
+                      static_cast<std::uint16_t>(x == 0   ? 0
+                                                 : x == 1 ? 0x8080
+                                                          : 0xFFFF)};
     };
     for (const PngLayout layout : {PngLayout::RgbAlpha, PngLayout::GreyAlpha}) {
         for (const int bits : {8, 16}) {
-            const RgbPicture picture =
-                decodePicture(Testing::pngPainting(3, 1, half, {.layout = layout, .bits = bits}), "a.png");
+            const RgbPicture picture = decodePicture(
+                Testing::pngPainting(3, 1, half, {.layout = layout, .bits = bits}), "a.png");
             const bool grey = layout == PngLayout::GreyAlpha;
             EXPECT_EQ(at(picture, 0, 0), (Rgb{0, 0, 0}));
             const Rgb half = grey ? Rgb{128, 128, 128} : Rgb{128, 64, 0};
@@ -99,7 +103,8 @@ TEST(PaintingReader, CmykJpegInBothConventions) {
     const auto flat = [](int, int) { return Rgba16{0xC0C0, 0x4040, 0x2020}; };
     for (const bool adobe : {true, false}) {
         SCOPED_TRACE(adobe ? "Adobe's inverted inks" : "plain inks");
-        const RgbPicture picture = decodePicture(Testing::cmykJpeg(16, 16, flat, adobe), "cmyk.jpg");
+        const RgbPicture picture =
+            decodePicture(Testing::cmykJpeg(16, 16, flat, adobe), "cmyk.jpg");
         const Rgb c = at(picture, 8, 8);
         EXPECT_NEAR(c.red, 0xC0, 3);
         EXPECT_NEAR(c.green, 0x40, 3);
@@ -111,7 +116,8 @@ TEST(PaintingReader, BmpTopDownAndRleGiveTheSamePicture) {
     const RgbPicture bottomUp = decodePicture(Testing::bmp24(13, 7, pattern, false), "up.bmp");
     ASSERT_EQ(bottomUp.width, 13);
     ASSERT_EQ(bottomUp.height, 7);
-    EXPECT_EQ(at(bottomUp, 3, 2), (Rgb{pattern(3, 2).red >> 8, pattern(3, 2).green >> 8, pattern(3, 2).blue >> 8}));
+    EXPECT_EQ(at(bottomUp, 3, 2),
+              (Rgb{pattern(3, 2).red >> 8, pattern(3, 2).green >> 8, pattern(3, 2).blue >> 8}));
     const RgbPicture topDown = decodePicture(Testing::bmp24(13, 7, pattern, true), "down.bmp");
     EXPECT_EQ(topDown.rgb, bottomUp.rgb);
     const RgbPicture rle = decodePicture(Testing::bmpRle8(13, 7, pattern), "rle.bmp");
@@ -126,8 +132,8 @@ TEST(PaintingReader, APictureCutShortIsRefused) {
     const Bytes jpeg = Testing::rgbJpeg(64, 64, pattern, 0.6);
     Bytes png = Testing::pngPainting(64, 64, pattern, {});
     png.resize(png.size() * 2 / 3);
-    for (const auto& [name, file] : {std::pair{"half.bmp", bmp}, {"rle.bmp", rle}, {"cut.jpg", jpeg},
-                                      {"cut.png", png}}) {
+    for (const auto& [name, file] :
+         {std::pair{"half.bmp", bmp}, {"rle.bmp", rle}, {"cut.jpg", jpeg}, {"cut.png", png}}) {
         SCOPED_TRACE(name);
         EXPECT_THROW(decodePicture(file, name), PictureReadError);
     }

@@ -22,7 +22,8 @@ PcxPalette paletteOf(std::initializer_list<std::array<std::uint8_t, 3>> colours)
 
 RgbPicture filled(int width, int height, std::array<std::uint8_t, 3> colour) {
     RgbPicture picture{width, height, {}};
-    for (int i = 0; i < width * height; ++i) picture.rgb.insert(picture.rgb.end(), colour.begin(), colour.end());
+    for (int i = 0; i < width * height; ++i)
+        picture.rgb.insert(picture.rgb.end(), colour.begin(), colour.end());
     return picture;
 }
 
@@ -33,7 +34,9 @@ std::array<double, 3> lab(const std::uint8_t* rgb) {
         return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
     const double r = linear(rgb[0]), g = linear(rgb[1]), b = linear(rgb[2]);
-    const auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : t * 841 / 108 + 4.0 / 29; };
+    const auto f = [](double t) {
+        return t > 216.0 / 24389 ? std::cbrt(t) : t * 841 / 108 + 4.0 / 29;
+    };
     const double fx = f((0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047);
     const double fy = f(0.2126729 * r + 0.7151522 * g + 0.0721750 * b);
     const double fz = f((0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883);
@@ -47,7 +50,8 @@ double distance(const std::uint8_t* x, const std::uint8_t* y) {
 
 TEST(PaletteMapperTest, PaletteColoursMapToTheirFirstEntry) {
     PcxPalette palette = Testing::pcxDistinctPalette(3);
-    std::copy_n(palette.begin() + 3 * 40, 3, palette.begin() + 3 * 200);  // entry 200 repeats entry 40
+    std::copy_n(palette.begin() + 3 * 40, 3,
+                palette.begin() + 3 * 200);  // entry 200 repeats entry 40
     PaletteMapper mapper(palette);
     for (int i = 0; i < 256; ++i) {
         const std::uint8_t* c = palette.data() + 3 * i;
@@ -56,8 +60,14 @@ TEST(PaletteMapperTest, PaletteColoursMapToTheirFirstEntry) {
 }
 
 TEST(PaletteMapperTest, NearestByHowColoursLookNotByRgb) {
-    const PcxPalette palette = paletteOf({{0, 0, 0}, {255, 255, 255}, {128, 0, 0}, {0, 128, 0}, {0, 0, 128},
-                                          {128, 128, 128}, {200, 50, 50}, {50, 50, 200}});
+    const PcxPalette palette = paletteOf({{0, 0, 0},
+                                          {255, 255, 255},
+                                          {128, 0, 0},
+                                          {0, 128, 0},
+                                          {0, 0, 128},
+                                          {128, 128, 128},
+                                          {200, 50, 50},
+                                          {50, 50, 200}});
     PaletteMapper mapper(palette);
     // By RGB distance this yellow-green is nearest the grey (5); it looks green.
     EXPECT_EQ(mapper.nearest(202, 227, 68), 3);
@@ -80,18 +90,25 @@ TEST(PaletteMapperTest, AnswersAreTheNearestEntry) {
     for (int r = 2; r < 256; r += 16)
         for (int g = 2; g < 256; g += 16)
             for (int b = 2; b < 256; b += 16) {
-                const std::uint8_t q[3] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+                const std::uint8_t q[3] = {static_cast<std::uint8_t>(r),
+                                           static_cast<std::uint8_t>(g),
+                                           static_cast<std::uint8_t>(b)};
                 const std::uint8_t answer = mapper.nearest(q[0], q[1], q[2]);
-                ASSERT_NEAR(distance(q, palette.data() + 3 * answer), nearestDistance(q), 0.5) << r << "," << g << "," << b;
+                ASSERT_NEAR(distance(q, palette.data() + 3 * answer), nearestDistance(q), 0.5)
+                    << r << "," << g << "," << b;
             }
     for (int r = 0; r < 256; r += 15)
         for (int g = 0; g < 256; g += 15)
             for (int b = 0; b < 256; b += 15) {
-                const std::uint8_t q[3] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
-                const std::uint8_t centre[3] = {static_cast<std::uint8_t>((r & ~3) | 2), static_cast<std::uint8_t>((g & ~3) | 2),
+                const std::uint8_t q[3] = {static_cast<std::uint8_t>(r),
+                                           static_cast<std::uint8_t>(g),
+                                           static_cast<std::uint8_t>(b)};
+                const std::uint8_t centre[3] = {static_cast<std::uint8_t>((r & ~3) | 2),
+                                                static_cast<std::uint8_t>((g & ~3) | 2),
                                                 static_cast<std::uint8_t>((b & ~3) | 2)};
                 const std::uint8_t answer = mapper.nearest(q[0], q[1], q[2]);
-                ASSERT_LE(distance(q, palette.data() + 3 * answer), nearestDistance(q) + 2 * distance(q, centre) + 0.5)
+                ASSERT_LE(distance(q, palette.data() + 3 * answer),
+                          nearestDistance(q) + 2 * distance(q, centre) + 0.5)
                     << r << "," << g << "," << b;
             }
 }
@@ -106,12 +123,14 @@ TEST(PaletteMapperTest, SkippedEntriesAreNeverTheNearest) {
         const char* name;
         PcxPalette palette;
     };
-    PcxPalette ramps{}, greens{}, few = paletteOf({{200, 30, 30}, {30, 200, 30}, {30, 30, 200}, {240, 240, 240}});
+    PcxPalette ramps{}, greens{},
+        few = paletteOf({{200, 30, 30}, {30, 200, 30}, {30, 30, 200}, {240, 240, 240}});
     for (int i = 0; i < 256; ++i) {
         const int hue = i / 16, shade = i % 16 + 1;
         const int base[3] = {hue & 1 ? 255 : 96, hue & 2 ? 255 : 96, hue & 4 ? 255 : 96};
         for (int c = 0; c < 3; ++c) {
-            ramps[static_cast<std::size_t>(3 * i + c)] = static_cast<std::uint8_t>(base[c] * shade / 16 + (hue >> 3) * 7);
+            ramps[static_cast<std::size_t>(3 * i + c)] =
+                static_cast<std::uint8_t>(base[c] * shade / 16 + (hue >> 3) * 7);
         }
         greens[static_cast<std::size_t>(3 * i)] = static_cast<std::uint8_t>(i % 8 * 3);
         greens[static_cast<std::size_t>(3 * i + 1)] = static_cast<std::uint8_t>(40 + i / 8 * 2);
@@ -126,14 +145,18 @@ TEST(PaletteMapperTest, SkippedEntriesAreNeverTheNearest) {
         for (int r = 2; r < 256; r += 8)
             for (int g = 2; g < 256; g += 8)
                 for (int b = 2; b < 256; b += 8) {
-                    const std::uint8_t q[3] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+                    const std::uint8_t q[3] = {static_cast<std::uint8_t>(r),
+                                               static_cast<std::uint8_t>(g),
+                                               static_cast<std::uint8_t>(b)};
                     const auto at = lab(q);
                     const auto away = [&](std::size_t i) {
-                        return std::hypot(entries[i][0] - at[0], entries[i][1] - at[1], entries[i][2] - at[2]);
+                        return std::hypot(entries[i][0] - at[0], entries[i][1] - at[1],
+                                          entries[i][2] - at[2]);
                     };
                     double best = 1e9;
                     for (std::size_t i = 0; i < 256; ++i) best = std::min(best, away(i));
-                    ASSERT_LE(away(mapper.nearest(q[0], q[1], q[2])), best + 0.5) << test.name << ": " << r << "," << g << "," << b;
+                    ASSERT_LE(away(mapper.nearest(q[0], q[1], q[2])), best + 0.5)
+                        << test.name << ": " << r << "," << g << "," << b;
                 }
     }
 }
@@ -144,7 +167,8 @@ TEST(PaletteMapperTest, TheCacheNeverAnswersForAnotherColour) {
     const PcxPalette palette = Testing::pcxDistinctPalette(1);
     RgbPicture cube{512, 512, {}};
     for (int i = 0; i < 512 * 512; ++i)
-        for (int shift : {12, 6, 0}) cube.rgb.push_back(static_cast<std::uint8_t>(((i >> shift) & 63) * 4 + 1));
+        for (int shift : {12, 6, 0})
+            cube.rgb.push_back(static_cast<std::uint8_t>(((i >> shift) & 63) * 4 + 1));
     PaletteMapper cached(palette);
     const Bytes once = cached.map(cube, false);
     const Bytes twice = cached.map(cube, false);
@@ -152,19 +176,23 @@ TEST(PaletteMapperTest, TheCacheNeverAnswersForAnotherColour) {
     for (int i = 0; i < 512 * 512; i += 997) {
         PaletteMapper fresh(palette);
         const std::uint8_t* c = cube.rgb.data() + 3 * i;
-        ASSERT_EQ(once[static_cast<std::size_t>(i)], fresh.nearest(c[0], c[1], c[2])) << "pixel " << i;
+        ASSERT_EQ(once[static_cast<std::size_t>(i)], fresh.nearest(c[0], c[1], c[2]))
+            << "pixel " << i;
     }
 }
 
 TEST(PaletteMapperTest, DitheringMixesTheNearestColoursInProportion) {
     const PcxPalette blackAndWhite = paletteOf({{0, 0, 0}, {255, 255, 255}});
     for (int grey : {64, 128, 191}) {
-        const RgbPicture picture = filled(64, 64, {static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey),
-                                                   static_cast<std::uint8_t>(grey)});
+        const RgbPicture picture =
+            filled(64, 64,
+                   {static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey),
+                    static_cast<std::uint8_t>(grey)});
         const Bytes plain = PaletteMapper(blackAndWhite).map(picture, false);
         EXPECT_EQ(std::count(plain.begin(), plain.end(), grey < 128 ? 0 : 1), 64 * 64) << grey;
         const Bytes dithered = PaletteMapper(blackAndWhite).map(picture, true);
-        const double white = static_cast<double>(std::count(dithered.begin(), dithered.end(), 1)) / (64 * 64);
+        const double white =
+            static_cast<double>(std::count(dithered.begin(), dithered.end(), 1)) / (64 * 64);
         EXPECT_NEAR(white, grey / 255.0, 0.01) << grey;
         // Spread, not in blocks: once the error has come down from the lines
         // above, no 8x8 block is all one colour.
@@ -172,8 +200,10 @@ TEST(PaletteMapperTest, DitheringMixesTheNearestColoursInProportion) {
             for (int left = 0; left < 64; left += 8) {
                 int whites = 0;
                 for (int y = top; y < top + 8; ++y)
-                    whites += static_cast<int>(std::count(dithered.begin() + 64 * y + left, dithered.begin() + 64 * y + left + 8, 1));
-                EXPECT_TRUE(whites > 0 && whites < 64) << grey << ", block at " << left << "," << top;
+                    whites += static_cast<int>(std::count(dithered.begin() + 64 * y + left,
+                                                          dithered.begin() + 64 * y + left + 8, 1));
+                EXPECT_TRUE(whites > 0 && whites < 64)
+                    << grey << ", block at " << left << "," << top;
             }
     }
 }
@@ -184,7 +214,8 @@ TEST(PaletteMapperTest, DitheringLeavesPaletteColoursAlone) {
     Bytes indices;
     for (int i = 0; i < 33 * 17; ++i) {
         indices.push_back(static_cast<std::uint8_t>((i * 37) % 256));
-        picture.rgb.insert(picture.rgb.end(), palette.begin() + 3 * indices.back(), palette.begin() + 3 * indices.back() + 3);
+        picture.rgb.insert(picture.rgb.end(), palette.begin() + 3 * indices.back(),
+                           palette.begin() + 3 * indices.back() + 3);
     }
     EXPECT_EQ(PaletteMapper(palette).map(picture, true), indices);
 }
@@ -203,7 +234,8 @@ TEST(PictureImportTest, Resizing) {
     // Smooth: one black and one white pixel shrink to grey; a flat colour stays flat.
     const RgbPicture pair{2, 1, {0, 0, 0, 255, 255, 255}};
     EXPECT_EQ(resizedPicture(pair, 1, 1, ResizeFilter::Smooth).rgb, (Bytes{128, 128, 128}));
-    const RgbPicture flat = resizedPicture(filled(37, 23, {9, 99, 199}), 640, 480, ResizeFilter::Smooth);
+    const RgbPicture flat =
+        resizedPicture(filled(37, 23, {9, 99, 199}), 640, 480, ResizeFilter::Smooth);
     EXPECT_EQ(flat.rgb, filled(640, 480, {9, 99, 199}).rgb);
     EXPECT_EQ(resizedPicture(filled(1000, 700, {1, 2, 3}), 320, 200, ResizeFilter::Smooth).rgb,
               filled(320, 200, {1, 2, 3}).rgb);
@@ -232,7 +264,8 @@ TEST(PictureImportTest, PaletteColoursComeBackExactly) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             const std::size_t index = static_cast<std::size_t>((x / 5 + y / 3) % 256);
-            picture.rgb.insert(picture.rgb.end(), palette.begin() + 3 * index, palette.begin() + 3 * index + 3);
+            picture.rgb.insert(picture.rgb.end(), palette.begin() + 3 * index,
+                               palette.begin() + 3 * index + 3);
         }
     for (bool dither : {false, true}) {
         const Bytes pcx =
@@ -248,7 +281,8 @@ TEST(PictureImportTest, PaletteColoursComeBackExactly) {
         Bytes rgb;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) {
-                const std::uint8_t* entry = bitmap->colourTable.data() + 4 * bitmap->topDownRow(y)[x];
+                const std::uint8_t* entry =
+                    bitmap->colourTable.data() + 4 * bitmap->topDownRow(y)[x];
                 rgb.insert(rgb.end(), {entry[2], entry[1], entry[0]});
             }
         EXPECT_TRUE(rgb == picture.rgb) << (dither ? "dithered" : "plain");

@@ -20,16 +20,21 @@ using Testing::pcxPatternPicture;
 class PcxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("pitwright-pcx-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            fs::temp_directory_path() /
+            ("pitwright-pcx-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    fs::path write(const std::vector<std::uint8_t>& bytes, const std::string& name = "picture.pcx") {
+    fs::path write(const std::vector<std::uint8_t>& bytes,
+                   const std::string& name = "picture.pcx") {
         const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return path;
     }
     // Decodes through the file, with this test's own palette table.
@@ -48,9 +53,12 @@ protected:
 int indexAt(const DecodedBitmap& bitmap, int x, int y) {
     const std::uint8_t* row = bitmap.topDownRow(y);
     switch (bitmap.bitCount) {
-    case 1: return (row[x / 8] >> (7 - x % 8)) & 1;
-    case 4: return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
-    default: return row[x];
+        case 1:
+            return (row[x / 8] >> (7 - x % 8)) & 1;
+        case 4:
+            return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
+        default:
+            return row[x];
     }
 }
 
@@ -68,7 +76,8 @@ struct LayoutCase {
 
 void PrintTo(const LayoutCase& c, std::ostream* os) {
     *os << c.bitsPerPixel << " bits x " << c.planes << " planes, " << c.width << "x" << c.height
-        << (c.runsAcrossLines ? ", runs across lines" : "") << ", " << c.extraBytesPerLine << " extra bytes a line";
+        << (c.runsAcrossLines ? ", runs across lines" : "") << ", " << c.extraBytesPerLine
+        << " extra bytes a line";
 }
 
 class PcxLayoutTest : public PcxTest, public ::testing::WithParamInterface<LayoutCase> {};
@@ -92,9 +101,11 @@ TEST_P(PcxLayoutTest, EveryPixelLandsInItsPlace) {
     for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < c.width; ++x) {
             if (c.bitCount == 24) {
-                ASSERT_EQ(colourAt(*bitmap, x, y), Testing::pcxPatternColour(x, y)) << "at " << x << "," << y;
+                ASSERT_EQ(colourAt(*bitmap, x, y), Testing::pcxPatternColour(x, y))
+                    << "at " << x << "," << y;
             } else {
-                ASSERT_EQ(indexAt(*bitmap, x, y), Testing::pcxPatternIndex(x, y, 1 << c.bitCount)) << "at " << x << "," << y;
+                ASSERT_EQ(indexAt(*bitmap, x, y), Testing::pcxPatternIndex(x, y, 1 << c.bitCount))
+                    << "at " << x << "," << y;
             }
         }
     }
@@ -106,14 +117,18 @@ TEST_P(PcxLayoutTest, EveryPixelLandsInItsPlace) {
     EXPECT_EQ(info[20] | info[21] << 8 | info[22] << 16, c.stride * c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SixLayouts, PcxLayoutTest,
-    ::testing::Values(LayoutCase{1, 1, 13, 5, false, 0, 1, 4}, LayoutCase{1, 1, 40, 3, true, 6, 1, 8},
-                      LayoutCase{4, 1, 7, 4, false, 3, 4, 4}, LayoutCase{1, 4, 11, 3, true, 0, 4, 8},
-                      LayoutCase{1, 4, 33, 2, false, 2, 4, 20}, LayoutCase{1, 4, 1, 1, false, 0, 4, 4},
-                      LayoutCase{8, 1, 9, 6, false, 5, 8, 12}, LayoutCase{8, 1, 3, 200, true, 0, 8, 4},
-                      LayoutCase{24, 1, 5, 3, false, 1, 24, 16}, LayoutCase{8, 3, 7, 4, true, 3, 24, 24},
-                      LayoutCase{8, 3, 1, 2, false, 0, 24, 4}));
+INSTANTIATE_TEST_SUITE_P(SixLayouts, PcxLayoutTest,
+                         ::testing::Values(LayoutCase{1, 1, 13, 5, false, 0, 1, 4},
+                                           LayoutCase{1, 1, 40, 3, true, 6, 1, 8},
+                                           LayoutCase{4, 1, 7, 4, false, 3, 4, 4},
+                                           LayoutCase{1, 4, 11, 3, true, 0, 4, 8},
+                                           LayoutCase{1, 4, 33, 2, false, 2, 4, 20},
+                                           LayoutCase{1, 4, 1, 1, false, 0, 4, 4},
+                                           LayoutCase{8, 1, 9, 6, false, 5, 8, 12},
+                                           LayoutCase{8, 1, 3, 200, true, 0, 8, 4},
+                                           LayoutCase{24, 1, 5, 3, false, 1, 24, 16},
+                                           LayoutCase{8, 3, 7, 4, true, 3, 24, 24},
+                                           LayoutCase{8, 3, 1, 2, false, 0, 24, 4}));
 
 TEST_F(PcxTest, SolidPictureWithRunsAcrossEveryLineAndPlane) {
     PcxPicture picture = pcxPatternPicture(8, 3, 50, 4);
@@ -122,7 +137,8 @@ TEST_F(PcxTest, SolidPictureWithRunsAcrossEveryLineAndPlane) {
     const auto bitmap = decode(encodePcx(picture));
     ASSERT_TRUE(bitmap);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 50; ++x) ASSERT_EQ(colourAt(*bitmap, x, y), (std::array<std::uint8_t, 3>{0x42, 0x42, 0x42}));
+        for (int x = 0; x < 50; ++x)
+            ASSERT_EQ(colourAt(*bitmap, x, y), (std::array<std::uint8_t, 3>{0x42, 0x42, 0x42}));
 }
 
 // A run that goes past the last line, a run of length 0 and the bytes after the
@@ -134,7 +150,8 @@ TEST_F(PcxTest, RunPastTheLastLineIsDropped) {
     file.insert(file.end(), {0xC0, 0x77, 0x01, 0xCA, 0x05, 0x09, 0x09, 0xC3, 0x07});
     const auto bitmap = decode(file);
     ASSERT_TRUE(bitmap);
-    EXPECT_EQ(std::vector<std::uint8_t>(bitmap->pixels.begin(), bitmap->pixels.end()), (std::vector<std::uint8_t>{5, 5, 5, 5, 1, 5, 5, 5}));
+    EXPECT_EQ(std::vector<std::uint8_t>(bitmap->pixels.begin(), bitmap->pixels.end()),
+              (std::vector<std::uint8_t>{5, 5, 5, 5, 1, 5, 5, 5}));
 }
 
 TEST_F(PcxTest, PictureWithoutAllItsDataGivesNothing) {
@@ -156,7 +173,9 @@ struct HeaderCase {
     int error;
 };
 
-void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PcxHeaderTest : public PcxTest, public ::testing::WithParamInterface<HeaderCase> {};
 
@@ -174,21 +193,24 @@ void setWord(std::vector<std::uint8_t>& file, std::size_t offset, int value) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, PcxHeaderTest,
-    ::testing::Values(
-        HeaderCase{"shorter than a header", [](auto& f) { f.resize(127); }, 1},
-        HeaderCase{"not made by ZSoft", [](auto& f) { f[0] = 11; }, 1},
-        HeaderCase{"2 bits in one plane", [](auto& f) { f[3] = 2; }, 3},
-        HeaderCase{"8 bits in four planes", [](auto& f) { f[65] = 4; }, 3},
-        HeaderCase{"no planes", [](auto& f) { f[65] = 0; }, 3},
-        HeaderCase{"Xmax before Xmin", [](auto& f) { setWord(f, 4, 20); }, 1},
-        HeaderCase{"Ymax before Ymin", [](auto& f) { setWord(f, 6, 5); }, 1},
-        HeaderCase{"width 0", [](auto& f) { setWord(f, 4, 16); }, 1},
-        HeaderCase{"height 0", [](auto& f) { setWord(f, 6, 4); }, 1},
-        HeaderCase{"line shorter than the width", [](auto& f) { setWord(f, 66, 15); }, 1},
-        HeaderCase{"no bytes per line", [](auto& f) { setWord(f, 66, 0); }, 1},
-        HeaderCase{"65534 x 65534 claimed", [](auto& f) {
-            setWord(f, 8, 65533), setWord(f, 10, 65533), setWord(f, 66, 65534);
-        }, 2}));
+    ::testing::Values(HeaderCase{"shorter than a header", [](auto& f) { f.resize(127); }, 1},
+                      HeaderCase{"not made by ZSoft", [](auto& f) { f[0] = 11; }, 1},
+                      HeaderCase{"2 bits in one plane", [](auto& f) { f[3] = 2; }, 3},
+                      HeaderCase{"8 bits in four planes", [](auto& f) { f[65] = 4; }, 3},
+                      HeaderCase{"no planes", [](auto& f) { f[65] = 0; }, 3},
+                      HeaderCase{"Xmax before Xmin", [](auto& f) { setWord(f, 4, 20); }, 1},
+                      HeaderCase{"Ymax before Ymin", [](auto& f) { setWord(f, 6, 5); }, 1},
+                      HeaderCase{"width 0", [](auto& f) { setWord(f, 4, 16); }, 1},
+                      HeaderCase{"height 0", [](auto& f) { setWord(f, 6, 4); }, 1},
+                      HeaderCase{"line shorter than the width", [](auto& f) { setWord(f, 66, 15); },
+                                 1},
+                      HeaderCase{"no bytes per line", [](auto& f) { setWord(f, 66, 0); }, 1},
+                      HeaderCase{"65534 x 65534 claimed",
+                                 [](auto& f) {
+                                     setWord(f, 8, 65533), setWord(f, 10, 65533),
+                                         setWord(f, 66, 65534);
+                                 },
+                                 2}));
 
 TEST_F(PcxTest, FilesThatCannotBeReadGiveErrorOne) {
     for (const fs::path& path : {folder_ / "missing.pcx", folder_}) {
@@ -199,7 +221,8 @@ TEST_F(PcxTest, FilesThatCannotBeReadGiveErrorOne) {
 }
 
 std::array<std::uint8_t, 4> tableEntry(const DecodedBitmap& bitmap, int i) {
-    return {bitmap.colourTable[4 * i], bitmap.colourTable[4 * i + 1], bitmap.colourTable[4 * i + 2], bitmap.colourTable[4 * i + 3]};
+    return {bitmap.colourTable[4 * i], bitmap.colourTable[4 * i + 1], bitmap.colourTable[4 * i + 2],
+            bitmap.colourTable[4 * i + 3]};
 }
 
 std::array<std::uint8_t, 4> entryOf(const PcxPalette& palette, int i) {
@@ -224,7 +247,8 @@ TEST_F(PcxTest, PaletteTableCarriesOverBetweenDecodes) {
     const auto later = decode(encodePcx(unmarked));
     ASSERT_TRUE(later);
     for (int i = 0; i < 256; ++i) {
-        const auto expected = i < 16 ? std::array<std::uint8_t, 4>{sixteen.headerPalette[3 * i + 2], sixteen.headerPalette[3 * i + 1],
+        const auto expected = i < 16 ? std::array<std::uint8_t, 4>{sixteen.headerPalette[3 * i + 2],
+                                                                   sixteen.headerPalette[3 * i + 1],
                                                                    sixteen.headerPalette[3 * i], 0}
                                      : entryOf(*marked.palette, i);
         ASSERT_EQ(tableEntry(*later, i), expected) << "entry " << i;
@@ -236,22 +260,26 @@ TEST_F(PcxTest, VersionThreeUsesFixedColours) {
     sixteen.version = 2;
     const auto fromHeader = decode(encodePcx(sixteen));
     ASSERT_TRUE(fromHeader);
-    EXPECT_EQ(tableEntry(*fromHeader, 15), (std::array<std::uint8_t, 4>{sixteen.headerPalette[47], sixteen.headerPalette[46], sixteen.headerPalette[45], 0}));
+    EXPECT_EQ(tableEntry(*fromHeader, 15),
+              (std::array<std::uint8_t, 4>{sixteen.headerPalette[47], sixteen.headerPalette[46],
+                                           sixteen.headerPalette[45], 0}));
 
     sixteen.version = 3;
     const auto fixed = decode(encodePcx(sixteen));
     ASSERT_TRUE(fixed);
-    const std::vector<std::uint8_t> vga{0,   0,   0,   0, 0,   0,   128, 0, 0,   128, 0,   0, 0,   128, 128, 0,
-                                        128, 0,   0,   0, 128, 0,   128, 0, 128, 128, 0,   0, 192, 192, 192, 0,
-                                        128, 128, 128, 0, 0,   0,   255, 0, 0,   255, 0,   0, 0,   255, 255, 0,
-                                        255, 0,   0,   0, 255, 0,   255, 0, 255, 255, 0,   0, 255, 255, 255, 0};
+    const std::vector<std::uint8_t> vga{
+        0,   0,   0,   0, 0,   0, 128, 0, 0,   128, 0, 0, 0,   128, 128, 0,
+        128, 0,   0,   0, 128, 0, 128, 0, 128, 128, 0, 0, 192, 192, 192, 0,
+        128, 128, 128, 0, 0,   0, 255, 0, 0,   255, 0, 0, 0,   255, 255, 0,
+        255, 0,   0,   0, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 0};
     EXPECT_EQ(fixed->colourTable, vga);
 
     PcxPicture mono = pcxPatternPicture(1, 1, 8, 2);
     mono.version = 3;
     const auto blackAndWhite = decode(encodePcx(mono));
     ASSERT_TRUE(blackAndWhite);
-    EXPECT_EQ(blackAndWhite->colourTable, (std::vector<std::uint8_t>{0, 0, 0, 0, 255, 255, 255, 0}));
+    EXPECT_EQ(blackAndWhite->colourTable,
+              (std::vector<std::uint8_t>{0, 0, 0, 0, 255, 255, 255, 0}));
 }
 
 // Run-length data of every shape the decoder must take apart: literals, runs
@@ -292,7 +320,8 @@ TokenStream randomTokens(std::size_t wanted, std::uint32_t seed) {
                 stream.decoded.push_back(literal);
             }
         } else {
-            for (std::uint32_t n = 0, count = 1 + next(5); n < count; ++n) run(1, static_cast<std::uint8_t>(0xC0 + next(64)));
+            for (std::uint32_t n = 0, count = 1 + next(5); n < count; ++n)
+                run(1, static_cast<std::uint8_t>(0xC0 + next(64)));
         }
     }
     return stream;
@@ -345,17 +374,21 @@ TEST_P(PcxStreamTest, DecodesLikeAPlainReading) {
     const StreamCase& c = GetParam();
     const std::size_t lineBytes = static_cast<std::size_t>(c.bytesPerLine);
     const std::size_t stride = (static_cast<std::size_t>(c.width) + 3) & ~std::size_t{3};
-    const TokenStream stream = randomTokens(lineBytes * static_cast<std::size_t>(c.height), static_cast<std::uint32_t>(c.width * 7 + c.height));
+    const TokenStream stream = randomTokens(lineBytes * static_cast<std::size_t>(c.height),
+                                            static_cast<std::uint32_t>(c.width * 7 + c.height));
     std::vector<std::uint8_t> expected;  // top line first
     for (int y = 0; y < c.height; ++y) {
-        const auto line = stream.decoded.begin() + static_cast<std::ptrdiff_t>(lineBytes * static_cast<std::size_t>(y));
-        std::vector<std::uint8_t> row(line, line + static_cast<std::ptrdiff_t>(std::min(lineBytes, stride)));
+        const auto line = stream.decoded.begin() +
+                          static_cast<std::ptrdiff_t>(lineBytes * static_cast<std::size_t>(y));
+        std::vector<std::uint8_t> row(
+            line, line + static_cast<std::ptrdiff_t>(std::min(lineBytes, stride)));
         row.resize(stride, 0);
         expected.insert(expected.end(), row.begin(), row.end());
     }
     auto topDown = [&](const DecodedBitmap& bitmap) {
         std::vector<std::uint8_t> rows;
-        for (int y = 0; y < bitmap.height; ++y) rows.insert(rows.end(), bitmap.topDownRow(y), bitmap.topDownRow(y) + bitmap.stride);
+        for (int y = 0; y < bitmap.height; ++y)
+            rows.insert(rows.end(), bitmap.topDownRow(y), bitmap.topDownRow(y) + bitmap.stride);
         return rows;
     };
 
@@ -380,7 +413,8 @@ TEST_P(PcxStreamTest, DecodesLikeAPlainReading) {
     EXPECT_EQ(collector.rows, expected);
 
     // Cut short by one byte, every way fails.
-    std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + 128 + static_cast<std::ptrdiff_t>(stream.tokens.size()) - 1);
+    std::vector<std::uint8_t> cut(
+        bytes.begin(), bytes.begin() + 128 + static_cast<std::ptrdiff_t>(stream.tokens.size()) - 1);
     if (stream.decoded.size() == lineBytes * static_cast<std::size_t>(c.height)) {
         EXPECT_FALSE(decode(cut));
         EXPECT_FALSE(decoder.LoadFromMemory(cut));
@@ -391,8 +425,9 @@ TEST_P(PcxStreamTest, DecodesLikeAPlainReading) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomTokens, PcxStreamTest,
-                         ::testing::Values(StreamCase{1001, 200, 1002}, StreamCase{1001, 150, 1010}, StreamCase{640, 60, 640},
-                                           StreamCase{3, 500, 4}, StreamCase{97, 90, 98}));
+                         ::testing::Values(StreamCase{1001, 200, 1002}, StreamCase{1001, 150, 1010},
+                                           StreamCase{640, 60, 640}, StreamCase{3, 500, 4},
+                                           StreamCase{97, 90, 98}));
 
 TEST_F(PcxTest, SinkCanStopTheStream) {
     const PcxPicture picture = pcxPatternPicture(8, 1, 20, 10);

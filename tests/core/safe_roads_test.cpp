@@ -34,7 +34,9 @@ using Testing::ScratchFolder;
 using Testing::sortedFolderEntries;
 using Testing::writeWholeFile;
 
-Bytes cockpit(std::uint8_t colour) { return Testing::pcxSingleColourFile(640, 480, colour); }
+Bytes cockpit(std::uint8_t colour) {
+    return Testing::pcxSingleColourFile(640, 480, colour);
+}
 
 // --- The one way in -------------------------------------------------------
 
@@ -99,10 +101,10 @@ TEST(OneWayOut, TheGamesFilesAreRefusedToEveryOutputByNameCaseAndLink) {
         writeWholeFile(folder / "game" / name, original);
     fs::create_symlink(folder / "game/BITMAPS/cpitlow.pcx", folder / "low.png");
     fs::create_symlink("low.png", folder / "chain.png");
-    for (const char* target : {"game/GP2.EXE", "game/gp2.exe", "game/GP2.EXE.bak",
-                               "game/BITMAPS/CPITHI.PCX", "game/BITMAPS/cpithi.pcx",
-                               "game/BITMAPS/CPITLOW.PCX", "game/BITMAPS/cpithi.bak",
-                               "game/BITMAPS/Cpitlow.Bak", "low.png", "chain.png"}) {
+    for (const char* target :
+         {"game/GP2.EXE", "game/gp2.exe", "game/GP2.EXE.bak", "game/BITMAPS/CPITHI.PCX",
+          "game/BITMAPS/cpithi.pcx", "game/BITMAPS/CPITLOW.PCX", "game/BITMAPS/cpithi.bak",
+          "game/BITMAPS/Cpitlow.Bak", "low.png", "chain.png"}) {
         SCOPED_TRACE(target);
         EXPECT_THROW(writeFileAtomically(folder / target, Bytes{9}), GameFileTargetError);
         EXPECT_THROW(AtomicFileWriter(folder / target), GameFileTargetError);
@@ -190,7 +192,8 @@ TEST(OneWayOut, APatchOfGP2ExeRemovesAStaleCopyBesideIt) {
     writeFileAtomically(folder / "GP2.EXE.bak", readWholeFile(exe),
                         WriteRules{.owner = TargetOwner::GameOperation});
     writeWholeFile(folder / ".pw-k1ll3d", readWholeFile(exe));
-    fs::last_write_time(folder / ".pw-k1ll3d", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(folder / ".pw-k1ll3d",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
     ASSERT_EQ(writeLayoutToGameExe(exe, CockpitResolution::SVGA, Testing::layoutFrom(100, 200)),
               std::nullopt);
     EXPECT_EQ(sortedFolderEntries(folder.path()),
@@ -227,7 +230,10 @@ TEST(BackupThatIsOne, AnythingButAPlainDecodingFileInItsPlaceIsRefusedBeforeAByt
          }},
         {"a FIFO", [](const fs::path& b) { ASSERT_EQ(::mkfifo(b.c_str(), 0644), 0); }},
         {"an empty file", [](const fs::path& b) { writeWholeFile(b, {}); }},
-        {"no picture", [](const fs::path& b) { writeWholeFile(b, Bytes{1, 2, 3}); }},
+        {"no picture",
+         [](const fs::path& b) {
+             writeWholeFile(b, Bytes{1, 2, 3});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

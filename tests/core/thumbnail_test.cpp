@@ -2,12 +2,12 @@
 // The thumbnailer's shrinking over every layout the PCX decoder gives (1, 4,
 // 8 and 24 bits): two-pixel pictures whose pixels come out exact and in their
 // order at their own size, and averaged with rounding at one pixel.
-#include "thumbnail/zlt_thumbnail.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
+
+#include "thumbnail/zlt_thumbnail.h"
 
 namespace Pitwright {
 namespace {
@@ -40,9 +40,14 @@ DecodedBitmap twoPixels(int bits, Colour left, Colour right) {
         bitmap.colourTable[4 * index + 2] = colour[0];
     }
     switch (bits) {
-        case 8: bitmap.pixels[0] = leftIndex, bitmap.pixels[1] = rightIndex; break;
-        case 4: bitmap.pixels[0] = static_cast<std::uint8_t>(leftIndex << 4 | rightIndex); break;
-        default: bitmap.pixels[0] = 0x80;  // 1 bit: pixel 0 is bit 7
+        case 8:
+            bitmap.pixels[0] = leftIndex, bitmap.pixels[1] = rightIndex;
+            break;
+        case 4:
+            bitmap.pixels[0] = static_cast<std::uint8_t>(leftIndex << 4 | rightIndex);
+            break;
+        default:
+            bitmap.pixels[0] = 0x80;  // 1 bit: pixel 0 is bit 7
     }
     return bitmap;
 }

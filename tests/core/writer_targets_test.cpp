@@ -80,7 +80,7 @@ TEST_P(CoreWriterTargets, WriteWhereExpectedOrRefuseAndKeepTheTarget) {
     }
     const Bytes piped = fifo ? fifo->finish() : Bytes{};
     const bool replacesLink = !writer->followsLinks && (kind == TargetKind::Symlink ||
-                                                         kind == TargetKind::SymlinkToReadOnly);
+                                                        kind == TargetKind::SymlinkToReadOnly);
     if (replacesLink) {
         EXPECT_EQ(error, "");
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));

@@ -23,12 +23,15 @@ int main(int argc, char* argv[]) {
         int bitsPerPixel, planes, width, height;
         bool across;
     };
-    const Seed seeds[] = {{"mono", 1, 1, 13, 5, false},    {"packed16", 4, 1, 7, 4, false},
-                          {"planar16", 1, 4, 11, 3, true},   {"indexed256", 8, 1, 9, 6, false},
-                          {"rgb-one-plane", 8 * 3, 1, 5, 3, false}, {"rgb-planes", 8, 3, 6, 4, true}};
+    const Seed seeds[] = {{"mono", 1, 1, 13, 5, false},
+                          {"packed16", 4, 1, 7, 4, false},
+                          {"planar16", 1, 4, 11, 3, true},
+                          {"indexed256", 8, 1, 9, 6, false},
+                          {"rgb-one-plane", 8 * 3, 1, 5, 3, false},
+                          {"rgb-planes", 8, 3, 6, 4, true}};
     for (const Seed& seed : seeds) {
-        Pitwright::PcxPicture picture =
-            Pitwright::Testing::pcxPatternPicture(seed.bitsPerPixel, seed.planes, seed.width, seed.height);
+        Pitwright::PcxPicture picture = Pitwright::Testing::pcxPatternPicture(
+            seed.bitsPerPixel, seed.planes, seed.width, seed.height);
         picture.runsAcrossLines = seed.across;
         if (!zlt) {
             Pitwright::writePcxFile(folder + "/" + seed.name + ".pcx", picture);

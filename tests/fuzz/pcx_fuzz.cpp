@@ -19,9 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool consistent = decoder.PcxError == 0 && bitmap->width > 0 && bitmap->height > 0 &&
                             bitmap->stride % 4 == 0 &&
                             static_cast<std::uint64_t>(bitmap->stride) * 8 >=
-                                static_cast<std::uint64_t>(bitmap->width) * static_cast<std::uint64_t>(bitmap->bitCount) &&
-                            bitmap->pixels.size() ==
-                                static_cast<std::size_t>(bitmap->stride) * static_cast<std::size_t>(bitmap->height) &&
+                                static_cast<std::uint64_t>(bitmap->width) *
+                                    static_cast<std::uint64_t>(bitmap->bitCount) &&
+                            bitmap->pixels.size() == static_cast<std::size_t>(bitmap->stride) *
+                                                         static_cast<std::size_t>(bitmap->height) &&
                             bitmap->colourTable.size() == 4 * colours;
     if (!consistent) std::abort();
     // Reading every pixel lets the sanitizers see memory that was never written.

@@ -11,9 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace Pitwright;
     try {
         const Pitwright::RgbPicture picture = decodePicture({data, size}, "input");
-        const auto pixels = static_cast<std::uint64_t>(picture.width) * static_cast<std::uint64_t>(picture.height);
+        const auto pixels =
+            static_cast<std::uint64_t>(picture.width) * static_cast<std::uint64_t>(picture.height);
         if (picture.width <= 0 || picture.height <= 0 || picture.width > maxPictureSide ||
-            picture.height > maxPictureSide || pixels > maxPicturePixels || picture.rgb.size() != 3 * pixels)
+            picture.height > maxPictureSide || pixels > maxPicturePixels ||
+            picture.rgb.size() != 3 * pixels)
             std::abort();
         unsigned sum = 0;
         for (std::uint8_t byte : picture.rgb) sum += byte;

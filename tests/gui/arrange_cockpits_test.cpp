@@ -98,7 +98,8 @@ private slots:
         Arranging::select(arrange.right(), "red.pcx");
         const QString question = "confirm: The file " + arrange.bitmaps +
                                  "/CPITHI.PCX already exists. Replace it? The old picture is "
-                                 "kept as " + arrange.bitmaps + "/CPITHI.BAK.";
+                                 "kept as " +
+                                 arrange.bitmaps + "/CPITHI.BAK.";
 
         arrange.app.prompts.answerConfirm(false);
         arrange.click("BitBtn1");
@@ -222,7 +223,8 @@ private slots:
         QCOMPARE(arrange.app.prompts.shown,
                  QStringList{"confirm: The file " + arrange.bitmaps +
                              "/CPITHI.PCX already exists. Replace it? The old picture is kept "
-                             "as " + arrange.bitmaps + "/CPITHI.BAK."});
+                             "as " +
+                             arrange.bitmaps + "/CPITHI.BAK."});
         QCOMPARE(entries(arrange.bitmaps), (QStringList{"CPITHI.BAK", "CPITHI.PCX"}));
         QCOMPARE(fileBytes(arrange.bitmaps + "/CPITHI.PCX"), fresh);
         QCOMPARE(fileBytes(arrange.bitmaps + "/CPITHI.BAK"), old);

@@ -21,9 +21,9 @@
 #include "gui/editor/editor_window.h"
 #include "gui/editor/zoom_level.h"
 #include "gui/support/app_fixture.h"
-#include "support/gp2_exe_standin.h"
 #include "gui/support/drag.h"
 #include "gui/widgets/colour_box.h"
+#include "support/gp2_exe_standin.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;

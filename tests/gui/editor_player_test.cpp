@@ -22,8 +22,8 @@
 #include "gui/editor/editor_window.h"
 #include "gui/editor/zoom_level.h"
 #include "gui/support/app_fixture.h"
-#include "support/gp2_exe_standin.h"
 #include "gui/support/drag.h"
+#include "support/gp2_exe_standin.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;

@@ -139,7 +139,8 @@ private slots:
             auto* licence = about->findChild<QLabel*>("LicenceNotice");
             QVERIFY(licence->text().contains("GNU GPL, version 3 or later"));
             QVERIFY(licence->heightForWidth(licence->width()) <= licence->height());
-            QVERIFY(!licence->geometry().intersects(about->findChild<QPushButton*>("Button1")->geometry()));
+            QVERIFY(!licence->geometry().intersects(
+                about->findChild<QPushButton*>("Button1")->geometry()));
             about->hide();
 
             // The splash's caption is on its progress bar, not under it.
@@ -209,8 +210,8 @@ private slots:
             static_cast<QDialog*>(dialog)->accept();
         });
         QString chosen;
-        const QString path = prompts.saveFileName(nullptr, "Save", folder.path(),
-                                                  "Shown|*.png|Alone (*.png)|*.png", "png", &chosen);
+        const QString path = prompts.saveFileName(
+            nullptr, "Save", folder.path(), "Shown|*.png|Alone (*.png)|*.png", "png", &chosen);
         QCOMPARE(path, folder.filePath("out.png"));
         QCOMPARE(chosen, QString("Alone (*.png)"));
     }

@@ -4,4 +4,6 @@ namespace Pitwright::Testing {
 int runGuiTests(int argc, char* argv[]);
 }
 
-int main(int argc, char* argv[]) { return Pitwright::Testing::runGuiTests(argc, argv); }
+int main(int argc, char* argv[]) {
+    return Pitwright::Testing::runGuiTests(argc, argv);
+}

@@ -27,7 +27,6 @@ using namespace Pitwright::Testing;
 
 namespace {
 
-
 // An executable's first bytes: "MZ", and at 0x3C the offset of a newer header
 // with the given signature (none for a plain DOS program).
 QByteArray executable(const QByteArray& signature) {
@@ -111,9 +110,7 @@ struct Launching {
         Settings::setGameExe(game);
         return game;
     }
-    QStringList configurations() const {
-        return QDir(cache).entryList({"*.conf"}, QDir::Files);
-    }
+    QStringList configurations() const { return QDir(cache).entryList({"*.conf"}, QDir::Files); }
 };
 
 }  // namespace
@@ -174,7 +171,8 @@ private slots:
 
         const QStringList words = recorded(launch.bin + "/dosbox");
         QCOMPARE(words.size(), 4);
-        QCOMPARE(words.mid(0, 3), (QStringList{launch.app.path("Grand Prix 2"), "-userconf", "-conf"}));
+        QCOMPARE(words.mid(0, 3),
+                 (QStringList{launch.app.path("Grand Prix 2"), "-userconf", "-conf"}));
         QCOMPARE(QFileInfo(words[3]).absolutePath(), launch.cache);
         QVERIFY(removedSoon(words[3]));
         QCOMPARE(QString::fromUtf8(readAll(launch.bin + "/dosbox.conf")).section("\n\n", 1),
@@ -195,8 +193,8 @@ private slots:
                                       << "dosbox" << QStringList{"-userconf", "-conf"};
         QTest::newRow("DOSBox-X") << QStringList{"dosbox-staging", "dosbox-x"} << "dosbox-x"
                                   << QStringList{"-userconf", "-conf"};
-        QTest::newRow("DOSBox Staging") << QStringList{"dosbox-staging"} << "dosbox-staging"
-                                        << QStringList{"-conf"};
+        QTest::newRow("DOSBox Staging")
+            << QStringList{"dosbox-staging"} << "dosbox-staging" << QStringList{"-conf"};
     }
     void otherDosBoxBuilds() {
         QFETCH(QStringList, installed);
@@ -249,12 +247,14 @@ private slots:
         launch.addGame();
         const QString image = launch.app.path("images/Grand Prix 2.cue");
         writeFile(image, "FILE \"gp2.bin\" BINARY\n");
-        launch.app.settings().writeString("Paths", "CD", launch.app.path("no such CD").toStdString());
+        launch.app.settings().writeString("Paths", "CD",
+                                          launch.app.path("no such CD").toStdString());
         launch.app.settings().writeString("Launch", "CDImage", image.toStdString());
         launch.app.trigger(Commands::LaunchGame);
         QCOMPARE(recorded(launch.bin + "/dosbox").size(), 4);
         const QByteArray configuration = readAll(launch.bin + "/dosbox.conf");
-        QVERIFY(configuration.contains("mount -u d\nimgmount d \"" + image.toUtf8() + "\" -t cdrom\n"));
+        QVERIFY(
+            configuration.contains("mount -u d\nimgmount d \"" + image.toUtf8() + "\" -t cdrom\n"));
         QVERIFY(!configuration.contains("no such CD"));
         QCOMPARE(launch.app.prompts.shown, QStringList());
     }
@@ -268,22 +268,37 @@ private slots:
         QTest::addColumn<QString>("cycles");
         QTest::addColumn<QString>("message");
         QTest::newRow("quote in the game folder")
-            << "Grand \"Prix\" 2" << "" << "" << ""
+            << "Grand \"Prix\" 2"
+            << ""
+            << ""
+            << ""
             << "plain: The game folder %1/Grand \"Prix\" 2 cannot be given to DOSBox: it holds a "
                "double quote.";
         QTest::newRow("CD folder missing")
-            << "gp2" << "%1/gone" << "" << ""
+            << "gp2"
+            << "%1/gone"
+            << ""
+            << ""
             << "plain: The CD folder %1/gone was not found. Set the CD on the \"Launch\" page of "
                "the Configuration Center.";
         QTest::newRow("CD image missing")
-            << "gp2" << "" << "%1/gp2.iso" << ""
+            << "gp2"
+            << ""
+            << "%1/gp2.iso"
+            << ""
             << "plain: The CD image %1/gp2.iso was not found. Set the CD on the \"Launch\" page "
                "of the Configuration Center.";
-        QTest::newRow("Windows CD path") << "gp2" << "D:\\" << "" << ""
+        QTest::newRow("Windows CD path") << "gp2"
+                                         << "D:\\"
+                                         << ""
+                                         << ""
                                          << "plain: The CD folder D:\\ cannot be given to DOSBox: "
                                             "it is not a full path.";
         QTest::newRow("damaged speed")
-            << "gp2" << "" << "" << "fast"
+            << "gp2"
+            << ""
+            << ""
+            << "fast"
             << "plain: The CPU speed \"fast\" is not one DOSBox takes: choose \"max\", \"auto\" "
                "or a number of cycles from 1 to 2000000 in the Configuration Center.";
     }

@@ -24,9 +24,7 @@ const Instrument& named(const char* name) {
 
 // An SVGA cockpit picture open with a layout shown on it: LEDs in a row.
 struct MaskMenuCockpit {
-    MaskMenuCockpit() {
-        app.openPatternCockpit({1600, 1200}, layoutFrom(10, 300));
-    }
+    MaskMenuCockpit() { app.openPatternCockpit({1600, 1200}, layoutFrom(10, 300)); }
     MainWindow& main() { return *app.main; }
     CockpitDocument& document() { return main().document(); }
     bool enabled(const char* name) { return main().command(name)->isEnabled(); }

@@ -23,8 +23,12 @@ namespace {
 
 // Colours over the whole range with long runs, half-transparent in a band.
 Rgba16 paintingColour(int x, int y) {
-    const auto c = [](int v) { return static_cast<std::uint16_t>((v & 0xFF) * 0x101 + (v & 0x7F)); };
-    const auto alpha = static_cast<std::uint16_t>(y < 100 ? 0xFFFF : y < 140 ? 0x0000 : 0x8000 + x * 40);
+    const auto c = [](int v) {
+        return static_cast<std::uint16_t>((v & 0xFF) * 0x101 + (v & 0x7F));
+    };
+    const auto alpha = static_cast<std::uint16_t>(y < 100   ? 0xFFFF
+                                                  : y < 140 ? 0x0000
+                                                            : 0x8000 + x * 40);
     return {c(x / 3 + y / 7), c(y / 2 + 31), c((x + y) / 5 + 99), alpha};
 }
 
@@ -32,7 +36,8 @@ Rgba16 paintingColour(int x, int y) {
 // of a batch share their local names).
 PictureImportDialog* openImportDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == "FormImportPicture") return qobject_cast<PictureImportDialog*>(widget);
+        if (widget->objectName() == "FormImportPicture")
+            return qobject_cast<PictureImportDialog*>(widget);
     return nullptr;
 }
 
@@ -64,7 +69,8 @@ std::vector<std::uint8_t> layeredPainting() {
 }
 
 QByteArray asBytes(const std::vector<std::uint8_t>& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
 }
 
 }  // namespace
@@ -81,7 +87,8 @@ private slots:
         QTest::newRow("8-bit RGB") << png({.layout = PngLayout::Rgb}) << "rgb.png";
         QTest::newRow("16-bit RGB") << png({.layout = PngLayout::Rgb, .bits = 16}) << "rgb16.png";
         QTest::newRow("8-bit grey") << png({.layout = PngLayout::Grey}) << "grey.png";
-        QTest::newRow("16-bit grey") << png({.layout = PngLayout::Grey, .bits = 16}) << "grey16.png";
+        QTest::newRow("16-bit grey")
+            << png({.layout = PngLayout::Grey, .bits = 16}) << "grey16.png";
         QTest::newRow("4-bit grey") << png({.layout = PngLayout::Grey, .bits = 4}) << "grey4.png";
         QTest::newRow("palette") << png({.layout = PngLayout::Palette}) << "palette.png";
         QTest::newRow("palette with tRNS")
@@ -95,13 +102,15 @@ private slots:
         QTest::newRow("gAMA 1/2.2")
             << png({.layout = PngLayout::Rgb, .gamma = 1.0 / 2.2}) << "gamma.png";
         QTest::newRow("gAMA 1.0") << png({.layout = PngLayout::Rgb, .gamma = 1.0}) << "linear.png";
-        QTest::newRow("interlaced") << png({.layout = PngLayout::Rgb, .interlaced = true})
-                                    << "interlaced.png";
+        QTest::newRow("interlaced")
+            << png({.layout = PngLayout::Rgb, .interlaced = true}) << "interlaced.png";
         QTest::newRow("CMYK JPEG (Adobe)")
             << asBytes(cmykJpeg(640, 480, paintingColour, true)) << "adobe.jpg";
-        QTest::newRow("CMYK JPEG") << asBytes(cmykJpeg(640, 480, paintingColour, false)) << "cmyk.jpg";
+        QTest::newRow("CMYK JPEG")
+            << asBytes(cmykJpeg(640, 480, paintingColour, false)) << "cmyk.jpg";
         QTest::newRow("RGB JPEG") << asBytes(rgbJpeg(640, 480, paintingColour)) << "rgb.jpg";
-        QTest::newRow("BMP top-down") << asBytes(bmp24(640, 480, paintingColour, true)) << "down.bmp";
+        QTest::newRow("BMP top-down")
+            << asBytes(bmp24(640, 480, paintingColour, true)) << "down.bmp";
         QTest::newRow("BMP RLE8") << asBytes(bmpRle8(640, 480, paintingColour)) << "rle.bmp";
         QTest::newRow("OpenRaster") << asBytes(layeredPainting()) << "layers.ora";
     }

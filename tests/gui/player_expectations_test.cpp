@@ -17,8 +17,8 @@
 #include "gui/help/help_window.h"
 #include "gui/layoutfile/load_layout_dialog.h"
 #include "gui/support/app_fixture.h"
-#include "support/gp2_exe_standin.h"
 #include "gui/support/windows.h"
+#include "support/gp2_exe_standin.h"
 
 using namespace Pitwright;
 using namespace Pitwright::Testing;
@@ -32,9 +32,7 @@ const Instrument& display(const char* name) {
 // A cockpit picture in the editor with a layout shown: every value 100 + its
 // index, the LCD unit at 299.
 struct ExpectationsCockpit {
-    ExpectationsCockpit() {
-        app.openPatternCockpit({1400, 1000}, layoutFrom(100, 299, 1));
-    }
+    ExpectationsCockpit() { app.openPatternCockpit({1400, 1000}, layoutFrom(100, 299, 1)); }
     CockpitDocument& document() { return app.main->document(); }
     EditorWindow* editor() { return app.main->editorWindow(); }
     QPoint at(const char* name) { return document().position(display(name)); }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/editor/zoom_scale.h"
+
 #include <QTest>
 
 #include "core/catalogue.h"
-#include "gui/editor/zoom_scale.h"
 
 using namespace Pitwright;
 

@@ -177,9 +177,10 @@ private slots:
 
         // As a crash in beta's Initialize leaves it.
         PluginStartRecord(run.recordFolder).beginLoad(beta);
-        const QString question = "confirm: The last start of Pitwright did not come back from "
-                                 "loading the plug-in " + QDir::toNativeSeparators(beta) +
-                                 ". Skip this plug-in from now on?";
+        const QString question =
+            "confirm: The last start of Pitwright did not come back from "
+            "loading the plug-in " +
+            QDir::toNativeSeparators(beta) + ". Skip this plug-in from now on?";
         run.prompts.answerConfirm(true);
         run.load({"one"});
         QCOMPARE(run.prompts.shown, QStringList{question});
@@ -233,8 +234,8 @@ private slots:
             << QStringList({"text:junk.so", "beta:b.so"}) << QStringList({"Beta One"})
             << "plug-in %1/junk.so not loaded: *";
         QTest::newRow("none accepted")
-            << QStringList({"without_execute:n.so", "without_finalize:f.so"})
-            << none << "plug-in %1/f.so not loaded: no Finalize";
+            << QStringList({"without_execute:n.so", "without_finalize:f.so"}) << none
+            << "plug-in %1/f.so not loaded: no Finalize";
         QTest::newRow("hidden file")
             << QStringList({"beta:.b.so"}) << QStringList({"Beta One"}) << QString();
         QTest::newRow("name in capitals")
@@ -276,8 +277,10 @@ private slots:
             QVERIFY2(run.warnings.isEmpty(), qPrintable(run.warnings.join('\n')));
         } else if (warning.endsWith('*')) {
             QCOMPARE(run.warnings.size(), 1);
-            const QString start = warning.chopped(1).arg(QDir::toNativeSeparators(run.root.filePath("p")));
-            QVERIFY2(run.warnings.first().startsWith(start) && run.warnings.first().size() > start.size(),
+            const QString start =
+                warning.chopped(1).arg(QDir::toNativeSeparators(run.root.filePath("p")));
+            QVERIFY2(run.warnings.first().startsWith(start) &&
+                         run.warnings.first().size() > start.size(),
                      qPrintable(run.warnings.first()));
         } else {
             QCOMPARE(run.warnings,

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/painting_fixtures.h"
 
+#include <jpeglib.h>
 #include <png.h>
 #include <stdio.h>
-
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -52,11 +51,20 @@ Bytes pngPainting(int width, int height, const PaintingColour& colour, const Png
     png_set_write_fn(png, &out, pngWriteBytes, pngFlushNothing);
     int type = PNG_COLOR_TYPE_RGB, channels = 3;
     switch (how.layout) {
-        case PngLayout::Grey: type = PNG_COLOR_TYPE_GRAY, channels = 1; break;
-        case PngLayout::GreyAlpha: type = PNG_COLOR_TYPE_GRAY_ALPHA, channels = 2; break;
-        case PngLayout::Rgb: break;
-        case PngLayout::RgbAlpha: type = PNG_COLOR_TYPE_RGB_ALPHA, channels = 4; break;
-        case PngLayout::Palette: type = PNG_COLOR_TYPE_PALETTE, channels = 1; break;
+        case PngLayout::Grey:
+            type = PNG_COLOR_TYPE_GRAY, channels = 1;
+            break;
+        case PngLayout::GreyAlpha:
+            type = PNG_COLOR_TYPE_GRAY_ALPHA, channels = 2;
+            break;
+        case PngLayout::Rgb:
+            break;
+        case PngLayout::RgbAlpha:
+            type = PNG_COLOR_TYPE_RGB_ALPHA, channels = 4;
+            break;
+        case PngLayout::Palette:
+            type = PNG_COLOR_TYPE_PALETTE, channels = 1;
+            break;
     }
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
                  how.bits, type, how.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
@@ -100,7 +108,8 @@ Bytes pngPainting(int width, int height, const PaintingColour& colour, const Png
             Bytes& row = rows[static_cast<std::size_t>(y)];
             switch (how.layout) {
                 case PngLayout::Palette: {
-                    const std::uint32_t key = (c.red >> 8) << 16 | (c.green >> 8) << 8 | (c.blue >> 8);
+                    const std::uint32_t key =
+                        (c.red >> 8) << 16 | (c.green >> 8) << 8 | (c.blue >> 8);
                     const auto found = indexOf.find(key);
                     putSample(row, at, how.bits, found == indexOf.end() ? 0 : found->second);
                     break;
@@ -108,7 +117,9 @@ Bytes pngPainting(int width, int height, const PaintingColour& colour, const Png
                 case PngLayout::GreyAlpha:
                     putSample(row, at + 1, how.bits, scaledDown(c.alpha, how.bits));
                     [[fallthrough]];
-                case PngLayout::Grey: putSample(row, at, how.bits, scaledDown(c.red, how.bits)); break;
+                case PngLayout::Grey:
+                    putSample(row, at, how.bits, scaledDown(c.red, how.bits));
+                    break;
                 case PngLayout::RgbAlpha:
                     putSample(row, at + 3, how.bits, scaledDown(c.alpha, how.bits));
                     [[fallthrough]];
@@ -129,8 +140,8 @@ Bytes pngPainting(int width, int height, const PaintingColour& colour, const Png
 
 namespace {
 
-Bytes jpeg(int width, int height, int components, J_COLOR_SPACE space, bool adobeMarker, int quality,
-           const std::function<void(int x, int y, std::uint8_t* out)>& pixel) {
+Bytes jpeg(int width, int height, int components, J_COLOR_SPACE space, bool adobeMarker,
+           int quality, const std::function<void(int x, int y, std::uint8_t* out)>& pixel) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -149,7 +160,8 @@ Bytes jpeg(int width, int height, int components, J_COLOR_SPACE space, bool adob
     jpeg_start_compress(&info, TRUE);
     Bytes row(static_cast<std::size_t>(width) * components);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) pixel(x, y, row.data() + static_cast<std::size_t>(x) * components);
+        for (int x = 0; x < width; ++x)
+            pixel(x, y, row.data() + static_cast<std::size_t>(x) * components);
         JSAMPROW pointer = row.data();
         jpeg_write_scanlines(&info, &pointer, 1);
     }
@@ -163,17 +175,19 @@ Bytes jpeg(int width, int height, int components, J_COLOR_SPACE space, bool adob
 }  // namespace
 
 Bytes cmykJpeg(int width, int height, const PaintingColour& colour, bool adobeInverted) {
-    return jpeg(width, height, 4, JCS_CMYK, adobeInverted, 100, [&](int x, int y, std::uint8_t* out) {
-        const Rgba16 c = colour(x, y);
-        // All the darkness in the black ink, the rest in the colours.
-        const int r = c.red >> 8, g = c.green >> 8, b = c.blue >> 8;
-        const int k = 255 - std::max({r, g, b});
-        const int light = 255 - k;
-        const int inks[4] = {light ? (light - r) * 255 / light : 0, light ? (light - g) * 255 / light : 0,
-                             light ? (light - b) * 255 / light : 0, k};
-        for (int i = 0; i < 4; ++i)
-            out[i] = static_cast<std::uint8_t>(adobeInverted ? 255 - inks[i] : inks[i]);
-    });
+    return jpeg(width, height, 4, JCS_CMYK, adobeInverted, 100,
+                [&](int x, int y, std::uint8_t* out) {
+                    const Rgba16 c = colour(x, y);
+                    // All the darkness in the black ink, the rest in the colours.
+                    const int r = c.red >> 8, g = c.green >> 8, b = c.blue >> 8;
+                    const int k = 255 - std::max({r, g, b});
+                    const int light = 255 - k;
+                    const int inks[4] = {light ? (light - r) * 255 / light : 0,
+                                         light ? (light - g) * 255 / light : 0,
+                                         light ? (light - b) * 255 / light : 0, k};
+                    for (int i = 0; i < 4; ++i)
+                        out[i] = static_cast<std::uint8_t>(adobeInverted ? 255 - inks[i] : inks[i]);
+                });
 }
 
 Bytes rgbJpeg(int width, int height, const PaintingColour& colour, double keep) {

@@ -22,9 +22,9 @@ enum class PngLayout { Grey, GreyAlpha, Rgb, RgbAlpha, Palette };
 
 struct PngPainting {
     PngLayout layout = PngLayout::Rgb;
-    int bits = 8;             // 1, 2, 4, 8 or 16 as the layout allows
+    int bits = 8;               // 1, 2, 4, 8 or 16 as the layout allows
     bool transparency = false;  // a tRNS chunk: the palette's entry 0, or a grey/RGB colour key
-    double gamma = 0;         // a gAMA chunk when not 0
+    double gamma = 0;           // a gAMA chunk when not 0
     bool interlaced = false;
 };
 

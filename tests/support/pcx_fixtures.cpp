@@ -5,7 +5,9 @@
 
 namespace Pitwright::Testing {
 
-int pcxPatternIndex(int x, int y, int colourCount) { return (x * 7 + y * 13 + 3) % colourCount; }
+int pcxPatternIndex(int x, int y, int colourCount) {
+    return (x * 7 + y * 13 + 3) % colourCount;
+}
 
 std::array<std::uint8_t, 3> pcxPatternColour(int x, int y) {
     return {static_cast<std::uint8_t>(x * 9 + y), static_cast<std::uint8_t>(x + y * 5 + 100),
@@ -35,11 +37,13 @@ PcxPicture pcxPatternPicture(int bitsPerPixel, int planes, int width, int height
                 const auto rgb = pcxPatternColour(x, y);
                 picture.pixels.insert(picture.pixels.end(), rgb.begin(), rgb.end());
             } else {
-                picture.pixels.push_back(static_cast<std::uint8_t>(pcxPatternIndex(x, y, 1 << std::min(bitCount, 8))));
+                picture.pixels.push_back(
+                    static_cast<std::uint8_t>(pcxPatternIndex(x, y, 1 << std::min(bitCount, 8))));
             }
         }
     }
-    for (int i = 0; i < 48; ++i) picture.headerPalette[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(200 - 4 * i);
+    for (int i = 0; i < 48; ++i)
+        picture.headerPalette[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(200 - 4 * i);
     if (bitCount == 8) picture.palette = pcxDistinctPalette();
     return picture;
 }

@@ -99,8 +99,8 @@ void FirstRunDialog::browseForGameExe() {
 void FirstRunDialog::confirmGamePath() {
     const QString path = Edit1->text();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        prompts_.error(this, "Can not find GP2.EXE in " +
-                                 pathFromNative(folderPart(pathToNative(path))));
+        prompts_.error(this,
+                       "Can not find GP2.EXE in " + pathFromNative(folderPart(pathToNative(path))));
         return;
     }
     PathConfirmed = true;

@@ -132,8 +132,7 @@ void MainWindow::buildMenus() {
                     {C::ShowAllToolWindows, "&All"},
                     separator("N11"),
                     {C::SnapToGrid, "&Snap to Grid"}});
-    for (CommandId id :
-         {C::ShowNavigator, C::ShowDisplaySelection, C::ShowToolbar, C::SnapToGrid})
+    for (CommandId id : {C::ShowNavigator, C::ShowDisplaySelection, C::ShowToolbar, C::SnapToGrid})
         commands_->command(id)->setCheckable(true);
     // Checked before its handler is connected: reading the setting writes nothing.
     commands_->command(C::SnapToGrid)->setChecked(Settings::snapToGrid());
@@ -152,8 +151,8 @@ void MainWindow::buildMenus() {
         commands_->command(picture.id)->setIcon(commandIcon(picture.icon));
 
     // Never shown: commands other parts press from code.
-    for (CommandId id : {C::LoadChosenLayoutFile, C::PatchGameSvga, C::PatchGameVga,
-                         C::ReapplyMaskLook})
+    for (CommandId id :
+         {C::LoadChosenLayoutFile, C::PatchGameSvga, C::PatchGameVga, C::ReapplyMaskLook})
         addCommand(id, id.objectName());
 }
 

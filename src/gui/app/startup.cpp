@@ -164,8 +164,9 @@ std::string pluginFolderLines(int argc, char* argv[]) {
 // says on the way there (which plug-ins it tried) is dropped with it.
 void stopWithoutDisplay(QtMsgType type, const QMessageLogContext&, const QString&) {
     if (type != QtFatalMsg) return;
-    std::fprintf(stderr, "pitwright: cannot open a window: no display to show it on (the "
-                         "DISPLAY or WAYLAND_DISPLAY of a desktop session, or -platform)\n");
+    std::fprintf(stderr,
+                 "pitwright: cannot open a window: no display to show it on (the "
+                 "DISPLAY or WAYLAND_DISPLAY of a desktop session, or -platform)\n");
     std::fflush(stderr);
     std::_Exit(1);
 }

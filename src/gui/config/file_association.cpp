@@ -159,10 +159,12 @@ QByteArray readUserFile(const QString& path) {
                                            error.what() == std::string("it is a device, not a file")
                                        ? "it is not a file"
                                        : error.what();
-        throw AssociationError(
-            QString("Unable to read %1: %2").arg(path, QString::fromStdString(reason)).toStdString());
+        throw AssociationError(QString("Unable to read %1: %2")
+                                   .arg(path, QString::fromStdString(reason))
+                                   .toStdString());
     }
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
 }
 
 // The desktop reads its caches, not the files: refresh them when the tool is

@@ -10,9 +10,9 @@
 
 #include "core/dosbox_config.h"
 #include "gui/commands/command_registry.h"
+#include "gui/launch/dosbox.h"
 #include "gui/prompts/prompts.h"
 #include "gui/settings/settings.h"
-#include "gui/launch/dosbox.h"
 
 namespace Pitwright {
 

@@ -283,8 +283,8 @@ QPoint CockpitDocument::position(const Instrument& instrument) const {
     return {layout_[instrument.xIndex], layout_[instrument.yIndex]};
 }
 
-void CockpitDocument::showLayout(const CockpitLayout& layout, int lcdUnitX,
-                                 const QString& stepName, bool whole) {
+void CockpitDocument::showLayout(const CockpitLayout& layout, int lcdUnitX, const QString& stepName,
+                                 bool whole) {
     auto* step = new LayoutStep(*this, layout, lcdUnitX, stepName, whole && hasPicture_);
     if (hasPicture_) {
         undoStack_->push(step);

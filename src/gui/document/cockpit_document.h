@@ -95,7 +95,7 @@ public:
     // the primary (the last one picked), which the readouts show. Not part
     // of the history. selectionChanged(primary) follows every change.
     const Instrument* selected() const { return selected_; }  // the primary, null for none
-    std::vector<const Instrument*> selection() const;  // in Displays On/Off list order
+    std::vector<const Instrument*> selection() const;         // in Displays On/Off list order
     bool isSelected(const Instrument& instrument) const;
     int selectionCount() const { return static_cast<int>(selection_.size()); }
     // Replaces the selection with one display (null clears it).
@@ -163,10 +163,10 @@ public:
     static QString gameExePlace() { return QStringLiteral("GP2.EXE"); }
 
 signals:
-    void pictureChanged();  // opened or closed
+    void pictureChanged();    // opened or closed
     void pictureRefreshed();  // the open picture's pixels replaced
     void paintingLinkChanged();
-    void layoutReset();     // every value may have changed
+    void layoutReset();  // every value may have changed
     void instrumentMoved(const Pitwright::Instrument& instrument);
     void visibilityChanged(const Pitwright::Instrument& instrument);
     void selectionChanged(const Pitwright::Instrument* instrument);  // the primary

@@ -175,8 +175,7 @@ void DisplaysWindow::setAllLines(bool ticked) {
 }
 
 void DisplaysWindow::closeEvent(QCloseEvent* event) {
-    if (QAction* item = commands_.command(Commands::ShowDisplaySelection))
-        item->setChecked(false);
+    if (QAction* item = commands_.command(Commands::ShowDisplaySelection)) item->setChecked(false);
     QWidget::closeEvent(event);  // hidden, not destroyed
 }
 

@@ -10,13 +10,13 @@
 
 #include "core/atomic_file.h"
 #include "gui/commands/command_registry.h"
-#include "gui/files/native_path.h"
-#include "gui/prompts/prompts.h"
-#include "gui/settings/settings.h"
 #include "gui/document/cockpit_document.h"
 #include "gui/editor/cockpit_picture.h"
 #include "gui/editor/editor_host.h"
 #include "gui/editor/editor_window.h"
+#include "gui/files/native_path.h"
+#include "gui/prompts/prompts.h"
+#include "gui/settings/settings.h"
 
 namespace Pitwright {
 
@@ -57,10 +57,9 @@ void PictureExport::exportPicture() {
     EditorWindow* editor = editor_.window();
     if (!editor) return;
     QString kind;
-    QString path = prompts_.saveFileName(&frame_, QStringLiteral("Export Picture"),
-                                         suggestedName(document_.picturePath()),
-                                         AsShown + "|*.png|" + PictureAlone + "|*.png",
-                                         QStringLiteral("png"), &kind);
+    QString path = prompts_.saveFileName(
+        &frame_, QStringLiteral("Export Picture"), suggestedName(document_.picturePath()),
+        AsShown + "|*.png|" + PictureAlone + "|*.png", QStringLiteral("png"), &kind);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
     // The cockpit picture itself is the player's own file, never a target.

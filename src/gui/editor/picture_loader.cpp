@@ -24,7 +24,6 @@ namespace Pitwright {
 
 namespace {
 
-
 QString folderOf(const QString& path) {
     return pathFromNative(folderPart(pathToNative(path)));
 }

@@ -10,10 +10,10 @@
 #include "core/atomic_file.h"
 #include "core/game_picture.h"
 #include "gui/commands/command_registry.h"
+#include "gui/document/cockpit_document.h"
 #include "gui/files/native_path.h"
 #include "gui/prompts/prompts.h"
 #include "gui/settings/settings.h"
-#include "gui/document/cockpit_document.h"
 #include "painting/cockpit_template.h"
 #include "painting/openraster.h"
 

@@ -55,8 +55,9 @@ ExecutableKind executableKind(const QString& path) {
     QByteArray header(64, '\0');
     try {
         file.emplace(nativePath(path), std::numeric_limits<std::size_t>::max(), InputKinds::Files);
-        header.resize(static_cast<qsizetype>(file->read(std::span(
-            reinterpret_cast<std::uint8_t*>(header.data()), static_cast<std::size_t>(header.size())))));
+        header.resize(static_cast<qsizetype>(
+            file->read(std::span(reinterpret_cast<std::uint8_t*>(header.data()),
+                                 static_cast<std::size_t>(header.size())))));
     } catch (const FileReadError&) {
         return ExecutableKind::Other;
     }

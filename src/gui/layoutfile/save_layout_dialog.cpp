@@ -17,12 +17,12 @@
 #include "core/whole_file_read.h"
 #include "core/zlt_file.h"
 #include "gui/commands/command_registry.h"
+#include "gui/document/cockpit_document.h"
 #include "gui/files/native_path.h"
 #include "gui/help/help.h"
 #include "gui/prompts/prompts.h"
 #include "gui/settings/settings.h"
 #include "gui/widgets/window_placement.h"
-#include "gui/document/cockpit_document.h"
 
 namespace Pitwright {
 

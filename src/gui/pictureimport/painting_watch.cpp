@@ -18,12 +18,12 @@
 #include "core/pcx.h"
 #include "core/whole_file_read.h"
 #include "gui/commands/command_registry.h"
+#include "gui/document/cockpit_document.h"
 #include "gui/files/decoded_image.h"
 #include "gui/files/native_path.h"
+#include "gui/pictureimport/picture_source.h"
 #include "gui/prompts/prompts.h"
 #include "gui/prompts/status_sink.h"
-#include "gui/document/cockpit_document.h"
-#include "gui/pictureimport/picture_source.h"
 
 namespace Pitwright {
 

@@ -28,7 +28,8 @@ std::unique_ptr<PluginModule> PluginModule::open(const QString& path, QString* w
         return nullptr;
     }
     auto symbol = [&module](const char* name) { return ::dlsym(module->handle_, name); };
-    module->ExecuteProcess = reinterpret_cast<PitwrightExecuteProcessFunction>(symbol("ExecuteProcess"));
+    module->ExecuteProcess =
+        reinterpret_cast<PitwrightExecuteProcessFunction>(symbol("ExecuteProcess"));
     if (!module->ExecuteProcess) return nullptr;
     module->Initialize = reinterpret_cast<PitwrightInitializeFunction>(symbol("Initialize"));
     module->GetProcesses = reinterpret_cast<PitwrightGetProcessesFunction>(symbol("GetProcesses"));

@@ -50,8 +50,8 @@ void AppFixture::trigger(const QString& name) {
 
 QString AppFixture::openPatternPicture(const QString& name, bool svga) {
     const QString picture = path(name);
-    writePcxFile(picture.toStdString(),
-                 pcxPatternPicture(8, 1, svga ? 640 : 320, svga ? 480 : 200), TargetOwner::GameOperation);
+    writePcxFile(picture.toStdString(), pcxPatternPicture(8, 1, svga ? 640 : 320, svga ? 480 : 200),
+                 TargetOwner::GameOperation);
     main->session().setPendingFileName(picture);
     trigger(Commands::OpenPicture);
     return picture;

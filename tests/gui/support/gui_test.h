@@ -24,10 +24,8 @@ bool registerGuiTest(const char* sourceFile, GuiTestFactory factory);
 
 }  // namespace Pitwright::Testing
 
-#define PITWRIGHT_GUI_TEST(TestClass)                                                \
-    namespace {                                                                      \
-    [[maybe_unused]] const bool registered##TestClass =                              \
-        ::Pitwright::Testing::registerGuiTest(__FILE__, [] {                       \
-            return std::unique_ptr<QObject>(new TestClass);                          \
-        });                                                                          \
+#define PITWRIGHT_GUI_TEST(TestClass)                                                          \
+    namespace {                                                                                \
+    [[maybe_unused]] const bool registered##TestClass = ::Pitwright::Testing::registerGuiTest( \
+        __FILE__, [] { return std::unique_ptr<QObject>(new TestClass); });                     \
     }
