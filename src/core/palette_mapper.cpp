@@ -457,62 +457,132 @@ std::vector<std::uint8_t> PaletteMapper::mapOrdered(const RgbPicture& picture, i
     return indices;
 }
 
-// Errors wait in sixteenths in two rows, the line's (what the line above left
-// and what the pixel behind passes on) and the line below's, each with a
-// pixel of margin at both ends. Red, green and blue (and a fourth lane left
-// at zero) go through the same steps side by side.
+// Errors wait in sixteenths, red, green and blue (and a fourth lane left at
+// zero) side by side. Rows of what a line leaves for the one below have a
+// pixel of margin at both ends; pixel x's slot is x + 1.
+//
+// Each pixel waits for the answer of the one before it, a chain of memory
+// reads and sums no faster than its latency. Left to right, a pixel's error
+// from above is complete once the line above is two pixels further on, so a
+// few lines run at once, each two pixels behind the one above: their chains
+// are independent and the processor overlaps them. The result is that of
+// one line after the other. What the pixel before passes on, and what the
+// line below still collects from this pixel and the one before, are carried
+// along; a row is written once per slot, when its sum is complete.
+// Serpentine scanning turns at every line, so its lines run one at a time.
 PITWRIGHT_BOTH_BUILDS std::vector<std::uint8_t> PaletteMapper::mapDiffused(
     const RgbPicture& picture, int strength, bool serpentine) {
     const std::size_t width = static_cast<std::size_t>(std::max(picture.width, 0));
     const std::size_t height = static_cast<std::size_t>(std::max(picture.height, 0));
     std::vector<std::uint8_t> indices(width * height);
+    if (width == 0 || height == 0) return indices;
     std::array<Ints, 256> colours;
     for (std::size_t i = 0; i < 256; ++i) colours[i] = Ints{palette_[3 * i], palette_[3 * i + 1], palette_[3 * i + 2], 0};
-    std::vector<Ints> here(width + 2, Ints{}), below(width + 2, Ints{});
     const Ints zero{}, most = zero + 255, half = zero + 8;
     constexpr int highest = 255 + errorMargin, lowest = -errorMargin;
-    for (std::size_t y = 0; y < height; ++y) {
-        const bool leftward = serpentine && (y & 1) != 0;
-        std::fill(below.begin(), below.end(), Ints{});
-        for (std::size_t step = 0; step < width; ++step) {
-            const std::size_t x = leftward ? width - 1 - step : step;
-            const std::size_t at = x + 1, ahead = leftward ? at - 1 : at + 1,
-                              behind = leftward ? at + 1 : at - 1;
-            const std::uint8_t* p = picture.rgb.data() + 3 * (y * width + x);
-            if (const int exact = exactEntry(p[0], p[1], p[2]); exact >= 0) {
-                indices[y * width + x] = static_cast<std::uint8_t>(exact);
-                continue;
-            }
-            const Ints colour{p[0], p[1], p[2], 0};
-            Ints error = (here[at] + half) >> 4;
-            if (strength != 100) error = error * strength / 100;
-            Ints wanted = colour + error;
+    const Ints highestLane = zero + highest, lowestLane = zero + lowest;
+    // The colour a pixel asks for: its own plus the error it takes in (the
+    // sum in sixteenths), that error scaled down as a whole when the colour
+    // would lie beyond the margin.
+    const auto wantedOf = [&](const Ints& colour, const Ints& sum) __attribute__((always_inline)) {
+        Ints error = (sum + half) >> 4;
+        if (strength != 100) error = error * strength / 100;
+        Ints wanted = colour + error;
+        const Ints outside = (wanted > highestLane) | (wanted < lowestLane);
+        if (__builtin_expect((outside[0] | outside[1] | outside[2]) != 0, 0)) {
             float share = 1.0f;
             for (int c = 0; c < 3; ++c) {
                 if (wanted[c] > highest)
-                    share = std::min(share, static_cast<float>(highest - colour[c]) /
-                                                static_cast<float>(error[c]));
+                    share = std::min(share, static_cast<float>(highest - colour[c]) / static_cast<float>(error[c]));
                 else if (wanted[c] < lowest)
-                    share = std::min(share, static_cast<float>(lowest - colour[c]) /
-                                                static_cast<float>(error[c]));
+                    share = std::min(share, static_cast<float>(lowest - colour[c]) / static_cast<float>(error[c]));
             }
             if (share < 1.0f) {
-                for (int c = 0; c < 3; ++c)
-                    error[c] = static_cast<std::int32_t>(static_cast<float>(error[c]) * share);
+                for (int c = 0; c < 3; ++c) error[c] = static_cast<std::int32_t>(static_cast<float>(error[c]) * share);
                 wanted = colour + error;
             }
-            const Ints look = wanted < zero ? zero : wanted > most ? most : wanted;
-            const std::uint8_t index =
-                answer(static_cast<std::uint32_t>(look[0]), static_cast<std::uint32_t>(look[1]),
-                       static_cast<std::uint32_t>(look[2]));
-            indices[y * width + x] = index;
-            const Ints spread = wanted - colours[index];
-            here[ahead] += (spread << 3) - spread;
-            below[behind] += spread + spread + spread;
-            below[at] += (spread << 2) + spread;
-            below[ahead] += spread;
         }
-        std::swap(here, below);
+        return wanted;
+    };
+    // A pixel's answer, and the error it passes on (none when the pixel is
+    // exactly a colour of the palette).
+    const auto mapPixel = [&](const std::uint8_t* p, const Ints& sum, std::uint8_t& out) __attribute__((always_inline)) {
+        if (const int exact = exactEntry(p[0], p[1], p[2]); exact >= 0) {
+            out = static_cast<std::uint8_t>(exact);
+            return Ints{};
+        }
+        const Ints wanted = wantedOf(Ints{p[0], p[1], p[2], 0}, sum);
+        const Ints look = wanted < zero ? zero : wanted > most ? most : wanted;
+        const std::uint8_t index = answer(static_cast<std::uint32_t>(look[0]), static_cast<std::uint32_t>(look[1]),
+                                          static_cast<std::uint32_t>(look[2]));
+        out = index;
+        return Ints(wanted - colours[index]);
+    };
+
+    if (serpentine) {
+        std::vector<Ints> here(width + 2, Ints{}), below(width + 2, Ints{});
+        for (std::size_t y = 0; y < height; ++y) {
+            const bool leftward = (y & 1) != 0;
+            std::fill(below.begin(), below.end(), Ints{});
+            for (std::size_t step = 0; step < width; ++step) {
+                const std::size_t x = leftward ? width - 1 - step : step;
+                const std::size_t at = x + 1, ahead = leftward ? at - 1 : at + 1, behind = leftward ? at + 1 : at - 1;
+                const Ints spread = mapPixel(picture.rgb.data() + 3 * (y * width + x), here[at], indices[y * width + x]);
+                here[ahead] += (spread << 3) - spread;
+                below[behind] += spread + spread + spread;
+                below[at] += (spread << 2) + spread;
+                below[ahead] += spread;
+            }
+            std::swap(here, below);
+        }
+        return indices;
+    }
+
+    constexpr std::size_t linesAtOnce = 8;
+    const std::size_t rowLength = width + 2;
+    std::vector<Ints> rows((linesAtOnce + 1) * rowLength, Ints{});
+    struct Line {
+        const std::uint8_t* rgb;
+        std::uint8_t* out;
+        const Ints* above;
+        Ints* below;
+        Ints ahead;      // for the next pixel: 7/16 of this one's error
+        Ints nearBelow;  // for the pixel below this one: 5/16 of its error and 1/16 of the one before
+        Ints farBelow;   // for the pixel below the next: 1/16 of this one's error
+    };
+    const auto step = [&](Line& line, std::size_t x) __attribute__((always_inline)) {
+        const Ints spread = mapPixel(line.rgb + 3 * x, line.above[x + 1] + line.ahead, line.out[x]);
+        // The slot below the pixel before is complete once this one adds its 3/16.
+        line.below[x] = line.nearBelow + spread + spread + spread;
+        line.ahead = (spread << 3) - spread;
+        line.nearBelow = line.farBelow + (spread << 2) + spread;
+        line.farBelow = spread;
+        if (x + 1 == width) line.below[x + 1] = line.nearBelow;
+    };
+    const auto lineAt = [&](std::size_t y) {
+        return Line{picture.rgb.data() + 3 * width * y,
+                    indices.data() + width * y,
+                    rows.data() + y % (linesAtOnce + 1) * rowLength,
+                    rows.data() + (y + 1) % (linesAtOnce + 1) * rowLength,
+                    Ints{},
+                    Ints{},
+                    Ints{}};
+    };
+    std::size_t y = 0;
+    for (; y + linesAtOnce <= height; y += linesAtOnce) {
+        std::array<Line, linesAtOnce> lines;
+        for (std::size_t i = 0; i < linesAtOnce; ++i) lines[i] = lineAt(y + i);
+        for (std::size_t t = 0; t < width + 2 * (linesAtOnce - 1); ++t) {
+            for (std::size_t i = 0; i < linesAtOnce; ++i) {
+                // Wraps around below the first pixel, so one test keeps x in the line.
+                const std::size_t x = t - 2 * i;
+                if (x < width) step(lines[i], x);
+            }
+        }
+    }
+    for (; y < height; ++y) {
+        Line line = lineAt(y);
+        for (std::size_t x = 0; x < width; ++x) step(line, x);
     }
     return indices;
 }
