@@ -144,8 +144,6 @@ std::uint32_t packed(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
 }
 
-std::int64_t squaredLength(std::int64_t l, std::int64_t a, std::int64_t b) { return l * l + a * a + b * b; }
-
 }  // namespace
 
 PaletteMapper::Lab PaletteMapper::labOf(std::uint32_t rgb) {
@@ -194,30 +192,46 @@ PaletteMapper::PaletteMapper(const PcxPalette& palette, const PaletteEntries& ke
 // everywhere in the box. Their squared distances differ by a linear function
 // of the point, so the corners of the box bound it, and a dropped entry never
 // wins a search there. Keeps the order of from.
-void PaletteMapper::pickCandidates(const std::vector<std::uint8_t>& from, const Lab& low, const Lab& high,
-                                   std::vector<std::uint8_t>& kept) const {
-    const Lab centre{(low.l + high.l) / 2, (low.a + high.a) / 2, (low.b + high.b) / 2};
-    std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
-    for (const std::uint8_t i : from) {
-        const Lab& c = entries_[i];
-        const std::int32_t dl = c.l - centre.l, da = c.a - centre.a, db = c.b - centre.b;
-        best = std::min(best, static_cast<std::uint32_t>(dl * dl + da * da + db * db) << 8 | i);
+PITWRIGHT_BOTH_BUILDS void PaletteMapper::pickCandidates(const std::vector<std::uint8_t>& from, const Lab& low, const Lab& high,
+                                                          std::vector<std::uint8_t>& kept) const {
+    // The entries side by side, channel by channel, so the weighing below runs
+    // several at a time. Quarter units of Lab keep every term within +-2^23,
+    // so 32 bits do.
+    const std::size_t n = from.size();
+    alignas(32) std::array<std::int32_t, 256> el, ea, eb, length;
+    alignas(32) std::array<std::uint32_t, 256> key;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Lab& c = entries_[from[k]];
+        el[k] = c.l, ea[k] = c.a, eb[k] = c.b;
     }
+    const Lab centre{(low.l + high.l) / 2, (low.a + high.a) / 2, (low.b + high.b) / 2};
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t dl = el[k] - centre.l, da = ea[k] - centre.a, db = eb[k] - centre.b;
+        key[k] = static_cast<std::uint32_t>(dl * dl + da * da + db * db) << 8 | from[k];
+        length[k] = el[k] * el[k] + ea[k] * ea[k] + eb[k] * eb[k];
+    }
+    std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
+    for (std::size_t k = 0; k < n; ++k) best = std::min(best, key[k]);
     const std::uint32_t nearestIndex = best & 0xFF;
     const Lab& nearest = entries_[nearestIndex];
-    const std::int64_t nearestLength = squaredLength(nearest.l, nearest.a, nearest.b);
-    kept.clear();
-    for (const std::uint8_t i : from) {
-        const Lab& c = entries_[i];
-        if (i != nearestIndex) {
-            // Over the box, |p - c|^2 - |p - nearest|^2 = |c|^2 - |nearest|^2 - 2 p.(c - nearest).
-            const std::int64_t wl = c.l - nearest.l, wa = c.a - nearest.a, wb = c.b - nearest.b;
-            const std::int64_t most = wl * (wl > 0 ? high.l : low.l) + wa * (wa > 0 ? high.a : low.a) + wb * (wb > 0 ? high.b : low.b);
-            const std::int64_t least = squaredLength(c.l, c.a, c.b) - nearestLength - 2 * most;
-            if (least > 0 || (least == 0 && nearestIndex < i)) continue;
-        }
-        kept.push_back(i);
+    const std::int32_t nearestLength = nearest.l * nearest.l + nearest.a * nearest.a + nearest.b * nearest.b;
+    // Over the box, |p - c|^2 - |p - nearest|^2 = |c|^2 - |nearest|^2 - 2 p.(c - nearest);
+    // an entry is kept when that can be below zero (or zero, for a lower index).
+    alignas(32) std::array<std::uint8_t, 256> keep;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t wl = el[k] - nearest.l, wa = ea[k] - nearest.a, wb = eb[k] - nearest.b;
+        const std::int32_t most = wl * (wl > 0 ? high.l : low.l) + wa * (wa > 0 ? high.a : low.a) + wb * (wb > 0 ? high.b : low.b);
+        const std::int32_t least = length[k] - nearestLength - 2 * most;
+        const std::uint32_t index = from[k];
+        keep[k] = static_cast<std::uint8_t>(index == nearestIndex || least < 0 || (least == 0 && index < nearestIndex));
     }
+    kept.resize(n);
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        kept[count] = from[k];
+        count += keep[k];
+    }
+    kept.resize(count);
 }
 
 // The nearest of the candidates for each of the points [first, first + count),
@@ -507,9 +521,13 @@ PITWRIGHT_BOTH_BUILDS std::vector<std::uint8_t> PaletteMapper::mapDiffused(
     // A pixel's answer, and the error it passes on (none when the pixel is
     // exactly a colour of the palette).
     const auto mapPixel = [&](const std::uint8_t* p, const Ints& sum, std::uint8_t& out) __attribute__((always_inline)) {
-        if (const int exact = exactEntry(p[0], p[1], p[2]); exact >= 0) {
-            out = static_cast<std::uint8_t>(exact);
-            return Ints{};
+        // Most colours are in no cell of a palette colour: one look at the cell tells.
+        const std::uint16_t own = cells_[cellOf(p[0], p[1], p[2])];
+        if (__builtin_expect(own != cellUnknown && (own & cellExact) != 0, 0)) {
+            if (const int exact = exactEntry(p[0], p[1], p[2]); exact >= 0) {
+                out = static_cast<std::uint8_t>(exact);
+                return Ints{};
+            }
         }
         const Ints wanted = wantedOf(Ints{p[0], p[1], p[2], 0}, sum);
         const Ints look = wanted < zero ? zero : wanted > most ? most : wanted;
