@@ -192,8 +192,9 @@ PaletteMapper::PaletteMapper(const PcxPalette& palette, const PaletteEntries& ke
 // everywhere in the box. Their squared distances differ by a linear function
 // of the point, so the corners of the box bound it, and a dropped entry never
 // wins a search there. Keeps the order of from.
-PITWRIGHT_BOTH_BUILDS void PaletteMapper::pickCandidates(const std::vector<std::uint8_t>& from, const Lab& low, const Lab& high,
-                                                          std::vector<std::uint8_t>& kept) const {
+PITWRIGHT_BOTH_BUILDS void PaletteMapper::pickCandidates(const std::vector<std::uint8_t>& from,
+                                                         const Lab& low, const Lab& high,
+                                                         std::vector<std::uint8_t>& kept) const {
     // The entries side by side, channel by channel, so the weighing below runs
     // several at a time. Quarter units of Lab keep every term within +-2^23,
     // so 32 bits do.
@@ -214,16 +215,19 @@ PITWRIGHT_BOTH_BUILDS void PaletteMapper::pickCandidates(const std::vector<std::
     for (std::size_t k = 0; k < n; ++k) best = std::min(best, key[k]);
     const std::uint32_t nearestIndex = best & 0xFF;
     const Lab& nearest = entries_[nearestIndex];
-    const std::int32_t nearestLength = nearest.l * nearest.l + nearest.a * nearest.a + nearest.b * nearest.b;
+    const std::int32_t nearestLength =
+        nearest.l * nearest.l + nearest.a * nearest.a + nearest.b * nearest.b;
     // Over the box, |p - c|^2 - |p - nearest|^2 = |c|^2 - |nearest|^2 - 2 p.(c - nearest);
     // an entry is kept when that can be below zero (or zero, for a lower index).
     alignas(32) std::array<std::uint8_t, 256> keep;
     for (std::size_t k = 0; k < n; ++k) {
         const std::int32_t wl = el[k] - nearest.l, wa = ea[k] - nearest.a, wb = eb[k] - nearest.b;
-        const std::int32_t most = wl * (wl > 0 ? high.l : low.l) + wa * (wa > 0 ? high.a : low.a) + wb * (wb > 0 ? high.b : low.b);
+        const std::int32_t most = wl * (wl > 0 ? high.l : low.l) + wa * (wa > 0 ? high.a : low.a) +
+                                  wb * (wb > 0 ? high.b : low.b);
         const std::int32_t least = length[k] - nearestLength - 2 * most;
         const std::uint32_t index = from[k];
-        keep[k] = static_cast<std::uint8_t>(index == nearestIndex || least < 0 || (least == 0 && index < nearestIndex));
+        keep[k] = static_cast<std::uint8_t>(index == nearestIndex || least < 0 ||
+                                            (least == 0 && index < nearestIndex));
     }
     kept.resize(n);
     std::size_t count = 0;
@@ -491,7 +495,8 @@ PITWRIGHT_BOTH_BUILDS std::vector<std::uint8_t> PaletteMapper::mapDiffused(
     std::vector<std::uint8_t> indices(width * height);
     if (width == 0 || height == 0) return indices;
     std::array<Ints, 256> colours;
-    for (std::size_t i = 0; i < 256; ++i) colours[i] = Ints{palette_[3 * i], palette_[3 * i + 1], palette_[3 * i + 2], 0};
+    for (std::size_t i = 0; i < 256; ++i)
+        colours[i] = Ints{palette_[3 * i], palette_[3 * i + 1], palette_[3 * i + 2], 0};
     const Ints zero{}, most = zero + 255, half = zero + 8;
     constexpr int highest = 255 + errorMargin, lowest = -errorMargin;
     const Ints highestLane = zero + highest, lowestLane = zero + lowest;
@@ -507,12 +512,15 @@ PITWRIGHT_BOTH_BUILDS std::vector<std::uint8_t> PaletteMapper::mapDiffused(
             float share = 1.0f;
             for (int c = 0; c < 3; ++c) {
                 if (wanted[c] > highest)
-                    share = std::min(share, static_cast<float>(highest - colour[c]) / static_cast<float>(error[c]));
+                    share = std::min(share, static_cast<float>(highest - colour[c]) /
+                                                static_cast<float>(error[c]));
                 else if (wanted[c] < lowest)
-                    share = std::min(share, static_cast<float>(lowest - colour[c]) / static_cast<float>(error[c]));
+                    share = std::min(share, static_cast<float>(lowest - colour[c]) /
+                                                static_cast<float>(error[c]));
             }
             if (share < 1.0f) {
-                for (int c = 0; c < 3; ++c) error[c] = static_cast<std::int32_t>(static_cast<float>(error[c]) * share);
+                for (int c = 0; c < 3; ++c)
+                    error[c] = static_cast<std::int32_t>(static_cast<float>(error[c]) * share);
                 wanted = colour + error;
             }
         }
@@ -520,7 +528,8 @@ PITWRIGHT_BOTH_BUILDS std::vector<std::uint8_t> PaletteMapper::mapDiffused(
     };
     // A pixel's answer, and the error it passes on (none when the pixel is
     // exactly a colour of the palette).
-    const auto mapPixel = [&](const std::uint8_t* p, const Ints& sum, std::uint8_t& out) __attribute__((always_inline)) {
+    const auto mapPixel = [&](const std::uint8_t* p, const Ints& sum, std::uint8_t& out)
+        __attribute__((always_inline)) {
         // Most colours are in no cell of a palette colour: one look at the cell tells.
         const std::uint16_t own = cells_[cellOf(p[0], p[1], p[2])];
         if (__builtin_expect(own != cellUnknown && (own & cellExact) != 0, 0)) {
@@ -531,8 +540,9 @@ PITWRIGHT_BOTH_BUILDS std::vector<std::uint8_t> PaletteMapper::mapDiffused(
         }
         const Ints wanted = wantedOf(Ints{p[0], p[1], p[2], 0}, sum);
         const Ints look = wanted < zero ? zero : wanted > most ? most : wanted;
-        const std::uint8_t index = answer(static_cast<std::uint32_t>(look[0]), static_cast<std::uint32_t>(look[1]),
-                                          static_cast<std::uint32_t>(look[2]));
+        const std::uint8_t index =
+            answer(static_cast<std::uint32_t>(look[0]), static_cast<std::uint32_t>(look[1]),
+                   static_cast<std::uint32_t>(look[2]));
         out = index;
         return Ints(wanted - colours[index]);
     };
@@ -544,8 +554,10 @@ PITWRIGHT_BOTH_BUILDS std::vector<std::uint8_t> PaletteMapper::mapDiffused(
             std::fill(below.begin(), below.end(), Ints{});
             for (std::size_t step = 0; step < width; ++step) {
                 const std::size_t x = leftward ? width - 1 - step : step;
-                const std::size_t at = x + 1, ahead = leftward ? at - 1 : at + 1, behind = leftward ? at + 1 : at - 1;
-                const Ints spread = mapPixel(picture.rgb.data() + 3 * (y * width + x), here[at], indices[y * width + x]);
+                const std::size_t at = x + 1, ahead = leftward ? at - 1 : at + 1,
+                                  behind = leftward ? at + 1 : at - 1;
+                const Ints spread = mapPixel(picture.rgb.data() + 3 * (y * width + x), here[at],
+                                             indices[y * width + x]);
                 here[ahead] += (spread << 3) - spread;
                 below[behind] += spread + spread + spread;
                 below[at] += (spread << 2) + spread;
@@ -565,10 +577,11 @@ PITWRIGHT_BOTH_BUILDS std::vector<std::uint8_t> PaletteMapper::mapDiffused(
         const Ints* above;
         Ints* below;
         Ints ahead;      // for the next pixel: 7/16 of this one's error
-        Ints nearBelow;  // for the pixel below this one: 5/16 of its error and 1/16 of the one before
+        Ints nearBelow;  // for the pixel below this one: 5/16 of its error and 1/16 of the one
+                         // before
         Ints farBelow;   // for the pixel below the next: 1/16 of this one's error
     };
-    const auto step = [&](Line& line, std::size_t x) __attribute__((always_inline)) {
+    const auto step = [&](Line & line, std::size_t x) __attribute__((always_inline)) {
         const Ints spread = mapPixel(line.rgb + 3 * x, line.above[x + 1] + line.ahead, line.out[x]);
         // The slot below the pixel before is complete once this one adds its 3/16.
         line.below[x] = line.nearBelow + spread + spread + spread;
