@@ -23,6 +23,7 @@ int runDirectPatch(const Arguments& args);
 int runThumbnail(const Arguments& args);
 int runImportPicture(const Arguments& args);
 int runExportPalette(const Arguments& args);
+int runExportTemplate(const Arguments& args);
 
 std::span<const Verb> verbs() {
     static const std::vector<Verb> table{
@@ -76,6 +77,21 @@ std::span<const Verb> verbs() {
          {},
          {},
          runExportPalette},
+        {"export-template",
+         "export-template PICTURE.pcx GP2.EXE|LAYOUT.zlt OUT.ora",
+         "write a template to paint on: the cockpit picture with the displays' zones above it, "
+         "as OpenRaster",
+         "OUT is an OpenRaster file (GIMP, Krita, MyPaint): the picture (640x480 or 320x200, "
+         "any picture Import Picture reads) as the bottom layer \"Cockpit\", above it a stack "
+         "\"Displays\" of one layer per display, named for it, holding its outline where the "
+         "layout puts it (a layout file's, or GP2.EXE's for the picture's resolution). Hide the "
+         "stack before saving the painting for import-picture, which reads .ora and uses the "
+         "visible layers.",
+         3,
+         {},
+         {},
+         {},
+         runExportTemplate},
         {"show-layout",
          "show-layout GP2.EXE --res svga|vga [--json]",
          "print the 59 layout values kept in GP2.EXE",

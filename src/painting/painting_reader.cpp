@@ -16,14 +16,13 @@
 #include <jpeglib.h>
 // After jpeglib.h: the message codes.
 #include <jerror.h>
-
 #include <stb/stb_image.h>
-
 #include <tiffio.h>
 
-#include "core/whole_file_read.h"
 #include "core/pcx.h"
+#include "core/whole_file_read.h"
 #include "painting/bmp_reader.h"
+#include "painting/openraster.h"
 #include "painting/png_codec.h"
 
 namespace Pitwright {
@@ -297,6 +296,16 @@ RgbPicture decodeTiff(std::span<const std::uint8_t> file, const std::string& nam
 
 RgbPicture decodePicture(std::span<const std::uint8_t> file, const std::string& name) {
     if (!file.empty() && file[0] == 10) return decodePcx(file, name);
+    if (isOpenRaster(file)) {
+        try {
+            const RgbaPicture pixels = decodeOpenRaster(
+                file,
+                [&](std::uint64_t width, std::uint64_t height) { checkSize(width, height, name); });
+            return composited(pixels.width, pixels.height, pixels.rgba.data());
+        } catch (const OpenRasterError& error) {
+            throw PictureReadError("cannot read " + name + ": " + error.what());
+        }
+    }
     if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF) return decodeJpeg(file, name);
     if (isTiff(file)) return decodeTiff(file, name);
     if (file.size() > INT_MAX) throw PictureReadError(name + " is too large");

@@ -126,6 +126,22 @@ std::vector<std::uint8_t> encodePng(const RgbPicture& picture) {
     return writtenPng(image, picture.rgb.data(), nullptr);
 }
 
+std::vector<std::uint8_t> encodePng(const RgbaPicture& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, picture.rgba.data(), 0, nullptr))
+        throw PngError(std::string("cannot make the PNG: ") + image.message);
+    std::vector<std::uint8_t> png(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, picture.rgba.data(), 0, nullptr))
+        throw PngError(std::string("cannot make the PNG: ") + image.message);
+    png.resize(size);
+    return png;
+}
+
 std::vector<std::uint8_t> encodeIndexedPng(int width, int height, const std::vector<std::uint8_t>& indices,
                                            const PcxPalette& palette) {
     // The simplified interface writes a colour-mapped picture with its

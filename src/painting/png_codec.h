@@ -35,6 +35,9 @@ RgbaPicture decodePng(std::span<const std::uint8_t> png,
 
 // The one PNG writer: RGB pixels, top line first. Raises PngError.
 std::vector<std::uint8_t> encodePng(const RgbPicture& picture);
+// The same with the opacity kept (RGBA, 8 bits a channel). Raises PngError.
+std::vector<std::uint8_t> encodePng(const RgbaPicture& picture);
+
 // An 8-bit PNG of the indices (one per pixel, top line first) whose PLTE is
 // the whole palette, in order. Raises PngError.
 std::vector<std::uint8_t> encodeIndexedPng(int width, int height, const std::vector<std::uint8_t>& indices,

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pitwright-painting.so: the one reader of paintings for pitwright-cli, which
-// loads it only for import-picture.
+// loads it only for the verbs that read paintings or
+// write a template.
 #include "painting/painting_module.h"
 
+#include "painting/cockpit_template.h"
 #include "painting/painting_reader.h"
 
 extern "C" __attribute__((visibility("default"))) const Pitwright::PaintingReaders* pitwrightPaintingReaders() {
@@ -12,6 +14,7 @@ extern "C" __attribute__((visibility("default"))) const Pitwright::PaintingReade
         &Pitwright::decodePicture,
         static_cast<RgbPicture (*)(const std::filesystem::path&, const std::string&)>(
             &Pitwright::readPictureFile),
+        &Pitwright::cockpitTemplate,
     };
     return &readers;
 }

@@ -108,7 +108,8 @@ struct Model {
         if (id == C::PatchGame) return patch;
         // A layout file holds a layout shown; on these roads a layout shown
         // is what shows the displays too.
-        for (CommandId needsShown : {C::SaveLayoutFile, C::HideAllDisplays, C::SelectAll})
+        for (CommandId needsShown :
+             {C::SaveLayoutFile, C::HideAllDisplays, C::SelectAll, C::ExportTemplate})
             if (id == needsShown) return patch;
         if (id == C::PatchGameSvga) return patch && resolution == CockpitResolution::SVGA;
         if (id == C::PatchGameVga) return patch && resolution == CockpitResolution::VGA;
@@ -120,6 +121,7 @@ struct Model {
               C::AlignTop, C::AlignBottom, C::DistributeHorizontally, C::DistributeVertically})
             if (id == needsSelection) return false;
         if (id == C::HiddenOptionsItem) return false;  // a hidden action is never enabled
+        if (id == C::UnlinkPainting) return false;     // no picture here came from a painting
         for (CommandId needsPicture :
              {C::ClosePicture, C::HideAllDisplays, C::SaveLayoutFile, C::ExportPicture,
               C::ExportPalette, C::LoadLayoutFromGame, C::LoadLayoutFromFile, C::ShowActualSize,

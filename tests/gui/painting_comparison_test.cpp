@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One reader of paintings for both faces: the same paintings (8 and 16 bit,
-// grey, palette, tRNS, alpha, gAMA, CMYK, interlaced, BMP top-down and RLE)
+// grey, palette, tRNS, alpha, gAMA, CMYK, interlaced, BMP top-down and RLE,
+// OpenRaster layers)
 // through the program's File > "Import Picture..." and the tool's
 // import-picture give the same PCX, byte for byte.
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include "gui/settings/settings.h"
 #include "gui/support/app_fixture.h"
 #include "gui/support/files.h"
+#include "painting/openraster.h"
 #include "support/painting_fixtures.h"
 
 using namespace Pitwright;
@@ -32,6 +34,33 @@ PictureImportDialog* openImportDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->objectName() == "FormImportPicture") return qobject_cast<PictureImportDialog*>(widget);
     return nullptr;
+}
+
+// An OpenRaster painting: the painting's colours as the bottom layer, a
+// half-opaque layer at an offset over it, a hidden one (left out).
+std::vector<std::uint8_t> layeredPainting() {
+    const auto layer = [](int width, int height, auto colour) {
+        RgbaPicture picture{width, height, {}};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Rgba16 c = colour(x, y);
+                picture.rgba.insert(picture.rgba.end(),
+                                    {std::uint8_t(c.red >> 8), std::uint8_t(c.green >> 8),
+                                     std::uint8_t(c.blue >> 8), std::uint8_t(c.alpha >> 8)});
+            }
+        return picture;
+    };
+    const RgbaPicture base = layer(640, 480, paintingColour);
+    OpenRasterLayer veil{"veil", 100, 50, layer(300, 200, [](int x, int) {
+                             return Rgba16{0xFFFF, 0x8000, 0, static_cast<std::uint16_t>(x * 200)};
+                         })};
+    OpenRasterLayer hidden{"zones", 0, 0,
+                           layer(640, 480,
+                                 [](int, int) {
+                                     return Rgba16{0, 0xFFFF, 0, 0xFFFF};
+                                 }),
+                           false};
+    return encodeOpenRaster(640, 480, {{"", {hidden, veil, {"base", 0, 0, base}}}}, base);
 }
 
 QByteArray asBytes(const std::vector<std::uint8_t>& bytes) {
@@ -74,6 +103,7 @@ private slots:
         QTest::newRow("RGB JPEG") << asBytes(rgbJpeg(640, 480, paintingColour)) << "rgb.jpg";
         QTest::newRow("BMP top-down") << asBytes(bmp24(640, 480, paintingColour, true)) << "down.bmp";
         QTest::newRow("BMP RLE8") << asBytes(bmpRle8(640, 480, paintingColour)) << "rle.bmp";
+        QTest::newRow("OpenRaster") << asBytes(layeredPainting()) << "layers.ora";
     }
     void theProgramAndTheToolMakeTheSamePcx() {
         QFETCH(QByteArray, painting);

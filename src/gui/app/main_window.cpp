@@ -5,14 +5,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMimeData>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include "gui/app/about_box.h"
 #include "gui/app/first_run_dialog.h"
@@ -43,6 +47,7 @@
 #include "gui/editor/picture_export.h"
 #include "gui/editor/picture_loader.h"
 #include "gui/editor/status_readout.h"
+#include "gui/editor/template_export.h"
 #include "gui/editor/zoom_commands.h"
 #include "gui/editor/zoom_level.h"
 #include "gui/gamelayout/layout_commands.h"
@@ -50,6 +55,7 @@
 #include "gui/launch/launchers.h"
 #include "gui/layoutfile/layout_file_commands.h"
 #include "gui/options/cockpit_options_dialog.h"
+#include "gui/pictureimport/painting_watch.h"
 #include "gui/pictureimport/picture_import_dialog.h"
 #include "gui/plugins/plugin_host.h"
 
@@ -74,6 +80,7 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent, bool loadPlugins)
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
+    setAcceptDrops(true);
     buildMenus();
     buildToolbar();
     buildStatusBar();
@@ -111,6 +118,8 @@ void MainWindow::buildSubsystems() {
     new NavigatorHost(*document_, *zoom_, *commands_, *this);
     new PictureExport(*document_, *editorHost_, *commands_, prompts_, *this);
     new PaletteExport(*document_, *commands_, prompts_, *this);
+    new TemplateExport(*document_, *commands_, prompts_, *this);
+    new PaintingWatch(*document_, *commands_, prompts_, *this, *this, this);
     layoutFiles_ = new LayoutFileCommands(*document_, *session_, *commands_, prompts_, *pictures,
                                           *editorHost_, *this);
     new Launchers(*session_, *commands_, prompts_, *this, this);
@@ -244,7 +253,7 @@ void MainWindow::createStartupWindows(const std::function<void(int)>& progress) 
     created(new SetDefaultDialog(prompts_, *commands_, *this), 8);
     created(new ArrangeCockpits(*commands_, prompts_, *this), 9);
     created(new CockpitOptionsDialog(*commands_, prompts_, *this), 10);
-    created(new PictureImportDialog(*commands_, *session_, prompts_, *this), 10);
+    created(new PictureImportDialog(*commands_, *document_, *session_, prompts_, *this), 10);
     displaysWindow_ = new DisplaysWindow(*document_, *commands_, this);
     created(displaysWindow_, 11);
 }
@@ -281,6 +290,36 @@ void MainWindow::openRecentFile(const QString& path) {
     if (extension != "ZLT" && extension != "PCX") return;
     session_->setPendingFileName(path);
     commands_->trigger(extension == "ZLT" ? Commands::OpenLayoutFile : Commands::OpenPicture);
+}
+
+namespace {
+
+// The one local file a drop carries, or nothing.
+QString droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (isEnabled() && !droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty()) return;
+    event->acceptProposedAction();
+    const QString extension = QFileInfo(file).suffix().toUpper();
+    commands_->guarded([&] {
+        session_->setPendingFileName(file);
+        commands_->trigger(extension == "ZLT"   ? Commands::OpenLayoutFile
+                           : extension == "PCX" ? Commands::OpenPicture
+                                                : Commands::ImportPicture);
+        // A pending name serves one command, a cancelled one too.
+        session_->setPendingFileName(QString());
+    });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

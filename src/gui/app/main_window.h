@@ -90,6 +90,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A file dropped on the window: a cockpit picture or layout file opens,
+    // a painting goes to Import Picture.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Asks before a layout with unsaved changes goes with the program.
     void closeEvent(QCloseEvent* event) override;
 

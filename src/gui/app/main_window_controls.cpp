@@ -83,6 +83,8 @@ void MainWindow::buildMenus() {
                          {C::ExportPicture, "E&xport Picture..."},
                          {C::ImportPicture, "&Import Picture..."},
                          {C::ExportPalette, "Export P&alette..."},
+                         {C::ExportTemplate, "Export &Template..."},
+                         {C::UnlinkPainting, "Unlin&k Painting"},
                          separator("N1"),
                          {C::DirectPatch, "&Direct Patch"},
                          separator("N4"),
@@ -275,6 +277,14 @@ void MainWindow::buildStatusBar() {
         bar->addWidget(panel);
         statusPanels_ << panel;
     }
+    // The painting link's panel takes the rest of the bar.
+    auto* link = new StatusPanel(QString(), bar);
+    link->setObjectName(QString("StatusPanel%1").arg(StatusPanels::Link));
+    link->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    link->setMinimumWidth(0);
+    link->setFixedHeight(bar->fontMetrics().height() + 6);
+    bar->addWidget(link, 1);
+    statusPanels_ << link;
 }
 
 }  // namespace Pitwright

@@ -23,6 +23,8 @@ constexpr std::array Entries{
     CommandEntry{C::ExportPicture, Menu},
     CommandEntry{C::ImportPicture, Menu},
     CommandEntry{C::ExportPalette, Menu},
+    CommandEntry{C::ExportTemplate, Menu},
+    CommandEntry{C::UnlinkPainting, Menu},
     CommandEntry{C::DirectPatch, Menu},
     CommandEntry{C::Exit, Menu},
     CommandEntry{C::Undo, Menu},

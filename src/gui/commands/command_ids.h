@@ -38,6 +38,8 @@ inline constexpr CommandId SaveLayoutFile{"LoadMask1"};
 inline constexpr CommandId ExportPicture{"ExportPicture1"};
 inline constexpr CommandId ImportPicture{"ImportPicture1"};
 inline constexpr CommandId ExportPalette{"ExportPalette1"};
+inline constexpr CommandId ExportTemplate{"ExportTemplate1"};
+inline constexpr CommandId UnlinkPainting{"UnlinkPainting1"};
 inline constexpr CommandId DirectPatch{"DirectPatch1"};
 inline constexpr CommandId Exit{"FileExitItem"};
 // Edit menu

@@ -24,6 +24,8 @@ constexpr std::array Rules{
     CommandStateRule{C::SaveLayoutFile, ShownLayout},
     CommandStateRule{C::ExportPicture, OpenPicture},
     CommandStateRule{C::ExportPalette, OpenPicture},
+    CommandStateRule{C::ExportTemplate, ShownLayout},
+    CommandStateRule{C::UnlinkPainting, LinkedPainting},
     CommandStateRule{C::LoadLayoutFromGame, OpenPicture},
     CommandStateRule{C::LoadLayoutFromFile, OpenPicture},
     CommandStateRule{C::PatchGame, ShownLayout},
@@ -74,6 +76,8 @@ bool isMet(Requirement requirement, const CommandFacts& facts) {
             return facts.pictureOpen && facts.selectionCount > facts.lockedSelectionCount;
         case LockedSelected:
             return facts.pictureOpen && facts.lockedSelectionCount > 0;
+        case LinkedPainting:
+            return facts.pictureOpen && facts.paintingLinked;
         case OpenPictureOrNoneYet:
             return facts.pictureOpen || !facts.pictureOpenedBefore;
     }

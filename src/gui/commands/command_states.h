@@ -31,6 +31,8 @@ struct CommandFacts {
     bool canRedo = false;
     // This copy of the program has opened a picture at some time.
     bool pictureOpenedBefore = false;
+    // The open picture is linked to the painting it was imported from.
+    bool paintingLinked = false;
 
     friend bool operator==(const CommandFacts&, const CommandFacts&) = default;
 };
@@ -49,6 +51,7 @@ enum class Requirement {
     DistributableSelection,  // three or more selected and unlocked
     UnlockedSelected,        // a selected display that is not locked
     LockedSelected,          // a selected display that is locked
+    LinkedPainting,          // the open picture follows the painting it came from
     // The toolbar's graphics-program button: enabled until a picture that
     // was opened is closed again (the menu item stays enabled throughout).
     OpenPictureOrNoneYet,

@@ -196,6 +196,8 @@ void CockpitDocument::openPicture(const QImage& picture, const QString& path,
     hasPicture_ = true;
     picture_ = picture;
     picturePath_ = path;
+    const bool wasLinked = paintingLink_.has_value();
+    paintingLink_.reset();
     if (resolution) {
         resolution_ = *resolution;
         resolutionKnown_ = true;
@@ -209,6 +211,7 @@ void CockpitDocument::openPicture(const QImage& picture, const QString& path,
     emit pictureChanged();
     clearSelection();
     clearLocks();
+    if (wasLinked) emit paintingLinkChanged();
 }
 
 void CockpitDocument::closePicture() {
@@ -217,12 +220,33 @@ void CockpitDocument::closePicture() {
     hasPicture_ = false;
     picture_ = QImage();
     picturePath_.clear();
+    const bool wasLinked = paintingLink_.has_value();
+    paintingLink_.reset();
     layoutShown_ = false;
     savedLayouts_.clear();
     updateModified();
     emit pictureChanged();
     clearSelection();
     clearLocks();
+    if (wasLinked) emit paintingLinkChanged();
+}
+
+void CockpitDocument::refreshPicture(const QImage& picture) {
+    if (!hasPicture_) return;
+    picture_ = picture;
+    emit pictureRefreshed();
+}
+
+void CockpitDocument::linkPainting(const PaintingLink& link) {
+    if (!hasPicture_) return;
+    paintingLink_ = link;
+    emit paintingLinkChanged();
+}
+
+void CockpitDocument::unlinkPainting() {
+    if (!paintingLink_) return;
+    paintingLink_.reset();
+    emit paintingLinkChanged();
 }
 
 void CockpitDocument::clearLocks() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "gui/document/painting_link.h"
 #include "gui/document/placing.h"
 
 class QUndoStack;
@@ -50,6 +51,18 @@ public:
     void openPicture(const QImage& picture, const QString& path,
                      std::optional<CockpitResolution> resolution);
     void closePicture();
+    // The open picture's file changed on disk: its new pixels are shown.
+    // The layout, the displays shown, the selection, the locks and the
+    // history stay as they are (the pixels are no step of the history: the
+    // file on disk cannot be undone).
+    void refreshPicture(const QImage& picture);
+
+    // The painting the open picture was imported from, while it is linked:
+    // a save of the painting is imported again into the picture. Opening or
+    // closing a picture ends the link.
+    const std::optional<PaintingLink>& paintingLink() const { return paintingLink_; }
+    void linkPainting(const PaintingLink& link);
+    void unlinkPainting();
 
     // The layout. position() is where a display stands in game pixels; the
     // LCD unit's X is LcdUnitX, not a layout value.
@@ -151,6 +164,8 @@ public:
 
 signals:
     void pictureChanged();  // opened or closed
+    void pictureRefreshed();  // the open picture's pixels replaced
+    void paintingLinkChanged();
     void layoutReset();     // every value may have changed
     void instrumentMoved(const Pitwright::Instrument& instrument);
     void visibilityChanged(const Pitwright::Instrument& instrument);
@@ -187,6 +202,7 @@ private:
     bool hasPicture_ = false;
     QImage picture_;
     QString picturePath_;
+    std::optional<PaintingLink> paintingLink_;
     CockpitResolution resolution_ = CockpitResolution::SVGA;
     bool resolutionKnown_ = false;
     CockpitLayout layout_{};

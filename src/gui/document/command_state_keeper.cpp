@@ -24,6 +24,7 @@ CommandFacts commandFacts(const CockpitDocument& document, const Session& sessio
     facts.canUndo = document.undoStack().canUndo();
     facts.canRedo = document.undoStack().canRedo();
     facts.pictureOpenedBefore = !session.lastPicture().isEmpty();
+    facts.paintingLinked = document.paintingLink().has_value();
     return facts;
 }
 
@@ -37,6 +38,7 @@ CommandStateKeeper::CommandStateKeeper(CockpitDocument& document, Session& sessi
     connect(&document, &CockpitDocument::selectionChanged, this, recompute);
     connect(&document, &CockpitDocument::lockChanged, this, recompute);
     connect(&document, &CockpitDocument::visibilityChanged, this, recompute);
+    connect(&document, &CockpitDocument::paintingLinkChanged, this, recompute);
     QUndoStack& stack = document.undoStack();
     connect(&stack, &QUndoStack::indexChanged, this, recompute);
     connect(&stack, &QUndoStack::canUndoChanged, this, recompute);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QScrollBar>
@@ -32,6 +33,14 @@ QString editorCaption(const QString& path) {
     return path.mid(cut + 1) + " (" + (folder.isEmpty() ? path.left(1) : folder) + ")";
 }
 
+// A picture linked to the painting it was imported from names the painting.
+QString editorCaption(const CockpitDocument& document) {
+    QString caption = editorCaption(document.picturePath());
+    if (const std::optional<PaintingLink>& link = document.paintingLink())
+        caption += " \u2190 " + QFileInfo(link->painting).fileName();
+    return caption;
+}
+
 // Where a window of `length` goes in an area of `room`: centred when it fits;
 // otherwise `focus` (a point of the window) as near the middle as the window
 // allows while it still covers the whole area.
@@ -45,7 +54,7 @@ int placeAlong(int room, int length, int focus) {
 EditorWindow::EditorWindow(CockpitDocument& document, ZoomLevel& zoom)
     : QMdiSubWindow(nullptr), document_(document), zoom_(zoom) {
     setObjectName(QStringLiteral("FormSec"));
-    setWindowTitle(editorCaption(document.picturePath()));
+    setWindowTitle(editorCaption(document));
     setWindowIcon(QApplication::windowIcon());
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -83,6 +92,10 @@ void EditorWindow::connectSignals() {
     connect(image1_, &CockpitPicture::leftClicked, this, &EditorWindow::zoomIn);
     connect(image1_, &CockpitPicture::bandDrawn, this, &EditorWindow::selectInsideBand);
     connect(image1_, &CockpitPicture::rightReleased, this, &EditorWindow::zoomOut);
+    connect(&document_, &CockpitDocument::pictureRefreshed, this,
+            [this] { image1_->setImage(document_.picture()); });
+    connect(&document_, &CockpitDocument::paintingLinkChanged, this,
+            [this] { setWindowTitle(editorCaption(document_)); });
     connect(&document_, &CockpitDocument::layoutReset, this, [this] {
         showPicture();
         Zoom();

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,11 +29,13 @@
 #endif
 
 #include "core/atomic_file.h"
+#include "core/game_exe.h"
 #include "core/game_picture.h"
 #include "core/pcx.h"
 #include "core/whole_file_read.h"
 #include "core/zlt_file.h"
 #include "gui/commands/command_registry.h"
+#include "gui/document/cockpit_document.h"
 #include "gui/document/session.h"
 #include "gui/files/decoded_image.h"
 #include "gui/files/native_path.h"
@@ -146,10 +149,11 @@ struct PictureImportDialog::Run {
     }
 };
 
-PictureImportDialog::PictureImportDialog(CommandRegistry& commands, Session& session,
-                                         Prompts& prompts, QWidget& frame)
+PictureImportDialog::PictureImportDialog(CommandRegistry& commands, CockpitDocument& document,
+                                         Session& session, Prompts& prompts, QWidget& frame)
     : QDialog(nullptr, Qt::Dialog),
       commands_(commands),
+      document_(document),
       session_(session),
       prompts_(prompts),
       frame_(frame) {
@@ -251,7 +255,16 @@ void PictureImportDialog::buildControls() {
     viewScaleBox_->addItems({QStringLiteral("fit"), QStringLiteral("1:1"), QStringLiteral("2:1")});
     viewScaleBox_->setToolTip(QStringLiteral(
         "Both pictures at the game's size (1:1) or twice it (2:1), scrolled together"));
-    form->addRow(QStringLiteral("&View:"), viewScaleBox_);
+    outlinesBox_ = new QCheckBox(QStringLiteral("Show the displa&ys"), this);
+    outlinesBox_->setObjectName(QStringLiteral("OutlinesBox"));
+    outlinesBox_->setToolTip(QStringLiteral(
+        "The displays' outlines over the result, where the layout open in the editor (or else "
+        "the game's) puts them"));
+    auto* viewRow = new QHBoxLayout;
+    viewRow->addWidget(viewScaleBox_);
+    viewRow->addWidget(outlinesBox_);
+    viewRow->addStretch(1);
+    form->addRow(buddyLabel(QStringLiteral("&View:"), viewScaleBox_), viewRow);
     auto* views = new QGridLayout;
     views->addWidget(new QLabel(QStringLiteral("Original"), this), 0, 0);
     views->addWidget(new QLabel(QStringLiteral("In the game's colours"), this), 0, 1);
@@ -330,6 +343,8 @@ void PictureImportDialog::connectSignals() {
     });
     connect(progressTimer_, &QTimer::timeout, this, &PictureImportDialog::showProgress);
     connect(viewScaleBox_, &QComboBox::currentIndexChanged, this,
+            [this] { commands_.guarded([this] { showViews(); }); });
+    connect(outlinesBox_, &QCheckBox::toggled, this,
             [this] { commands_.guarded([this] { showViews(); }); });
     // The two pictures scroll together.
     for (auto [from, to] :
@@ -567,7 +582,60 @@ void PictureImportDialog::showViews() {
                    : image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     };
     showIn(originalView_, scale == 0 || inputImage_.isNull() ? sourceView_ : atScale(inputImage_));
-    showIn(previewView_, atScale(resultImage_));
+    showIn(previewView_, withOutlines(atScale(resultImage_)));
+}
+
+// Where the displays stand at the resolution chosen, in game pixels: the
+// displays the editor shows, when its picture has that resolution; else
+// every display where GP2.EXE puts it; none when neither is there.
+std::vector<QRect> PictureImportDialog::displayOutlines() const {
+    const CockpitResolution chosen = resolution();
+    bool fromEditor = false;
+    for (int number = 0;
+         number < InstrumentCount && document_.hasPicture() && document_.resolution() == chosen;
+         ++number)
+        fromEditor = fromEditor || document_.isVisible(instrumentByNumber(number));
+    CockpitLayout layout{};
+    const int lcdUnitX = resolutionInfo(chosen).lcdUnitXFromGame;
+    if (!fromEditor) {
+        const QString gameExe = Settings::gameExe();
+        if (gameExe.isEmpty()) return {};
+        try {
+            layout = readGameExeLayout(nativePath(gameExe), chosen);
+        } catch (const std::exception&) {
+            return {};  // no game to take the places from: the result alone
+        }
+    }
+    std::vector<QRect> outlines;
+    for (int number = 0; number < InstrumentCount; ++number) {
+        const Instrument& display = instrumentByNumber(number);
+        if (fromEditor && !document_.isVisible(display)) continue;
+        const QPoint at = fromEditor
+                              ? document_.position(display)
+                              : QPoint(display.isDisplayUnit() ? lcdUnitX : layout[display.xIndex],
+                                       layout[display.yIndex]);
+        const PixelSize size = display.baseSize(chosen);
+        outlines.emplace_back(at, QSize(size.width, size.height));
+    }
+    return outlines;
+}
+
+// The result as shown, the displays' outlines over it (when asked for) on
+// their edge pixels, in the editor's colour of the displays.
+QImage PictureImportDialog::withOutlines(QImage view) const {
+    if (view.isNull() || resultImage_.isNull() || !outlinesBox_->isChecked()) return view;
+    view = view.convertToFormat(QImage::Format_RGB32);
+    const double scaleX = double(view.width()) / resultImage_.width();
+    const double scaleY = double(view.height()) / resultImage_.height();
+    QPainter painter(&view);
+    painter.setPen(QPen(Settings::maskColour(), 0));
+    for (const QRect& outline : displayOutlines()) {
+        const QRect shown(qRound(outline.x() * scaleX), qRound(outline.y() * scaleY),
+                          std::max(1, qRound(outline.width() * scaleX)),
+                          std::max(1, qRound(outline.height() * scaleY)));
+        painter.drawRect(shown.adjusted(0, 0, -1, -1));
+    }
+    return view;
 }
 
 void PictureImportDialog::showProgress() {
@@ -623,12 +691,18 @@ void PictureImportDialog::importFinished(const std::shared_ptr<Run>& run) {
 }
 
 void PictureImportDialog::openPictureToImport() {
+    // A painting dropped on the window is the pending file.
+    const QString pending = session_.takePendingFileName();
     // Already open (minimised, say): it comes back as it was, like the other dialogs.
-    if (isVisible()) return showDialog(frame_, this);
-    const QString file = prompts_.openFileName(
-        &frame_, QStringLiteral("Import Picture"),
-        pictureFile().isEmpty() ? Settings::lastPictureFolder() : QFileInfo(pictureFile()).path(),
-        QStringLiteral("Pictures|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff;*.pcx|All Files|*"));
+    if (isVisible() && pending.isEmpty()) return showDialog(frame_, this);
+    const QString file =
+        !pending.isEmpty()
+            ? pending
+            : prompts_.openFileName(&frame_, QStringLiteral("Import Picture"),
+                                    pictureFile().isEmpty() ? Settings::lastPictureFolder()
+                                                            : QFileInfo(pictureFile()).path(),
+                                    QStringLiteral("Pictures|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;"
+                                                   "*.tiff;*.pcx;*.ora|All Files|*"));
     if (file.isEmpty()) return;
     setPictureFile(file);
     showDialog(frame_, this);
@@ -637,7 +711,8 @@ void PictureImportDialog::openPictureToImport() {
 void PictureImportDialog::choosePicture() {
     const QString file = prompts_.openFileName(
         this, QStringLiteral("Import Picture"), pictureFile(),
-        QStringLiteral("Pictures|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff;*.pcx|All Files|*"));
+        QStringLiteral(
+            "Pictures|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff;*.pcx;*.ora|All Files|*"));
     if (!file.isEmpty()) setPictureFile(file);
 }
 
@@ -671,6 +746,15 @@ void PictureImportDialog::saveImportedPicture() {
         prompts_.error(this, "Unable to save the picture: " + *refusal);
         return;
     }
+    // What each save of the painting is imported again with.
+    PaintingLink link;
+    link.painting = QFileInfo(pictureFile()).absoluteFilePath();
+    link.paletteFile = paletteFile();
+    link.palette = *palette_;
+    const PixelSize size = resolutionInfo(resolution()).pictureSize;
+    link.how = {size.width, size.height, dithering(),
+                scaling() == ScaleSmooth ? ResizeFilter::Smooth : ResizeFilter::Sharp, keptOut()};
+    link.scaled = scaling() != NoScaling;
     const std::filesystem::path inputs[] = {nativePath(pictureFile()), nativePath(paletteFile())};
     try {
         writeFileAtomically(nativePath(path), pcx_, inputs);
@@ -685,6 +769,8 @@ void PictureImportDialog::saveImportedPicture() {
     if (!QFileInfo(path).isFile()) return;
     session_.setPendingFileName(path);
     commands_.trigger(Commands::OpenPicture);
+    // Opened (the player may keep the picture open before): the link follows it.
+    if (document_.hasPicture() && document_.picturePath() == path) document_.linkPainting(link);
 }
 
 void PictureImportDialog::closeDialog() {

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,7 @@ class QToolButton;
 
 namespace Pitwright {
 
+class CockpitDocument;
 class CommandRegistry;
 class PaletteSwatches;
 class Prompts;
@@ -37,8 +39,9 @@ class Session;
 // player picks another), shown beside the original with the size of the PCX
 // and whether a layout file can carry it. "Save" writes the PCX where the
 // player says, never over the game's files nor the picture it came from, and
-// opens it in the editor the way every picture is opened. Created once at
-// start-up, hidden when left.
+// opens it in the editor the way every picture is opened, linked to the
+// painting: each save of the painting is imported again the same way
+// (PaintingWatch). Created once at start-up, hidden when left.
 //
 // The scaling and mapping run on a thread of their own, with a progress bar:
 // the window stays responsive while a large painting is scaled, and a newer
@@ -49,8 +52,8 @@ public:
     // How a picture of another size than the game's is treated.
     enum Scaling { NoScaling, ScaleSharp, ScaleSmooth };
 
-    PictureImportDialog(CommandRegistry& commands, Session& session, Prompts& prompts,
-                        QWidget& frame);
+    PictureImportDialog(CommandRegistry& commands, CockpitDocument& document, Session& session,
+                        Prompts& prompts, QWidget& frame);
     ~PictureImportDialog() override;
 
     // The picture to import; a picture of the game's size presets the
@@ -108,9 +111,12 @@ private:
     void showProgress();
     void showViews();
     void showNote(const QString& note);
+    std::vector<QRect> displayOutlines() const;
+    QImage withOutlines(QImage view) const;
     std::optional<QString> refusedTarget(const QString& path) const;
 
     CommandRegistry& commands_;
+    CockpitDocument& document_;
     Session& session_;
     Prompts& prompts_;
     QWidget& frame_;
@@ -149,6 +155,7 @@ private:
     QScrollArea* originalFrame_ = nullptr;
     QScrollArea* previewFrame_ = nullptr;
     QComboBox* viewScaleBox_ = nullptr;
+    QCheckBox* outlinesBox_ = nullptr;
     // The painting fitted to the view; the picture the mapping took and its
     // result, at the game's size.
     QImage sourceView_, inputImage_, resultImage_;

@@ -5,7 +5,7 @@
 
 namespace Pitwright {
 
-// The status bar's seven panels, as the subsystems see them.
+// The status bar's eight panels, as the subsystems see them.
 class StatusSink {
 public:
     virtual ~StatusSink() = default;
@@ -19,6 +19,7 @@ constexpr int Hint = 1;
 constexpr int X = 3;
 constexpr int Y = 5;
 constexpr int Count = 6;  // "3 displays" while more than one is selected
+constexpr int Link = 7;   // the painting the picture follows, and how the last save went
 }  // namespace StatusPanels
 
 }  // namespace Pitwright
