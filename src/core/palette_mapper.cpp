@@ -148,10 +148,6 @@ std::uint32_t packed(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
 }
 
-std::int64_t squaredLength(std::int64_t l, std::int64_t a, std::int64_t b) {
-    return l * l + a * a + b * b;
-}
-
 }  // namespace
 
 PaletteMapper::Lab PaletteMapper::labOf(std::uint32_t rgb) {
@@ -201,32 +197,50 @@ PaletteMapper::PaletteMapper(const PcxPalette& palette, const PaletteEntries& ke
 // everywhere in the box. Their squared distances differ by a linear function
 // of the point, so the corners of the box bound it, and a dropped entry never
 // wins a search there. Keeps the order of from.
-void PaletteMapper::pickCandidates(const std::vector<std::uint8_t>& from, const Lab& low,
-                                   const Lab& high, std::vector<std::uint8_t>& kept) const {
-    const Lab centre{(low.l + high.l) / 2, (low.a + high.a) / 2, (low.b + high.b) / 2};
-    std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
-    for (const std::uint8_t i : from) {
-        const Lab& c = entries_[i];
-        const std::int32_t dl = c.l - centre.l, da = c.a - centre.a, db = c.b - centre.b;
-        best = std::min(best, static_cast<std::uint32_t>(dl * dl + da * da + db * db) << 8 | i);
+PITWRIGHT_BOTH_BUILDS void PaletteMapper::pickCandidates(const std::vector<std::uint8_t>& from,
+                                                         const Lab& low, const Lab& high,
+                                                         std::vector<std::uint8_t>& kept) const {
+    // The entries side by side, channel by channel, so the weighing below runs
+    // several at a time. Quarter units of Lab keep every term within +-2^23,
+    // so 32 bits do.
+    const std::size_t n = from.size();
+    alignas(32) std::array<std::int32_t, 256> el, ea, eb, length;
+    alignas(32) std::array<std::uint32_t, 256> key;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Lab& c = entries_[from[k]];
+        el[k] = c.l, ea[k] = c.a, eb[k] = c.b;
     }
+    const Lab centre{(low.l + high.l) / 2, (low.a + high.a) / 2, (low.b + high.b) / 2};
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t dl = el[k] - centre.l, da = ea[k] - centre.a, db = eb[k] - centre.b;
+        key[k] = static_cast<std::uint32_t>(dl * dl + da * da + db * db) << 8 | from[k];
+        length[k] = el[k] * el[k] + ea[k] * ea[k] + eb[k] * eb[k];
+    }
+    std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
+    for (std::size_t k = 0; k < n; ++k) best = std::min(best, key[k]);
     const std::uint32_t nearestIndex = best & 0xFF;
     const Lab& nearest = entries_[nearestIndex];
-    const std::int64_t nearestLength = squaredLength(nearest.l, nearest.a, nearest.b);
-    kept.clear();
-    for (const std::uint8_t i : from) {
-        const Lab& c = entries_[i];
-        if (i != nearestIndex) {
-            // Over the box, |p - c|^2 - |p - nearest|^2 = |c|^2 - |nearest|^2 - 2 p.(c - nearest).
-            const std::int64_t wl = c.l - nearest.l, wa = c.a - nearest.a, wb = c.b - nearest.b;
-            const std::int64_t most = wl * (wl > 0 ? high.l : low.l) +
-                                      wa * (wa > 0 ? high.a : low.a) +
-                                      wb * (wb > 0 ? high.b : low.b);
-            const std::int64_t least = squaredLength(c.l, c.a, c.b) - nearestLength - 2 * most;
-            if (least > 0 || (least == 0 && nearestIndex < i)) continue;
-        }
-        kept.push_back(i);
+    const std::int32_t nearestLength =
+        nearest.l * nearest.l + nearest.a * nearest.a + nearest.b * nearest.b;
+    // Over the box, |p - c|^2 - |p - nearest|^2 = |c|^2 - |nearest|^2 - 2 p.(c - nearest);
+    // an entry is kept when that can be below zero (or zero, for a lower index).
+    alignas(32) std::array<std::uint8_t, 256> keep;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t wl = el[k] - nearest.l, wa = ea[k] - nearest.a, wb = eb[k] - nearest.b;
+        const std::int32_t most = wl * (wl > 0 ? high.l : low.l) + wa * (wa > 0 ? high.a : low.a) +
+                                  wb * (wb > 0 ? high.b : low.b);
+        const std::int32_t least = length[k] - nearestLength - 2 * most;
+        const std::uint32_t index = from[k];
+        keep[k] = static_cast<std::uint8_t>(index == nearestIndex || least < 0 ||
+                                            (least == 0 && index < nearestIndex));
     }
+    kept.resize(n);
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        kept[count] = from[k];
+        count += keep[k];
+    }
+    kept.resize(count);
 }
 
 // The nearest of the candidates for each of the points [first, first + count),
@@ -484,37 +498,40 @@ std::vector<std::uint8_t> PaletteMapper::mapOrdered(const RgbPicture& picture, i
     return indices;
 }
 
-// Errors wait in sixteenths in two rows, the line's (what the line above left
-// and what the pixel behind passes on) and the line below's, each with a
-// pixel of margin at both ends. Red, green and blue (and a fourth lane left
-// at zero) go through the same steps side by side.
+// Errors wait in sixteenths, red, green and blue (and a fourth lane left at
+// zero) side by side. Rows of what a line leaves for the one below have a
+// pixel of margin at both ends; pixel x's slot is x + 1.
+//
+// Each pixel waits for the answer of the one before it, a chain of memory
+// reads and sums no faster than its latency. Left to right, a pixel's error
+// from above is complete once the line above is two pixels further on, so a
+// few lines run at once, each two pixels behind the one above: their chains
+// are independent and the processor overlaps them. The result is that of
+// one line after the other. What the pixel before passes on, and what the
+// line below still collects from this pixel and the one before, are carried
+// along; a row is written once per slot, when its sum is complete.
+// Serpentine scanning turns at every line, so its lines run one at a time.
 PITWRIGHT_BOTH_BUILDS std::vector<std::uint8_t> PaletteMapper::mapDiffused(
     const RgbPicture& picture, int strength, bool serpentine) {
     const std::size_t width = static_cast<std::size_t>(std::max(picture.width, 0));
     const std::size_t height = static_cast<std::size_t>(std::max(picture.height, 0));
     std::vector<std::uint8_t> indices(width * height);
+    if (width == 0 || height == 0) return indices;
     std::array<Ints, 256> colours;
     for (std::size_t i = 0; i < 256; ++i)
         colours[i] = Ints{palette_[3 * i], palette_[3 * i + 1], palette_[3 * i + 2], 0};
-    std::vector<Ints> here(width + 2, Ints{}), below(width + 2, Ints{});
     const Ints zero{}, most = zero + 255, half = zero + 8;
     constexpr int highest = 255 + errorMargin, lowest = -errorMargin;
-    for (std::size_t y = 0; y < height; ++y) {
-        const bool leftward = serpentine && (y & 1) != 0;
-        std::fill(below.begin(), below.end(), Ints{});
-        for (std::size_t step = 0; step < width; ++step) {
-            const std::size_t x = leftward ? width - 1 - step : step;
-            const std::size_t at = x + 1, ahead = leftward ? at - 1 : at + 1,
-                              behind = leftward ? at + 1 : at - 1;
-            const std::uint8_t* p = picture.rgb.data() + 3 * (y * width + x);
-            if (const int exact = exactEntry(p[0], p[1], p[2]); exact >= 0) {
-                indices[y * width + x] = static_cast<std::uint8_t>(exact);
-                continue;
-            }
-            const Ints colour{p[0], p[1], p[2], 0};
-            Ints error = (here[at] + half) >> 4;
-            if (strength != 100) error = error * strength / 100;
-            Ints wanted = colour + error;
+    const Ints highestLane = zero + highest, lowestLane = zero + lowest;
+    // The colour a pixel asks for: its own plus the error it takes in (the
+    // sum in sixteenths), that error scaled down as a whole when the colour
+    // would lie beyond the margin.
+    const auto wantedOf = [&](const Ints& colour, const Ints& sum) __attribute__((always_inline)) {
+        Ints error = (sum + half) >> 4;
+        if (strength != 100) error = error * strength / 100;
+        Ints wanted = colour + error;
+        const Ints outside = (wanted > highestLane) | (wanted < lowestLane);
+        if (__builtin_expect((outside[0] | outside[1] | outside[2]) != 0, 0)) {
             float share = 1.0f;
             for (int c = 0; c < 3; ++c) {
                 if (wanted[c] > highest)
@@ -529,18 +546,97 @@ PITWRIGHT_BOTH_BUILDS std::vector<std::uint8_t> PaletteMapper::mapDiffused(
                     error[c] = static_cast<std::int32_t>(static_cast<float>(error[c]) * share);
                 wanted = colour + error;
             }
-            const Ints look = wanted < zero ? zero : wanted > most ? most : wanted;
-            const std::uint8_t index =
-                answer(static_cast<std::uint32_t>(look[0]), static_cast<std::uint32_t>(look[1]),
-                       static_cast<std::uint32_t>(look[2]));
-            indices[y * width + x] = index;
-            const Ints spread = wanted - colours[index];
-            here[ahead] += (spread << 3) - spread;
-            below[behind] += spread + spread + spread;
-            below[at] += (spread << 2) + spread;
-            below[ahead] += spread;
         }
-        std::swap(here, below);
+        return wanted;
+    };
+    // A pixel's answer, and the error it passes on (none when the pixel is
+    // exactly a colour of the palette).
+    const auto mapPixel = [&](const std::uint8_t* p, const Ints& sum, std::uint8_t& out)
+        __attribute__((always_inline)) {
+        // Most colours are in no cell of a palette colour: one look at the cell tells.
+        const std::uint16_t own = cells_[cellOf(p[0], p[1], p[2])];
+        if (__builtin_expect(own != cellUnknown && (own & cellExact) != 0, 0)) {
+            if (const int exact = exactEntry(p[0], p[1], p[2]); exact >= 0) {
+                out = static_cast<std::uint8_t>(exact);
+                return Ints{};
+            }
+        }
+        const Ints wanted = wantedOf(Ints{p[0], p[1], p[2], 0}, sum);
+        const Ints look = wanted < zero ? zero : wanted > most ? most : wanted;
+        const std::uint8_t index =
+            answer(static_cast<std::uint32_t>(look[0]), static_cast<std::uint32_t>(look[1]),
+                   static_cast<std::uint32_t>(look[2]));
+        out = index;
+        return Ints(wanted - colours[index]);
+    };
+
+    if (serpentine) {
+        std::vector<Ints> here(width + 2, Ints{}), below(width + 2, Ints{});
+        for (std::size_t y = 0; y < height; ++y) {
+            const bool leftward = (y & 1) != 0;
+            std::fill(below.begin(), below.end(), Ints{});
+            for (std::size_t step = 0; step < width; ++step) {
+                const std::size_t x = leftward ? width - 1 - step : step;
+                const std::size_t at = x + 1, ahead = leftward ? at - 1 : at + 1,
+                                  behind = leftward ? at + 1 : at - 1;
+                const Ints spread = mapPixel(picture.rgb.data() + 3 * (y * width + x), here[at],
+                                             indices[y * width + x]);
+                here[ahead] += (spread << 3) - spread;
+                below[behind] += spread + spread + spread;
+                below[at] += (spread << 2) + spread;
+                below[ahead] += spread;
+            }
+            std::swap(here, below);
+        }
+        return indices;
+    }
+
+    constexpr std::size_t linesAtOnce = 8;
+    const std::size_t rowLength = width + 2;
+    std::vector<Ints> rows((linesAtOnce + 1) * rowLength, Ints{});
+    struct Line {
+        const std::uint8_t* rgb;
+        std::uint8_t* out;
+        const Ints* above;
+        Ints* below;
+        Ints ahead;      // for the next pixel: 7/16 of this one's error
+        Ints nearBelow;  // for the pixel below this one: 5/16 of its error and 1/16 of the one
+                         // before
+        Ints farBelow;   // for the pixel below the next: 1/16 of this one's error
+    };
+    const auto step = [&](Line & line, std::size_t x) __attribute__((always_inline)) {
+        const Ints spread = mapPixel(line.rgb + 3 * x, line.above[x + 1] + line.ahead, line.out[x]);
+        // The slot below the pixel before is complete once this one adds its 3/16.
+        line.below[x] = line.nearBelow + spread + spread + spread;
+        line.ahead = (spread << 3) - spread;
+        line.nearBelow = line.farBelow + (spread << 2) + spread;
+        line.farBelow = spread;
+        if (x + 1 == width) line.below[x + 1] = line.nearBelow;
+    };
+    const auto lineAt = [&](std::size_t y) {
+        return Line{picture.rgb.data() + 3 * width * y,
+                    indices.data() + width * y,
+                    rows.data() + y % (linesAtOnce + 1) * rowLength,
+                    rows.data() + (y + 1) % (linesAtOnce + 1) * rowLength,
+                    Ints{},
+                    Ints{},
+                    Ints{}};
+    };
+    std::size_t y = 0;
+    for (; y + linesAtOnce <= height; y += linesAtOnce) {
+        std::array<Line, linesAtOnce> lines;
+        for (std::size_t i = 0; i < linesAtOnce; ++i) lines[i] = lineAt(y + i);
+        for (std::size_t t = 0; t < width + 2 * (linesAtOnce - 1); ++t) {
+            for (std::size_t i = 0; i < linesAtOnce; ++i) {
+                // Wraps around below the first pixel, so one test keeps x in the line.
+                const std::size_t x = t - 2 * i;
+                if (x < width) step(lines[i], x);
+            }
+        }
+    }
+    for (; y < height; ++y) {
+        Line line = lineAt(y);
+        for (std::size_t x = 0; x < width; ++x) step(line, x);
     }
     return indices;
 }
